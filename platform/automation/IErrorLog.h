@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/automation/Error.h"
+
+namespace automation {
+
+// Receives the problems a property bag meets while an object loads itself.
+class IErrorLog {
+public:
+    virtual ~IErrorLog() = default;
+    virtual void AddError(std::string_view propertyName, const Error& error) = 0;
+};
+
+}  // namespace automation

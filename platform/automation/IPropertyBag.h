@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/automation/Variant.h"
+
+namespace automation {
+
+class IErrorLog;
+
+// A store of named values that persistable objects write themselves into and
+// read themselves back from. Names are UTF-8 text (the project's text type); a
+// bag that stores names in another code page converts them itself.
+class IPropertyBag {
+public:
+    virtual ~IPropertyBag() = default;
+
+    // Stores the value found under `name` into `value`; leaves `value` exactly
+    // as passed when the bag holds no value under that name.
+    virtual void Read(std::string_view name, Variant& value, IErrorLog* errorLog) = 0;
+    // Stores `value` under `name`; a bag never leaves a value out on this path.
+    virtual void Write(std::string_view name, const Variant& value) = 0;
+};
+
+}  // namespace automation
