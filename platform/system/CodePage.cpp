@@ -1,0 +1,205 @@
+#include "platform/system/CodePage.h"
+
+#include <iconv.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/automation/Error.h"
+
+namespace sys {
+namespace {
+
+constexpr long kInvalidArgument = automation::err::InvalidProcedureCall;
+constexpr const char* kInvalidArgumentText = "Invalid procedure call or argument";
+constexpr const char* kCodePage = "CP936";
+constexpr const char* kWideEncoding =
+    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
+// One iconv descriptor per direction and thread: opening one costs far more
+// than a conversion of a short text, and a descriptor must not be shared
+// between threads.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      throw automation::Error(kInvalidArgument,
+                              std::string(kInvalidArgumentText) + ": no conversion from " + from +
+                                  " to " + to + " (" + std::strerror(errno) + ")");
+    }
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  struct Stop {
+    std::size_t offset;  // input bytes consumed
+    int error;           // 0 when all input was converted, else EILSEQ or EINVAL
+  };
+
+  // Appends the conversion of `in` to `out` in as few iconv calls as the
+  // output buffer allows; stops at the first sequence iconv rejects.
+  Stop Run(std::string_view in, std::string& out, std::size_t outGuess) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::size_t used = out.size();
+    out.resize(used + outGuess + 16);
+    char* inPtr = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    int error = 0;
+    while (inLeft > 0) {
+      char* outPtr = out.data() + used;
+      std::size_t outLeft = out.size() - used;
+      const std::size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+      used = static_cast<std::size_t>(outPtr - out.data());
+      if (rc != static_cast<std::size_t>(-1)) break;
+      if (errno == E2BIG) {
+        out.resize(out.size() * 2);
+        continue;
+      }
+      error = errno == EINVAL ? EINVAL : EILSEQ;
+      break;
+    }
+    out.resize(used);
+    return {in.size() - inLeft, error};
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+Converter& Utf8ToGbk() {
+  thread_local Converter c(kCodePage, "UTF-8");
+  return c;
+}
+Converter& GbkToUtf8() {
+  thread_local Converter c("UTF-8", kCodePage);
+  return c;
+}
+Converter& WideToGbk() {
+  thread_local Converter c(kCodePage, kWideEncoding);
+  return c;
+}
+
+std::string Hex(unsigned value, int digits) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*X", digits, value);
+  return buf;
+}
+
+// Strict UTF-8 decoding of one character (no overlong forms, no surrogates),
+// used only to explain a failure.
+bool DecodeUtf8At(std::string_view s, std::size_t pos, char32_t& cp, std::size_t& len) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[pos + i]); };
+  const unsigned char lead = b(0);
+  char32_t min;
+  if (lead < 0x80) {
+    cp = lead, len = 1;
+    return true;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    cp = lead & 0x1F, len = 2, min = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    cp = lead & 0x0F, len = 3, min = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    cp = lead & 0x07, len = 4, min = 0x10000;
+  } else {
+    return false;
+  }
+  if (pos + len > s.size()) return false;
+  for (std::size_t i = 1; i < len; ++i) {
+    if ((b(i) & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (b(i) & 0x3F);
+  }
+  return cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
+[[noreturn]] void ThrowUnrepresentable(std::string_view utf8, std::size_t offset) {
+  char32_t cp = 0;
+  std::size_t len = 0;
+  if (!DecodeUtf8At(utf8, offset, cp, len)) {
+    throw automation::Error(kInvalidArgument, std::string(kInvalidArgumentText) +
+                                                  ": malformed UTF-8 at byte offset " +
+                                                  std::to_string(offset));
+  }
+  std::size_t position = 1;  // characters counted from 1, as users count them
+  for (std::size_t i = 0; i < offset; ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++position;
+  }
+  std::string shown = "U+" + Hex(static_cast<unsigned>(cp), 4);
+  if (cp >= 0x20 && cp != 0x7F) shown += " '" + std::string(utf8.substr(offset, len)) + "'";
+  throw automation::Error(kInvalidArgument,
+                          std::string(kInvalidArgumentText) + ": the character " + shown +
+                              " at position " + std::to_string(position) + " (byte offset " +
+                              std::to_string(offset) +
+                              ") cannot be represented in code page 936 (GBK)");
+}
+
+[[noreturn]] void ThrowInvalidGbk(std::string_view gbk, std::size_t offset, int error) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(gbk[i]); };
+  std::string what;
+  if (error == EINVAL || offset + 1 >= gbk.size()) {
+    what = "the byte 0x" + Hex(byte(offset), 2) + " at offset " + std::to_string(offset) +
+           (byte(offset) >= 0x81 && byte(offset) <= 0xFE ? " starts a character that is cut off"
+                                                         : " is not valid");
+  } else if (byte(offset) >= 0x81 && byte(offset) <= 0xFE) {
+    what = "the bytes 0x" + Hex(byte(offset), 2) + " 0x" + Hex(byte(offset + 1), 2) +
+           " at offset " + std::to_string(offset) + " are not a valid character";
+  } else {
+    what = "the byte 0x" + Hex(byte(offset), 2) + " at offset " + std::to_string(offset) +
+           " is not valid";
+  }
+  throw automation::Error(kInvalidArgument, std::string(kInvalidArgumentText) + ": " + what +
+                                                " in code page 936 (GBK)");
+}
+
+bool IsAscii(std::string_view s) {
+  for (const char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CodePage::ToGbk(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  std::string out;
+  // A GBK character never takes more bytes than its UTF-8 form.
+  const Converter::Stop stop = Utf8ToGbk().Run(utf8, out, utf8.size());
+  if (stop.error != 0) ThrowUnrepresentable(utf8, stop.offset);
+  return out;
+}
+
+std::string CodePage::FromGbk(std::string_view gbk) {
+  if (IsAscii(gbk)) return std::string(gbk);
+  std::string out;
+  // Two GBK bytes become three UTF-8 bytes for Chinese text; Run grows the
+  // buffer for the rare one-byte euro sign (three bytes in UTF-8).
+  const Converter::Stop stop = GbkToUtf8().Run(gbk, out, gbk.size() + gbk.size() / 2);
+  if (stop.error != 0) ThrowInvalidGbk(gbk, stop.offset, stop.error);
+  return out;
+}
+
+std::string CodePage::WideToCodePageText(std::u16string_view wide) {
+  std::string gbk;
+  std::size_t unit = 0;
+  while (unit < wide.size()) {
+    const std::u16string_view rest = wide.substr(unit);
+    const std::string_view bytes(reinterpret_cast<const char*>(rest.data()),
+                                 rest.size() * sizeof(char16_t));
+    const Converter::Stop stop = WideToGbk().Run(bytes, gbk, rest.size() * 2);
+    if (stop.error == 0) break;
+    unit += stop.offset / sizeof(char16_t);
+    // One '?' per character the code page lacks: a surrogate pair is one
+    // character, an unpaired surrogate counts on its own.
+    const bool pair = unit + 1 < wide.size() && wide[unit] >= 0xD800 && wide[unit] <= 0xDBFF &&
+                      wide[unit + 1] >= 0xDC00 && wide[unit + 1] <= 0xDFFF;
+    unit += pair ? 2 : 1;
+    gbk += '?';
+  }
+  return FromGbk(gbk);
+}
+
+}  // namespace sys

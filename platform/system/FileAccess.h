@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+// Whole-file access for layout files. Every failure raises automation::Error
+// with a classic number and a description that names the path and the
+// system's reason:
+//   52 "Bad file name or number"  empty path, or a path holding a NUL byte
+//   53 "File not found"           reading a file that does not exist
+//   76 "Path not found"           reading from a folder that does not exist
+//   75 "Path/File access error"   anything else that keeps a file from being
+//                                 read or written: no permission, a read-only
+//                                 target, a missing folder on writing, a
+//                                 folder where a file is expected
+//   61 "Disk full"                no space or quota left while writing
+//   57 "Device I/O error"         the device reported an I/O error
+// Writers report a missing folder as 75, not 76: the editor tells the user
+// "cannot create the path, or the file is read-only" for exactly that number.
+//
+// All calls to the file system go through FileSystemOps::Current(), so tests
+// can make them fail.
+class FileAccess {
+ public:
+  // The file's bytes, unchanged.
+  static std::string ReadWholeFile(const std::string& path);
+
+  // Creates or replaces `path` with `bytes` so that readers only ever see the
+  // old content or the new one: the bytes go to a hidden temporary file in the
+  // same folder, which is flushed to disk and then renamed over the target.
+  // On failure the temporary is removed and the old file stays as it was.
+  //
+  // A replaced file keeps its permission bits; a new one gets 0666 less the
+  // umask. A file without any write permission counts as read-only and is not
+  // replaced (75), even for a user who could override it. When `path` is a
+  // symbolic link, the file it leads to is replaced and the link stays.
+  static void WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+  // A text file in the layout files' code page (GBK), as UTF-8. Bytes that are
+  // not GBK raise error 5 naming the offset and the file.
+  static std::string ReadTextFile(const std::string& path);
+
+  // Writes UTF-8 text as GBK through WriteFileAtomic. Text the code page
+  // cannot hold raises error 5 before the file is touched.
+  static void WriteTextFile(const std::string& path, std::string_view utf8);
+
+  // True for an existing regular file (symbolic links followed) whose name
+  // does not start with '.', the hidden files of this platform. Folders,
+  // devices, missing paths and unusable names give false. Wildcards have no
+  // meaning here: the path is taken literally.
+  static bool NormalFileExists(const std::string& path);
+};
+
+}  // namespace sys

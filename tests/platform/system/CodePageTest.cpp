@@ -1,0 +1,134 @@
+#include "platform/system/CodePage.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/automation/Error.h"
+
+using sys::CodePage;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Pair {
+  const char* utf8;
+  std::string gbk;
+};
+
+TEST(CodePage, ConvertsBothWays) {
+  const Pair cases[] = {
+      {"", ""},
+      {"PropertyBag <x> & 123\r\n", "PropertyBag <x> & 123\r\n"},
+      {"宋体", "\xCB\xCE\xCC\xE5"},
+      {"制表元素_1", "\xD6\xC6\xB1\xED\xD4\xAA\xCB\xD8_1"},
+      {"們", "\x82\x83"},  // only in the GBK extension, not in GB2312
+      {"é€", "\xA8\xA6\x80"},
+  };
+  for (const Pair& c : cases) {
+    EXPECT_EQ(CodePage::ToGbk(c.utf8), c.gbk) << c.utf8;
+    EXPECT_EQ(CodePage::FromGbk(c.gbk), c.utf8) << c.utf8;
+  }
+  const std::string withNul("x\0\xCB\xCE", 4);
+  EXPECT_EQ(CodePage::FromGbk(withNul), std::string("x\0宋", 5));
+  EXPECT_EQ(CodePage::ToGbk(std::string("x\0宋", 5)), withNul);
+}
+
+TEST(CodePage, DecodesGbkWhateverTheDeclarationSays) {
+  const std::string file =
+      "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<PropertyBag><Value>\x82\x83\xCB\xCE"
+      "</Value></PropertyBag>";
+  EXPECT_THAT(CodePage::FromGbk(file), HasSubstr("<Value>們宋</Value>"));
+}
+
+TEST(CodePage, LargeTextsGrowTheOutputBuffer) {
+  // 0x80 is one byte in GBK and three in UTF-8: the worst growth there is.
+  const std::string euros(200000, '\x80');
+  std::string expected;
+  for (int i = 0; i < 200000; ++i) expected += "€";
+  EXPECT_EQ(CodePage::FromGbk(euros), expected);
+  EXPECT_EQ(CodePage::ToGbk(expected), euros);
+
+  std::string mixed;
+  for (int i = 0; i < 100000; ++i) mixed += "<Name>制表元素_1們</Name>";
+  EXPECT_EQ(CodePage::FromGbk(CodePage::ToGbk(mixed)), mixed);
+}
+
+TEST(CodePage, TextOutsideTheCodePageFailsNamingTheCharacter) {
+  struct Case {
+    const char* utf8;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"ab😀c", "U+1F600 '😀' at position 3 (byte offset 2)"},
+      {"宋𠀀", "U+20000 '𠀀' at position 2 (byte offset 3)"},
+      {"한", "U+D55C '한' at position 1 (byte offset 0)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      CodePage::ToGbk(c.utf8);
+      ADD_FAILURE() << "no error for " << c.utf8;
+    } catch (const automation::Error& e) {
+      EXPECT_EQ(e.Number(), 5);
+      EXPECT_THAT(e.Description(),
+                  AllOf(HasSubstr("Invalid procedure call or argument"), HasSubstr(c.named),
+                        HasSubstr("code page 936")));
+    }
+  }
+}
+
+TEST(CodePage, MalformedUtf8FailsWithItsOffset) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"ab\xC3", "byte offset 2"},          // cut off at the end
+      {"\xFF", "byte offset 0"},            // never valid
+      {"x\xED\xA0\x80", "byte offset 1"},   // an encoded surrogate
+      {"xy\xC0\xAF", "byte offset 2"},      // overlong '/'
+  };
+  for (const auto& [text, where] : cases) {
+    try {
+      CodePage::ToGbk(text);
+      ADD_FAILURE() << "no error at " << where;
+    } catch (const automation::Error& e) {
+      EXPECT_EQ(e.Number(), 5);
+      EXPECT_THAT(e.Description(), AllOf(HasSubstr("malformed UTF-8"), HasSubstr(where)));
+    }
+  }
+}
+
+TEST(CodePage, InvalidGbkBytesFailWithTheirOffset) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"ab\x81", "0x81 at offset 2 starts a character that is cut off"},
+      {"\x81\x20", "0x81 0x20 at offset 0 are not a valid character"},
+      {"\xCB\xCE\xFF", "0xFF at offset 2"},
+      {"\xCB\xCE\xFF" "abc", "0xFF at offset 2"},
+  };
+  for (const auto& [bytes, named] : cases) {
+    try {
+      CodePage::FromGbk(bytes);
+      ADD_FAILURE() << "no error for " << named;
+    } catch (const automation::Error& e) {
+      EXPECT_EQ(e.Number(), 5);
+      EXPECT_THAT(e.Description(), AllOf(HasSubstr(named), HasSubstr("code page 936")));
+    }
+  }
+}
+
+TEST(CodePage, WideNamesKeepOnlyWhatTheCodePageHolds) {
+  const std::pair<std::u16string, const char*> cases[] = {
+      {u"", ""},
+      {u"BillWidth", "BillWidth"},
+      {u"制表元素_1們", "制表元素_1們"},
+      {u"a😀b", "a?b"},          // a surrogate pair is one character
+      {u"한글x", "??x"},
+      {std::u16string(u"\xD800x"), "?x"},   // unpaired high surrogate
+      {std::u16string(u"x\xDC00"), "x?"},   // unpaired low surrogate
+      {std::u16string(u"x\xD800"), "x?"},   // high surrogate at the end
+  };
+  for (const auto& [wide, expected] : cases) {
+    EXPECT_EQ(CodePage::WideToCodePageText(wide), expected) << expected;
+  }
+}
+
+}  // namespace

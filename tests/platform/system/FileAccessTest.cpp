@@ -1,0 +1,265 @@
+#include "platform/system/FileAccess.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/automation/Error.h"
+#include "platform/system/FileSystemOps.h"
+
+namespace fs = std::filesystem;
+using sys::FileAccess;
+using sys::FileSystemOps;
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+class FileAccessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "sysplat-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  // Runs `call`, expecting an automation::Error; returns it.
+  static automation::Error Failure(const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const automation::Error& e) {
+      return e;
+    }
+    ADD_FAILURE() << "no error raised";
+    return automation::Error(0, "");
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(FileAccessTest, WritesReplacesAndReadsBytesUnchanged) {
+  const std::string path = Path("label.xml");
+  const std::string first("<?xml?>\r\n\x82\x83\0end", 15);
+  FileAccess::WriteFileAtomic(path, first);
+  EXPECT_EQ(Get(path), first);
+  EXPECT_EQ(FileAccess::ReadWholeFile(path), first);
+
+  FileAccess::WriteFileAtomic(path, "second");
+  EXPECT_EQ(FileAccess::ReadWholeFile(path), "second");
+  FileAccess::WriteFileAtomic(path, "");
+  EXPECT_EQ(FileAccess::ReadWholeFile(path), "");
+  EXPECT_THAT(Names(), ElementsAre("label.xml"));
+}
+
+TEST_F(FileAccessTest, ReadFailuresNameThePath) {
+  fs::create_directory(dir_ / "folder");
+  const struct {
+    std::string path;
+    long number;
+  } cases[] = {
+      {Path("missing.xml"), 53},
+      {Path("nofolder/missing.xml"), 76},
+      {Path("folder"), 75},
+  };
+  for (const auto& c : cases) {
+    const automation::Error e = Failure([&] { FileAccess::ReadWholeFile(c.path); });
+    EXPECT_EQ(e.Number(), c.number) << c.path;
+    EXPECT_THAT(e.Description(), HasSubstr(c.path));
+  }
+  EXPECT_EQ(Failure([] { FileAccess::ReadWholeFile(""); }).Number(), 52);
+  EXPECT_EQ(Failure([] { FileAccess::ReadWholeFile(std::string("a\0b", 3)); }).Number(), 52);
+}
+
+TEST_F(FileAccessTest, RefusedWritesLeaveEverythingAsItWas) {
+  fs::create_directory(dir_ / "folder");
+  const std::string readOnly = Path("readonly.xml");
+  Put(readOnly, "old");
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+  for (const std::string& path : {Path("nofolder/new.xml"), readOnly, Path("folder")}) {
+    const automation::Error e = Failure([&] { FileAccess::WriteFileAtomic(path, "new"); });
+    EXPECT_EQ(e.Number(), 75) << path;
+    EXPECT_THAT(e.Description(), HasSubstr(path));
+  }
+  EXPECT_EQ(Get(readOnly), "old");
+  EXPECT_THAT(Names(), ElementsAre("folder", "readonly.xml"));
+  EXPECT_EQ(Failure([] { FileAccess::WriteFileAtomic("", "x"); }).Number(), 52);
+}
+
+TEST_F(FileAccessTest, ReplacedFileKeepsItsModeAndNewFileFollowsTheUmask) {
+  const std::string old = Path("old.xml");
+  Put(old, "old");
+  ::chmod(old.c_str(), 0640);
+  FileAccess::WriteFileAtomic(old, "new");
+  struct stat st{};
+  ASSERT_EQ(::stat(old.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  const mode_t mask = ::umask(022);
+  FileAccess::WriteFileAtomic(Path("fresh.xml"), "x");
+  ::umask(mask);
+  ASSERT_EQ(::stat(Path("fresh.xml").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(FileAccessTest, SymbolicLinkStaysAndItsTargetIsReplaced) {
+  fs::create_directory(dir_ / "real");
+  Put(Path("real/label.xml"), "old");
+  fs::create_symlink("real/label.xml", dir_ / "link.xml");
+  fs::create_symlink("real/absent.xml", dir_ / "dangling.xml");
+
+  FileAccess::WriteFileAtomic(Path("link.xml"), "new");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.xml"));
+  EXPECT_EQ(Get(Path("real/label.xml")), "new");
+
+  FileAccess::WriteFileAtomic(Path("dangling.xml"), "created");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.xml"));
+  EXPECT_EQ(Get(Path("real/absent.xml")), "created");
+  EXPECT_THAT(Names(), ElementsAre("dangling.xml", "link.xml", "real"));
+}
+
+TEST_F(FileAccessTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
+  const struct {
+    const char* step;
+    std::function<void(FileSystemOps&)> breakIt;
+    long number;
+  } cases[] = {
+      {"open",
+       [](FileSystemOps& o) { o.open = [](const char*, int, mode_t) { return errno = EACCES, -1; }; },
+       75},
+      {"write",
+       [](FileSystemOps& o) { o.write = [](int, const void*, std::size_t) { return errno = ENOSPC, ssize_t{-1}; }; },
+       61},
+      {"second write",
+       [](FileSystemOps& o) {
+         auto real = o.write;
+         auto calls = std::make_shared<int>(0);
+         o.write = [real, calls](int fd, const void* buf, std::size_t n) -> ssize_t {
+           if (++*calls > 1) return errno = EIO, -1;
+           return real(fd, buf, n < 4 ? n : 4);  // a short write first
+         };
+       },
+       57},
+      {"fsync", [](FileSystemOps& o) { o.fsync = [](int) { return errno = EIO, -1; }; }, 57},
+      {"close",
+       [](FileSystemOps& o) {
+         auto real = o.close;
+         o.close = [real](int fd) { return real(fd), errno = EDQUOT, -1; };
+       },
+       61},
+      {"fchmod", [](FileSystemOps& o) { o.fchmod = [](int, mode_t) { return errno = EPERM, -1; }; }, 75},
+      {"rename",
+       [](FileSystemOps& o) { o.rename = [](const char*, const char*) { return errno = EXDEV, -1; }; },
+       75},
+  };
+  const std::string path = Path("label.xml");
+  for (const auto& c : cases) {
+    Put(path, "the old layout");
+    FileSystemOps ops = FileSystemOps::System();
+    c.breakIt(ops);
+    {
+      FileSystemOps::Scoped scope(ops);
+      const automation::Error e =
+          Failure([&] { FileAccess::WriteFileAtomic(path, "a new layout, longer than before"); });
+      EXPECT_EQ(e.Number(), c.number) << c.step;
+      EXPECT_THAT(e.Description(), HasSubstr(path)) << c.step;
+    }
+    EXPECT_EQ(Get(path), "the old layout") << c.step;
+    EXPECT_THAT(Names(), ElementsAre("label.xml")) << c.step;
+  }
+}
+
+TEST_F(FileAccessTest, ShortAndInterruptedCallsStillMoveEveryByte) {
+  std::string big;
+  for (int i = 0; i < 5000; ++i) big += std::to_string(i) + ",";
+  FileSystemOps ops = FileSystemOps::System();
+  auto interrupted = std::make_shared<bool>(false);
+  ops.write = [real = ops.write, interrupted](int fd, const void* buf, std::size_t n) -> ssize_t {
+    if (!*interrupted) return *interrupted = true, errno = EINTR, -1;
+    return real(fd, buf, n < 7 ? n : 7);
+  };
+  ops.read = [real = ops.read](int fd, void* buf, std::size_t n) { return real(fd, buf, n < 5 ? n : 5); };
+  FileSystemOps::Scoped scope(ops);
+  FileAccess::WriteFileAtomic(Path("big.xml"), big);
+  EXPECT_EQ(Get(Path("big.xml")), big);
+  EXPECT_EQ(FileAccess::ReadWholeFile(Path("big.xml")), big);
+}
+
+TEST_F(FileAccessTest, ReadErrorIsReported) {
+  Put(Path("label.xml"), "content");
+  FileSystemOps ops = FileSystemOps::System();
+  ops.read = [](int, void*, std::size_t) { return errno = EIO, ssize_t{-1}; };
+  FileSystemOps::Scoped scope(ops);
+  EXPECT_EQ(Failure([&] { FileAccess::ReadWholeFile(Path("label.xml")); }).Number(), 57);
+}
+
+TEST_F(FileAccessTest, TextFilesAreGbkOnDisk) {
+  const std::string path = Path("label.xml");
+  FileAccess::WriteTextFile(path, "宋体 們");
+  EXPECT_EQ(Get(path), "\xCB\xCE\xCC\xE5 \x82\x83");
+  EXPECT_EQ(FileAccess::ReadTextFile(path), "宋体 們");
+
+  const automation::Error unrepresentable = Failure([&] { FileAccess::WriteTextFile(path, "ok😀"); });
+  EXPECT_EQ(unrepresentable.Number(), 5);
+  EXPECT_EQ(Get(path), "\xCB\xCE\xCC\xE5 \x82\x83");
+
+  Put(path, "ab\x81");
+  const automation::Error invalid = Failure([&] { FileAccess::ReadTextFile(path); });
+  EXPECT_EQ(invalid.Number(), 5);
+  EXPECT_THAT(invalid.Description(), AllOf(HasSubstr("offset 2"), HasSubstr(path)));
+}
+
+TEST_F(FileAccessTest, NormalFileExistsOnlyForVisibleRegularFiles) {
+  Put(Path("label.xml"), "x");
+  Put(Path(".hidden.xml"), "x");
+  fs::create_directory(dir_ / "folder");
+  fs::create_symlink("label.xml", dir_ / "link.xml");
+  fs::create_symlink("absent.xml", dir_ / "dangling.xml");
+  const std::pair<std::string, bool> cases[] = {
+      {Path("label.xml"), true},     {Path("link.xml"), true},
+      {Path(".hidden.xml"), false},  {Path("folder"), false},
+      {Path("missing.xml"), false},  {Path("dangling.xml"), false},
+      {Path("label.xml/"), false},   {Path("*.xml"), false},
+      {"", false},                   {std::string("label.xml\0x", 11), false},
+      {"/dev/null", false},
+  };
+  for (const auto& [path, exists] : cases) {
+    EXPECT_EQ(FileAccess::NormalFileExists(path), exists) << path;
+  }
+}
+
+}  // namespace
