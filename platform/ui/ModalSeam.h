@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QFont>
+#include <QPoint>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QDialog;
+class QWidget;
+
+namespace ui {
+
+class MenuEntry;
+
+enum MessageBoxButtons : int {
+  vbOKOnly = 0,
+  vbOKCancel = 1,
+  vbAbortRetryIgnore = 2,
+  vbYesNoCancel = 3,
+  vbYesNo = 4,
+  vbRetryCancel = 5,
+};
+enum MessageBoxIcon : int {
+  vbNoIcon = 0,
+  vbCritical = 16,
+  vbQuestion = 32,
+  vbExclamation = 48,
+  vbInformation = 64,
+};
+enum MessageBoxResult : int {
+  vbOK = 1,
+  vbCancel = 2,
+  vbAbort = 3,
+  vbRetry = 4,
+  vbIgnore = 5,
+  vbYes = 6,
+  vbNo = 7,
+};
+
+// Every modal interaction of the system passes through here, so that tests
+// can script the answers and a GUI gets the real dialogs.
+class ModalSeam {
+ public:
+  virtual ~ModalSeam();
+
+  // Shows `menu` at `at` (owner client pixels; the pointer when absent) and
+  // returns the entry the user chose, or null. Does not raise Click.
+  virtual MenuEntry* PopupMenu(MenuEntry& menu, QWidget* owner, std::optional<QPoint> at) = 0;
+  virtual std::optional<QFont> ChooseFont(const QFont& initial) = 0;
+  // Colours in the classic 32-bit form.
+  virtual std::optional<uint32_t> ChooseColor(uint32_t initial) = 0;
+  // `filter` in the form "Layout files (*.xml)|*.xml|All files|*.*".
+  virtual std::optional<std::string> OpenFileName(const std::string& filter,
+                                                  const std::string& initialDir,
+                                                  const std::string& title) = 0;
+  virtual std::optional<std::string> SaveFileName(const std::string& filter,
+                                                  const std::string& initialDir,
+                                                  const std::string& title) = 0;
+  // `buttons` and `icon` as the vb* codes; returns a MessageBoxResult.
+  virtual int MessageBox(const std::string& text, int buttons, int icon,
+                         const std::string& title) = 0;
+  // Runs the dialog modally and returns its result code (QDialog::Accepted...).
+  virtual int ShowModal(QDialog& dialog) = 0;
+};
+
+// The seam in use: the one installed by the innermost ScopedModal, else the
+// Qt dialogs.
+ModalSeam& Modal();
+
+// The answer a message box gives when it is closed without a choice.
+int MessageBoxCancelResult(int buttons);
+
+}  // namespace ui

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace ui {
+
+// Twips per pixel of the primary screen, 1440 / logical dpi (15 at 96 dpi).
+double ScreenTwipsPerPixelX();
+double ScreenTwipsPerPixelY();
+
+// Makes the runtime's twips-per-pixel queries answer from the screen; called
+// once a QApplication exists (the first Control calls it too).
+void InstallScreenMetrics();
+
+}  // namespace ui
