@@ -41,13 +41,17 @@ class Converter {
   };
 
   // Appends the conversion of `in` to `out` in as few iconv calls as the
-  // output buffer allows; stops at the first sequence iconv rejects.
-  Stop Run(std::string_view in, std::string& out, std::size_t outGuess) {
+  // output buffer allows. At a sequence iconv rejects, `fix(offset, error,
+  // replacement)` may fill `replacement` and return how many input bytes it
+  // stands for; returning 0 stops the conversion there.
+  template <class Fix>
+  Stop Run(std::string_view in, std::string& out, std::size_t outGuess, Fix&& fix) {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     std::size_t used = out.size();
     out.resize(used + outGuess + 16);
     char* inPtr = const_cast<char*>(in.data());
     std::size_t inLeft = in.size();
+    std::string replacement;
     int error = 0;
     while (inLeft > 0) {
       char* outPtr = out.data() + used;
@@ -59,8 +63,19 @@ class Converter {
         out.resize(out.size() * 2);
         continue;
       }
-      error = errno == EINVAL ? EINVAL : EILSEQ;
-      break;
+      const int rejected = errno == EINVAL ? EINVAL : EILSEQ;
+      replacement.clear();
+      const std::size_t skip = fix(in.size() - inLeft, rejected, replacement);
+      if (skip == 0 || skip > inLeft) {
+        error = rejected;
+        break;
+      }
+      if (out.size() - used < replacement.size()) out.resize(out.size() * 2 + replacement.size());
+      std::memcpy(out.data() + used, replacement.data(), replacement.size());
+      used += replacement.size();
+      inPtr += skip;
+      inLeft -= skip;
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     }
     out.resize(used);
     return {in.size() - inLeft, error};
@@ -81,6 +96,58 @@ Converter& GbkToUtf8() {
 Converter& WideToGbk() {
   thread_local Converter c(kCodePage, kWideEncoding);
   return c;
+}
+
+// The user-defined areas of code page 936 stand for private-use characters,
+// in this order. iconv leaves them out, so text that uses them (self-made
+// characters) is mapped here, as the platform the files come from maps it.
+struct UserArea {
+  unsigned char leadFirst, leadLast, trailFirst, trailLast;
+  char32_t first;
+};
+constexpr UserArea kUserAreas[] = {
+    {0xAA, 0xAF, 0xA1, 0xFE, 0xE000},
+    {0xF8, 0xFE, 0xA1, 0xFE, 0xE234},
+    {0xA1, 0xA7, 0x40, 0xA0, 0xE4C6},  // trail bytes skip 0x7F
+};
+
+unsigned TrailsPerRow(const UserArea& a) {
+  const unsigned n = a.trailLast - a.trailFirst + 1u;
+  return a.trailFirst <= 0x7F && a.trailLast >= 0x7F ? n - 1 : n;
+}
+
+char32_t UserCharFromGbk(unsigned char lead, unsigned char trail) {
+  for (const UserArea& a : kUserAreas) {
+    if (lead < a.leadFirst || lead > a.leadLast || trail < a.trailFirst || trail > a.trailLast ||
+        trail == 0x7F) {
+      continue;
+    }
+    const unsigned column = trail - a.trailFirst - (trail > 0x7F && a.trailFirst < 0x7F ? 1u : 0u);
+    return a.first + (lead - a.leadFirst) * TrailsPerRow(a) + column;
+  }
+  return 0;
+}
+
+bool UserCharToGbk(char32_t cp, std::string& out) {
+  for (const UserArea& a : kUserAreas) {
+    const unsigned perRow = TrailsPerRow(a);
+    const unsigned count = (a.leadLast - a.leadFirst + 1u) * perRow;
+    if (cp < a.first || cp >= a.first + count) continue;
+    const unsigned index = cp - a.first;
+    unsigned trail = a.trailFirst + index % perRow;
+    if (a.trailFirst < 0x7F && trail >= 0x7F) ++trail;
+    out += static_cast<char>(a.leadFirst + index / perRow);
+    out += static_cast<char>(trail);
+    return true;
+  }
+  return false;
+}
+
+void AppendUtf8(char32_t cp, std::string& out) {
+  // Only private-use characters come here: always three bytes.
+  out += static_cast<char>(0xE0 | (cp >> 12));
+  out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out += static_cast<char>(0x80 | (cp & 0x3F));
 }
 
 std::string Hex(unsigned value, int digits) {
@@ -167,7 +234,12 @@ std::string CodePage::ToGbk(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
   std::string out;
   // A GBK character never takes more bytes than its UTF-8 form.
-  const Converter::Stop stop = Utf8ToGbk().Run(utf8, out, utf8.size());
+  const Converter::Stop stop =
+      Utf8ToGbk().Run(utf8, out, utf8.size(), [&](std::size_t at, int, std::string& gbk) {
+        char32_t cp = 0;
+        std::size_t len = 0;
+        return DecodeUtf8At(utf8, at, cp, len) && UserCharToGbk(cp, gbk) ? len : 0;
+      });
   if (stop.error != 0) ThrowUnrepresentable(utf8, stop.offset);
   return out;
 }
@@ -177,28 +249,34 @@ std::string CodePage::FromGbk(std::string_view gbk) {
   std::string out;
   // Two GBK bytes become three UTF-8 bytes for Chinese text; Run grows the
   // buffer for the rare one-byte euro sign (three bytes in UTF-8).
-  const Converter::Stop stop = GbkToUtf8().Run(gbk, out, gbk.size() + gbk.size() / 2);
+  const Converter::Stop stop = GbkToUtf8().Run(
+      gbk, out, gbk.size() + gbk.size() / 2, [&](std::size_t at, int, std::string& utf8) {
+        if (at + 1 >= gbk.size()) return std::size_t{0};
+        const char32_t cp = UserCharFromGbk(static_cast<unsigned char>(gbk[at]),
+                                            static_cast<unsigned char>(gbk[at + 1]));
+        if (cp == 0) return std::size_t{0};
+        AppendUtf8(cp, utf8);
+        return std::size_t{2};
+      });
   if (stop.error != 0) ThrowInvalidGbk(gbk, stop.offset, stop.error);
   return out;
 }
 
 std::string CodePage::WideToCodePageText(std::u16string_view wide) {
+  const std::string_view bytes(reinterpret_cast<const char*>(wide.data()),
+                               wide.size() * sizeof(char16_t));
   std::string gbk;
-  std::size_t unit = 0;
-  while (unit < wide.size()) {
-    const std::u16string_view rest = wide.substr(unit);
-    const std::string_view bytes(reinterpret_cast<const char*>(rest.data()),
-                                 rest.size() * sizeof(char16_t));
-    const Converter::Stop stop = WideToGbk().Run(bytes, gbk, rest.size() * 2);
-    if (stop.error == 0) break;
-    unit += stop.offset / sizeof(char16_t);
+  WideToGbk().Run(bytes, gbk, wide.size() * 2, [&](std::size_t at, int, std::string& narrow) {
+    const std::size_t unit = at / sizeof(char16_t);
+    const char16_t c = wide[unit];
+    if (UserCharToGbk(c, narrow)) return sizeof(char16_t);
     // One '?' per character the code page lacks: a surrogate pair is one
     // character, an unpaired surrogate counts on its own.
-    const bool pair = unit + 1 < wide.size() && wide[unit] >= 0xD800 && wide[unit] <= 0xDBFF &&
+    const bool pair = unit + 1 < wide.size() && c >= 0xD800 && c <= 0xDBFF &&
                       wide[unit + 1] >= 0xDC00 && wide[unit + 1] <= 0xDFFF;
-    unit += pair ? 2 : 1;
-    gbk += '?';
-  }
+    narrow = "?";
+    return (pair ? 2 : 1) * sizeof(char16_t);
+  });
   return FromGbk(gbk);
 }
 

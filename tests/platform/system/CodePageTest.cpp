@@ -26,6 +26,11 @@ TEST(CodePage, ConvertsBothWays) {
       {"制表元素_1", "\xD6\xC6\xB1\xED\xD4\xAA\xCB\xD8_1"},
       {"們", "\x82\x83"},  // only in the GBK extension, not in GB2312
       {"é€", "\xA8\xA6\x80"},
+      // self-made characters: the user-defined areas and their private-use
+      // characters, at the edges of each area
+      {"\uE000", "\xAA\xA1"}, {"\uE233", "\xAF\xFE"}, {"\uE234", "\xF8\xA1"},
+      {"\uE4C5", "\xFE\xFE"}, {"\uE4C6", "\xA1\x40"}, {"\uE504", "\xA1\x7E"},
+      {"\uE505", "\xA1\x80"}, {"\uE765", "\xA7\xA0"},
   };
   for (const Pair& c : cases) {
     EXPECT_EQ(CodePage::ToGbk(c.utf8), c.gbk) << c.utf8;
@@ -65,6 +70,7 @@ TEST(CodePage, TextOutsideTheCodePageFailsNamingTheCharacter) {
       {"ab😀c", "U+1F600 '😀' at position 3 (byte offset 2)"},
       {"宋𠀀", "U+20000 '𠀀' at position 2 (byte offset 3)"},
       {"한", "U+D55C '한' at position 1 (byte offset 0)"},
+      {"\uE766", "U+E766"},  // just past the last user-defined character
   };
   for (const Case& c : cases) {
     try {
@@ -103,6 +109,7 @@ TEST(CodePage, InvalidGbkBytesFailWithTheirOffset) {
       {"\x81\x20", "0x81 0x20 at offset 0 are not a valid character"},
       {"\xCB\xCE\xFF", "0xFF at offset 2"},
       {"\xCB\xCE\xFF" "abc", "0xFF at offset 2"},
+      {"\xA1\x7F", "0xA1 0x7F at offset 0"},
   };
   for (const auto& [bytes, named] : cases) {
     try {
@@ -120,7 +127,8 @@ TEST(CodePage, WideNamesKeepOnlyWhatTheCodePageHolds) {
       {u"", ""},
       {u"BillWidth", "BillWidth"},
       {u"制表元素_1們", "制表元素_1們"},
-      {u"a😀b", "a?b"},          // a surrogate pair is one character
+      {u"a😀b", "a?b"},
+      {u"\uE000", "\uE000"},          // a surrogate pair is one character
       {u"한글x", "??x"},
       {std::u16string(u"\xD800x"), "?x"},   // unpaired high surrogate
       {std::u16string(u"x\xDC00"), "x?"},   // unpaired low surrogate
