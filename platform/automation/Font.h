@@ -31,6 +31,7 @@ public:
 
     const std::string& Name() const { return name_; }
     void setName(const std::string& name);
+    void setName(const char* name) { setName(std::string(name ? name : "")); }
     void setName(const Variant& name);
 
     // Size in points, four decimals.

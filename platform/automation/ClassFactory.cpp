@@ -1,0 +1,7 @@
+#include "platform/automation/ClassFactory.h"
+
+namespace automation {
+
+ClassFactory::~ClassFactory() = default;
+
+}  // namespace automation
