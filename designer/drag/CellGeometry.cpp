@@ -1,0 +1,154 @@
+#include "designer/drag/CellGeometry.h"
+
+#include <memory>
+
+#include "platform/automation/Rounding.h"
+
+namespace tfcanvas {
+
+using automation::Collection;
+using automation::CollectionPtr;
+
+namespace {
+int32_t Nearest(double v) { return static_cast<int32_t>(automation::RoundHalfEven(v)); }
+}  // namespace
+
+long CellGeometry::Count(const Collection& borders) { return borders.Count(); }
+
+double CellGeometry::BorderAt(const Collection& borders, long index) {
+  return borders.Item(static_cast<int32_t>(index)).ToDouble();
+}
+
+int32_t CellGeometry::IntBorderAt(const Collection& borders, long index) {
+  return Nearest(BorderAt(borders, index));
+}
+
+void CellGeometry::Append(Collection& borders, double value) { borders.Add(automation::Variant(value)); }
+
+CollectionPtr CellGeometry::MakeList(std::initializer_list<double> values) {
+  auto list = std::make_shared<Collection>();
+  for (double v : values) Append(*list, v);
+  return list;
+}
+
+CellSpan CellGeometry::FindCell(const Collection& borders, int32_t v) {
+  CellSpan cell;
+  const long n = borders.Count();
+  if (n == 0) return cell;
+  cell.lo = IntBorderAt(borders, 1);
+  cell.loIndex = 1;
+  cell.hi = IntBorderAt(borders, n);
+  cell.hiIndex = n;
+  long i = 1;
+  for (const automation::Variant& item : borders) {
+    const int32_t p = Nearest(item.ToDouble());
+    if (p <= v) {
+      cell.lo = p;
+      cell.loIndex = i;
+    } else {
+      cell.hi = p;
+      cell.hiIndex = i;
+      break;
+    }
+    ++i;
+  }
+  return cell;
+}
+
+int32_t CellGeometry::Snap(const CellSpan& cell, double v) {
+  const double mid = (static_cast<double>(cell.lo) + cell.hi) / 2.0;
+  return v <= mid ? cell.lo : cell.hi;
+}
+
+CollectionPtr CellGeometry::ShiftBorders(const Collection& old, double b, double d) {
+  auto shifted = std::make_shared<Collection>();
+  for (const automation::Variant& item : old) {
+    const double p = item.ToDouble();
+    Append(*shifted, p >= b ? p + d : p);
+  }
+  return shifted;
+}
+
+double CellGeometry::MapBorder(const Collection& oldBorders, const Collection& newBorders, double v) {
+  long i = 1;
+  for (const automation::Variant& item : oldBorders) {
+    if (item.ToDouble() == v) {
+      if (i <= newBorders.Count()) return BorderAt(newBorders, i);
+      return v;
+    }
+    ++i;
+  }
+  return v;
+}
+
+void CellGeometry::GrowTo(Collection& borders, int32_t v, int32_t step) {
+  if (borders.Count() == 0 || step <= 0) return;
+  int32_t last = IntBorderAt(borders, borders.Count());
+  while (last < v) {
+    last += step;
+    Append(borders, last);
+  }
+}
+
+CellSpan CellGeometry::LookupWithOrigin(Collection& borders, int32_t v, int32_t d, int32_t step) {
+  GrowTo(borders, v + d, step);
+  CellSpan cell = FindCell(borders, v + d);
+  cell.lo -= d;
+  cell.hi -= d;
+  return cell;
+}
+
+double CellGeometry::MapBorderWithOrigin(const Collection& oldBorders, Collection& newBorders,
+                                         double v, int32_t d, int32_t step) {
+  long found = 0;
+  long i = 1;
+  for (const automation::Variant& item : oldBorders) {
+    if (item.ToDouble() == v + d) {
+      found = i;
+      break;
+    }
+    ++i;
+  }
+  const long k = oldBorders.Count() - newBorders.Count();
+  if (k > 0 && newBorders.Count() > 0) {
+    const int32_t last = IntBorderAt(newBorders, newBorders.Count());
+    for (long j = 1; j <= k; ++j) Append(newBorders, static_cast<double>(last) + j * step);
+  }
+  if (found > 0 && found <= newBorders.Count()) return BorderAt(newBorders, found) - d;
+  return v;
+}
+
+bool CellGeometry::SnapResize(DragRect& r, const CellSpan& left, const CellSpan& right,
+                              const CellSpan& top, const CellSpan& bottom) {
+  DragRect s{Snap(left, r.Left), Snap(top, r.Top), Snap(right, r.Right), Snap(bottom, r.Bottom)};
+  if (s.Left == s.Right || s.Top == s.Bottom) return false;
+  WidenGreaterEdges(s);
+  r = s;
+  return true;
+}
+
+std::string CellGeometry::ColumnName(long n) {
+  if (n < 1) return std::string();
+  std::string name(static_cast<size_t>((n - 1) / 26), 'A');
+  const long place = n % 26;
+  name += static_cast<char>('A' + (place == 0 ? 25 : place - 1));
+  return name;
+}
+
+double CellGeometry::SnapToGrid(double v, int32_t gridSize) {
+  if (gridSize <= 0) return v;
+  return automation::RoundHalfEven(v / gridSize) * gridSize;
+}
+
+void CellGeometry::WidenGreaterEdges(DragRect& r) {
+  if (r.Left < r.Right)
+    r.Right += 1;
+  else
+    r.Left += 1;
+  if (r.Top < r.Bottom)
+    r.Bottom += 1;
+  else
+    r.Top += 1;
+}
+
+}  // namespace tfcanvas

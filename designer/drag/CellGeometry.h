@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "designer/drag/DragRect.h"
+#include "platform/automation/Collection.h"
+
+namespace tfcanvas {
+
+// A cell found on one axis: the last border at or before the value (lo) and
+// the first border after it (hi), as integers, with their 1-based indices.
+struct CellSpan {
+  int32_t lo = 0;
+  int32_t hi = 0;
+  long loIndex = 0;
+  long hiIndex = 0;
+
+  friend bool operator==(const CellSpan&, const CellSpan&) = default;
+};
+
+// Cell and grid arithmetic shared by the layout strategies. Border lists are
+// Collections of numbers in ascending order.
+class CellGeometry {
+public:
+  static long Count(const automation::Collection& borders);
+  static double BorderAt(const automation::Collection& borders, long index);
+  static int32_t IntBorderAt(const automation::Collection& borders, long index);
+  static void Append(automation::Collection& borders, double value);
+
+  // A list holding the given numbers.
+  static automation::CollectionPtr MakeList(std::initializer_list<double> values);
+
+  // lo is the last border <= v, hi the first border > v; before the first
+  // border both are the first, at or after the last both are the last. An
+  // empty list yields zeros with index 0.
+  static CellSpan FindCell(const automation::Collection& borders, int32_t v);
+
+  // lo when v is at or before the middle of the cell (a tie goes to lo), else hi.
+  static int32_t Snap(const CellSpan& cell, double v);
+
+  // A new list in which every border >= b is moved by d; `old` is untouched.
+  static automation::CollectionPtr ShiftBorders(const automation::Collection& old, double b,
+                                                double d);
+
+  // The new border at the index of the first old border equal to v, or v when
+  // no old border equals it (or the new list has no such index).
+  static double MapBorder(const automation::Collection& oldBorders,
+                          const automation::Collection& newBorders, double v);
+
+  // The lookup of a list shown with an origin `d` that grows on demand:
+  // grows the list by `step` until it reaches v + d, looks v + d up and
+  // returns lo and hi as container coordinates (minus d).
+  static CellSpan LookupWithOrigin(automation::Collection& borders, int32_t v, int32_t d,
+                                   int32_t step);
+
+  // MapBorder for a list shown with an origin: v is a container coordinate;
+  // when the old list has grown beyond the new one, the new one is lengthened
+  // by `step` per border so every old border has a counterpart.
+  static double MapBorderWithOrigin(const automation::Collection& oldBorders,
+                                    automation::Collection& newBorders, double v, int32_t d,
+                                    int32_t step);
+
+  // The cell resize rule: snaps each edge in its cell; refuses (returns false,
+  // `r` untouched) when an axis would collapse to one border, else stores the
+  // snapped edges in `r` and widens the greater edges.
+  static bool SnapResize(DragRect& r, const CellSpan& left, const CellSpan& right,
+                         const CellSpan& top, const CellSpan& bottom);
+
+  // Grows `borders` by `step` from its last border (as an integer) until the
+  // last border is at or beyond v.
+  static void GrowTo(automation::Collection& borders, int32_t v, int32_t step);
+
+  // Column label: "A".."Z", then "AA".."AZ", "AAA"...: (n - 1) div 26 letters
+  // A followed by the letter of n mod 26 (0 meaning Z).
+  static std::string ColumnName(long n);
+
+  // The grid point nearest to v, a half going to the even multiple.
+  static double SnapToGrid(double v, int32_t gridSize);
+
+  // The +1 on the greater edge of each axis, so that a snapped element covers
+  // both of its border lines.
+  static void WidenGreaterEdges(DragRect& r);
+};
+
+}  // namespace tfcanvas
