@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/automation/Error.h"
@@ -97,7 +98,30 @@ std::string FoldCase(std::string_view text) {
 }
 
 Collection::Collection() = default;
-Collection::~Collection() = default;
+
+Collection::Collection(const Collection& other) : Object(other) { *this = other; }
+
+Collection& Collection::operator=(const Collection& other) {
+    if (this == &other) return *this;
+    Collection copy;
+    copy.entries_.reserve(other.entries_.size());
+    for (const Entry* e : other.entries_) {
+        auto entry = std::make_unique<Entry>(*e);
+        copy.entries_.push_back(entry.get());
+        entry.release();
+        if (e->hasKey) copy.byKey_.emplace(FoldCase(e->key), copy.entries_.back());
+    }
+    std::swap(entries_, copy.entries_);
+    std::swap(byKey_, copy.byKey_);
+    return *this;
+}
+
+Collection::~Collection() { Clear(); }
+
+std::size_t Collection::PositionOf(const Entry* entry) const {
+    auto it = std::find(entries_.begin(), entries_.end(), entry);
+    return static_cast<std::size_t>(it - entries_.begin());
+}
 
 std::string Collection::ClassName() const { return "Collection"; }
 
@@ -105,9 +129,7 @@ std::size_t Collection::Locate(const Variant& where) const {
     if (where.IsString()) {
         auto it = byKey_.find(FoldCase(where.ToString()));
         if (it == byKey_.end()) Raise(err::InvalidProcedureCall);
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].get() == it->second) return i;
-        Raise(err::InvalidProcedureCall);
+        return PositionOf(it->second);
     }
     if (where.IsMissing() || where.IsEmpty()) Raise(err::InvalidProcedureCall);
     if (!where.IsNumeric()) Raise(err::TypeMismatch);
@@ -139,15 +161,14 @@ void Collection::Add(Variant item, const Variant& key, const Variant& before, co
     entry->hasKey = hasKey;
     if (hasKey) entry->key = key.ToString();
     Entry* raw = entry.get();
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(entry));
-    if (hasKey) {
-        try {
-            byKey_.emplace(std::move(folded), raw);
-        } catch (...) {
-            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
-            throw;
-        }
+    if (hasKey) byKey_.emplace(folded, raw);
+    try {
+        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(pos), raw);
+    } catch (...) {
+        if (hasKey) byKey_.erase(folded);
+        throw;
     }
+    entry.release();
 }
 
 const Variant& Collection::Item(const Variant& indexOrKey) const {
@@ -166,13 +187,17 @@ const Variant& Collection::Item(std::int32_t index) const {
 
 void Collection::Remove(const Variant& indexOrKey) {
     std::size_t pos = Locate(indexOrKey);
-    if (entries_[pos]->hasKey) byKey_.erase(FoldCase(entries_[pos]->key));
+    std::unique_ptr<Entry> entry(entries_[pos]);
+    if (entry->hasKey) byKey_.erase(FoldCase(entry->key));
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
 }
 
 void Collection::Clear() {
     byKey_.clear();
-    entries_.clear();
+    Entries entries;
+    std::swap(entries, entries_);
+    // Values may hold objects whose destructors touch this collection again.
+    for (Entry* e : entries) delete e;
 }
 
 bool Collection::Exists(std::string_view key) const { return byKey_.count(FoldCase(key)) != 0; }
@@ -190,9 +215,7 @@ const Variant* Collection::TryItem(std::int32_t index) const {
 std::int32_t Collection::IndexOfKey(std::string_view key) const {
     auto it = byKey_.find(FoldCase(key));
     if (it == byKey_.end()) return 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].get() == it->second) return static_cast<std::int32_t>(i + 1);
-    return 0;
+    return static_cast<std::int32_t>(PositionOf(it->second) + 1);
 }
 
 std::string Collection::KeyAt(std::int32_t index) const {

@@ -26,10 +26,15 @@ class Collection : public Object {
         std::string key;  // as given; meaningful when hasKey
         bool hasKey = false;
     };
-    using Entries = std::vector<std::unique_ptr<Entry>>;
+    // Owning raw pointers: shifting them on insert and removal is a plain
+    // memory move, which matters for collections of thousands of entries.
+    using Entries = std::vector<Entry*>;
 
 public:
     Collection();
+    // Copies the entries (values are copied, objects stay shared).
+    Collection(const Collection& other);
+    Collection& operator=(const Collection& other);
     ~Collection() override;
 
     // Appends `item`, or inserts it before / after the named entry (not both:
@@ -83,6 +88,7 @@ public:
 private:
     // Position of the entry named by `where` (0-based), raising as documented.
     std::size_t Locate(const Variant& where) const;
+    std::size_t PositionOf(const Entry* entry) const;
 
     Entries entries_;
     std::unordered_map<std::string, Entry*> byKey_;  // folded key -> entry
