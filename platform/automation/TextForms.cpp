@@ -180,18 +180,37 @@ namespace {
 // digit laid out the classic way.
 std::string Layout(bool negative, std::string digits, int exp10, int sciFrom) {
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::string out = negative ? "-" : "";
+    // Built by appending in place; chains of operator+ trip a false -Wrestrict
+    // warning of GCC 12 at -O3.
+    std::string out;
+    if (negative) out.push_back('-');
     if (exp10 >= sciFrom || exp10 < -5) {
-        out += digits[0];
-        if (digits.size() > 1) out += "." + digits.substr(1);
+        out.push_back(digits[0]);
+        if (digits.size() > 1) {
+            out.push_back('.');
+            out.append(digits, 1, std::string::npos);
+        }
         char buf[16];
         std::snprintf(buf, sizeof buf, "E%c%02d", exp10 < 0 ? '-' : '+', std::abs(exp10));
-        return out + buf;
+        out.append(buf);
+        return out;
     }
-    if (exp10 < 0) return out + "0." + std::string(static_cast<std::size_t>(-exp10 - 1), '0') + digits;
+    if (exp10 < 0) {
+        out.append("0.");
+        out.append(static_cast<std::size_t>(-exp10 - 1), '0');
+        out.append(digits);
+        return out;
+    }
     std::size_t intLen = static_cast<std::size_t>(exp10) + 1;
-    if (digits.size() <= intLen) return out + digits + std::string(intLen - digits.size(), '0');
-    return out + digits.substr(0, intLen) + "." + digits.substr(intLen);
+    if (digits.size() <= intLen) {
+        out.append(digits);
+        out.append(intLen - digits.size(), '0');
+        return out;
+    }
+    out.append(digits, 0, intLen);
+    out.push_back('.');
+    out.append(digits, intLen, std::string::npos);
+    return out;
 }
 
 // Splits "d.dddde+XX" from to_chars into digits and exponent.
