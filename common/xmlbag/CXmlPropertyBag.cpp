@@ -1,0 +1,450 @@
+#include "common/xmlbag/CXmlPropertyBag.h"
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "common/xmlbag/Base64.h"
+#include "common/xmlbag/XmlCharacters.h"
+#include "platform/automation/Collection.h"
+#include "platform/automation/ComponentRegistry.h"
+#include "platform/automation/Error.h"
+#include "platform/automation/IPersistPropertyBag.h"
+#include "platform/system/FileAccess.h"
+
+namespace tallycore {
+
+using automation::Error;
+using automation::Variant;
+
+namespace {
+
+constexpr long kInvalidPropType = automation::err::ObjectErrorBase + 0;  // eeInvalidPropType
+constexpr long kInvalidXmlFile = automation::err::ObjectErrorBase + 1;   // eeInvalidXMLFile
+constexpr const char* kInvalidPropTypeText = "Invalid PropertyValue Type.";
+
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"GB2312\"?>";
+constexpr const char* kRootName = "PropertyBag";
+constexpr const char* kDataTypesNamespace = "urn:schemas-microsoft-com:datatypes";
+constexpr const char* kBase64Type = "bin.base64";
+
+// Whitespace-only text between elements is dropped (it would stop the
+// sequential reader), but kept as an element's only content, so that a value
+// of blanks reads back as written. Line ends are kept as they are in the text
+// rather than normalised: the bag writes CR as a raw byte, and texts from the
+// older tools carry the CR LF of their multi-line edit boxes, so this is what
+// round-trips exactly.
+constexpr unsigned kParseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+
+enum class Kind { Empty, Null, Nothing, Persistable, Invalid, Number, Date, Bytes, Markup, Text };
+
+struct Classified {
+  Kind kind;
+  automation::IPersistPropertyBag* persistable = nullptr;
+};
+
+Classified Classify(const Variant& value) {
+  if (value.IsEmpty()) return {Kind::Empty};
+  if (value.IsNull()) return {Kind::Null};
+  if (value.IsObject()) {
+    automation::ObjectPtr object = value.ToObject();
+    if (!object) return {Kind::Nothing};
+    if (auto* p = dynamic_cast<automation::IPersistPropertyBag*>(object.get())) return {Kind::Persistable, p};
+    return {Kind::Invalid};
+  }
+  if (value.IsError()) return {Kind::Invalid};
+  if (value.IsArray()) {
+    // Arrays are neither numbers nor dates; only arrays of bytes are stored.
+    return {(value.ArrayElementKind() & 0x11) == 0x11 ? Kind::Bytes : Kind::Invalid};
+  }
+  if (value.IsNumeric()) return {Kind::Number};
+  if (value.IsDate()) return {Kind::Date};
+  return {Kind::Text};  // markup is told apart once the text is known
+}
+
+std::optional<std::vector<std::uint8_t>> BytesOf(const Variant& value) {
+  if (value.VarType() == (automation::vtArray | automation::vtByte)) {
+    try {
+      return value.Bytes();
+    } catch (const Error&) {
+      // an array of values that reports byte elements: converted below
+    }
+  }
+  try {
+    std::vector<std::uint8_t> bytes;
+    for (const Variant& item : value.Items()) bytes.push_back(item.ToByte());
+    return bytes;
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+}
+
+[[noreturn]] void RaiseInvalidPropType() { automation::Raise(kInvalidPropType, kInvalidPropTypeText); }
+
+std::string CodePointText(char32_t c) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
+  return buffer;
+}
+
+void CheckWritable(std::string_view name, std::string_view text) {
+  if (auto fault = XmlCharacters::FindUnwritable(text)) {
+    const std::string what = fault->character == 0xFFFFFFFF ? std::string("malformed UTF-8")
+                                                            : "the character " + CodePointText(fault->character);
+    automation::Raise(kInvalidPropType, std::string(kInvalidPropTypeText) + " The value of \"" + std::string(name) +
+                                            "\" holds " + what + " at byte " + std::to_string(fault->offset) +
+                                            ", which an XML document cannot carry.");
+  }
+}
+
+void CheckName(std::string_view name) {
+  if (!XmlCharacters::IsElementName(name)) {
+    automation::Raise(automation::err::InvalidProcedureCall,
+                      "Invalid procedure call or argument: \"" + std::string(name) +
+                          "\" is not a valid XML element name, so it cannot name a property.");
+  }
+}
+
+[[noreturn]] void RaiseTooDeep(long number) {
+  automation::Raise(number, (number == kInvalidPropType ? std::string(kInvalidPropTypeText) + " " : std::string()) +
+                                "Objects are nested more than " + std::to_string(CXmlPropertyBag::MaxNesting) +
+                                " levels deep.");
+}
+
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Compares names without regard to case. `wanted` is the name as asked and
+// `wantedFolded` its folded form (computed once per read, and only when a
+// name is not ASCII).
+bool NamesMatch(std::string_view element, std::string_view wanted, const std::string& wantedFolded) {
+  if (IsAscii(element) && IsAscii(wanted)) {
+    if (element.size() != wanted.size()) return false;
+    for (std::size_t i = 0; i < element.size(); ++i)
+      if (AsciiLower(element[i]) != AsciiLower(wanted[i])) return false;
+    return true;
+  }
+  return automation::FoldCase(element) == wantedFolded;
+}
+
+// Text of an element: its character data and that of every descendant, in
+// document order. Adjacent CDATA sections join up again, which is how a text
+// holding "]]>" comes back whole. Walks without recursion.
+std::string TextOf(pugi::xml_node element) {
+  pugi::xml_node first = element.first_child();
+  if (!first) return {};
+  if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+    return first.value();
+  std::string text;
+  pugi::xml_node node = first;
+  while (node && node != element) {
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node != element && !node.next_sibling()) node = node.parent();
+    if (node != element) node = node.next_sibling();
+  }
+  return text;
+}
+
+// The namespace URI bound to `prefix` where `element` stands, or nothing.
+std::optional<std::string_view> NamespaceOf(pugi::xml_node element, std::string_view prefix) {
+  const std::string declaration = "xmlns:" + std::string(prefix);
+  for (pugi::xml_node n = element; n; n = n.parent()) {
+    if (n.type() != pugi::node_element) continue;
+    if (pugi::xml_attribute a = n.attribute(declaration.c_str())) return std::string_view(a.value());
+  }
+  return std::nullopt;
+}
+
+// True when the element's data type, the attribute "dt" in the data-types
+// namespace under whatever prefix, is base64. An undeclared "dt:" prefix is
+// taken as that namespace too, since it can only mean it.
+bool IsBase64(pugi::xml_node element) {
+  for (pugi::xml_attribute a : element.attributes()) {
+    const std::string_view name = a.name();
+    if (name.size() < 4 || name.substr(name.size() - 3) != ":dt") continue;
+    if (std::string_view(a.value()) != kBase64Type) continue;
+    const std::string_view prefix = name.substr(0, name.size() - 3);
+    const auto uri = NamespaceOf(element, prefix);
+    if (uri ? *uri == kDataTypesNamespace : prefix == "dt") return true;
+  }
+  return false;
+}
+
+// The first element named `name` in document order, without recursion.
+pugi::xml_node FirstElementNamed(const pugi::xml_document& document, std::string_view name) {
+  pugi::xml_node node = document.first_child();
+  while (node) {
+    if (node.type() == pugi::node_element && name == node.name()) return node;
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node && !node.next_sibling()) node = node.parent();
+    if (node) node = node.next_sibling();
+  }
+  return {};
+}
+
+// Where in the text an offset lies, for parse errors: "line L, column C
+// (offset O)", columns counted in characters.
+std::string Position(std::string_view text, std::ptrdiff_t offset) {
+  if (offset < 0) return "an unknown position";
+  const std::size_t end = std::min(static_cast<std::size_t>(offset), text.size());
+  std::size_t line = 1;
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < end; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    } else if ((c & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (offset " +
+         std::to_string(offset) + ")";
+}
+
+struct StringWriter : pugi::xml_writer {
+  std::string& out;
+  explicit StringWriter(std::string& o) : out(o) {}
+  void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+}  // namespace
+
+CXmlPropertyBag::CXmlPropertyBag() = default;
+CXmlPropertyBag::~CXmlPropertyBag() = default;
+
+std::string CXmlPropertyBag::Contents() const {
+  if (!document_) return {};
+  std::string out = kDeclaration;
+  out += "\r\n";
+  StringWriter writer(out);
+  document_->save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return out;
+}
+
+void CXmlPropertyBag::setContents(std::string_view text) {
+  // The parser passes any byte through; text that is not UTF-8 would only
+  // fail later, far from its cause.
+  if (auto offset = XmlCharacters::FindMalformed(text)) {
+    ReplaceDocument(nullptr);
+    automation::Raise(kInvalidXmlFile, "The text is not valid UTF-8 at " + Position(text, static_cast<std::ptrdiff_t>(*offset)));
+  }
+  auto document = std::make_shared<pugi::xml_document>();
+  const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size(), kParseOptions,
+                                                              pugi::encoding_utf8);
+  if (!result) {
+    ReplaceDocument(nullptr);
+    automation::Raise(kInvalidXmlFile, std::string(result.description()) + " at " + Position(text, result.offset));
+  }
+  int roots = 0;
+  for (pugi::xml_node n : document->children()) {
+    if (n.type() != pugi::node_element) continue;
+    if (++roots == 2) {
+      ReplaceDocument(nullptr);
+      automation::Raise(kInvalidXmlFile,
+                        "Only one top-level element is allowed, but a second one, \"" + std::string(n.name()) +
+                            "\", starts at " + Position(text, n.offset_debug()));
+    }
+  }
+  ReplaceDocument(std::move(document));
+}
+
+void CXmlPropertyBag::ReplaceDocument(Document document) {
+  document_ = std::move(document);
+  current_ = {};
+  cursor_ = {};
+}
+
+void CXmlPropertyBag::SaveToFile(const std::string& fileName) {
+  if (!document_) return;
+  sys::FileAccess::WriteTextFile(fileName, Contents());
+}
+
+void CXmlPropertyBag::LoadFromFile(const std::string& fileName) {
+  setContents(sys::FileAccess::ReadTextFile(fileName));
+}
+
+void CXmlPropertyBag::EnsureDocument() {
+  if (!document_) document_ = std::make_shared<pugi::xml_document>();
+  if (current_) return;
+  current_ = FirstElementNamed(*document_, kRootName);
+  if (current_) return;
+  if (pugi::xml_node root = document_->document_element()) {
+    automation::Raise(kInvalidXmlFile, "The document holds no \"PropertyBag\" element, and a \"PropertyBag\" "
+                                       "cannot be added beside its root element \"" +
+                                           std::string(root.name()) + "\".");
+  }
+  current_ = document_->append_child(kRootName);
+}
+
+std::shared_ptr<CXmlPropertyBag> CXmlPropertyBag::NestedBag(pugi::xml_node element) const {
+  auto bag = std::make_shared<CXmlPropertyBag>();
+  bag->document_ = document_;
+  bag->current_ = element;
+  bag->depth_ = depth_ + 1;
+  return bag;
+}
+
+void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant& propertyValue,
+                                    const Variant& defaultValue) {
+  EnsureDocument();
+  const Classified classified = Classify(propertyValue);
+
+  switch (classified.kind) {
+    case Kind::Invalid:
+      RaiseInvalidPropType();
+
+    case Kind::Persistable: {
+      if (depth_ >= MaxNesting) RaiseTooDeep(kInvalidPropType);
+      CheckName(propertyName);
+      const std::string name(propertyName);
+      pugi::xml_node element = current_.append_child(name.c_str());
+      const std::string classId = classified.persistable->ClassId();
+      std::optional<std::string> progId;
+      if (!classId.empty()) progId = automation::ComponentRegistry::Instance().TryProgIdFromClassId(classId);
+      if (!progId || progId->empty()) RaiseInvalidPropType();
+      CheckWritable(propertyName, *progId);
+      element.append_attribute("progid").set_value(progId->c_str());
+      // Keeps the object alive while it saves, whatever it does to the value.
+      const automation::ObjectPtr keep = propertyValue.ToObject();
+      auto nested = NestedBag(element);
+      classified.persistable->Save(*nested, false, true);
+      return;
+    }
+
+    default:
+      break;
+  }
+
+  if (!defaultValue.IsMissing() && automation::SameTypeAndValue(propertyValue, defaultValue)) return;
+  CheckName(propertyName);
+
+  std::string text;
+  Kind kind = classified.kind;
+  if (kind == Kind::Bytes) {
+    const auto bytes = BytesOf(propertyValue);
+    if (!bytes) RaiseInvalidPropType();
+    text = Base64::Encode(*bytes);
+  } else if (kind == Kind::Number || kind == Kind::Date || kind == Kind::Text) {
+    try {
+      text = propertyValue.ToString();
+    } catch (const Error&) {
+      RaiseInvalidPropType();
+    }
+    if (kind == Kind::Text && text.find_first_of("<>") != std::string::npos) kind = Kind::Markup;
+    CheckWritable(propertyName, text);
+  }
+
+  const std::string name(propertyName);
+  pugi::xml_node element = current_.append_child(name.c_str());
+  switch (kind) {
+    case Kind::Empty:
+      element.append_attribute("vartype").set_value("empty");
+      break;
+    case Kind::Null:
+      element.append_attribute("vartype").set_value("null");
+      break;
+    case Kind::Nothing:
+      element.append_attribute("vartype").set_value("nothing");
+      break;
+    case Kind::Bytes:
+      // The prefix is declared on the element itself, so the element stays
+      // namespace-well-formed wherever it ends up.
+      element.append_attribute("xmlns:dt").set_value(kDataTypesNamespace);
+      element.append_attribute("dt:dt").set_value(kBase64Type);
+      if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(text.c_str());
+      break;
+    case Kind::Markup:
+      // The serialiser splits a section at every "]]>"; reading joins them.
+      element.append_child(pugi::node_cdata).set_value(text.c_str());
+      break;
+    default:
+      if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(text.c_str());
+      break;
+  }
+}
+
+pugi::xml_node CXmlPropertyBag::FindSequential(std::string_view name) const {
+  const pugi::xml_node candidate = cursor_ ? cursor_.next_sibling() : current_.first_child();
+  if (!candidate || candidate.type() != pugi::node_element) return {};
+  const std::string folded = IsAscii(name) ? std::string() : automation::FoldCase(name);
+  return NamesMatch(candidate.name(), name, folded) ? candidate : pugi::xml_node();
+}
+
+pugi::xml_node CXmlPropertyBag::FindByPath(std::string_view name) const {
+  // The name and the path come from callers and files: anything that does
+  // not make a valid expression simply finds nothing.
+  const std::string expression = "//" + path_ + "/" + std::string(name);
+  if (expression.find('\0') != std::string::npos) return {};
+  try {
+    const pugi::xpath_query query(expression.c_str());
+    if (query.return_type() != pugi::xpath_type_node_set) return {};
+    const pugi::xml_node found = query.evaluate_node(current_).node();
+    return found.type() == pugi::node_element ? found : pugi::xml_node();
+  } catch (const pugi::xpath_exception&) {
+    return {};
+  }
+}
+
+Variant CXmlPropertyBag::ReadProperty(std::string_view propertyName, const Variant& defaultValue) {
+  EnsureDocument();
+  if (path_.empty()) path_ = kRootName;
+  Variant result = defaultValue.IsMissing() ? Variant() : defaultValue;
+  if (!current_.first_child()) return result;
+
+  pugi::xml_node found = FindSequential(propertyName);
+  if (!found && !sequenceMode_) found = FindByPath(propertyName);
+  if (!found) return result;
+  cursor_ = found;
+
+  if (pugi::xml_attribute progId = found.attribute("progid")) {
+    if (depth_ >= MaxNesting) RaiseTooDeep(kInvalidXmlFile);
+    automation::ObjectPtr object;
+    try {
+      object = automation::ComponentRegistry::Instance().CreateObject(progId.value());
+    } catch (const Error& e) {
+      if (e.Number() == automation::err::CannotCreateObject) return result;
+      throw;
+    }
+    auto* persistable = dynamic_cast<automation::IPersistPropertyBag*>(object.get());
+    if (!persistable) return result;
+    auto nested = NestedBag(found);
+    nested->path_ = path_ + "/" + std::string(propertyName);
+    nested->sequenceMode_ = sequenceMode_;
+    persistable->Load(*nested, nested.get());
+    return Variant(std::move(object));
+  }
+
+  if (IsBase64(found)) {
+    auto bytes = Base64::Decode(TextOf(found));
+    if (!bytes) {
+      automation::Raise(kInvalidXmlFile, "The content of \"" + std::string(found.name()) +
+                                             "\" is marked as base64 but is not valid base64.");
+    }
+    return Variant(std::move(*bytes));
+  }
+  return Variant(TextOf(found));
+}
+
+void CXmlPropertyBag::Read(std::string_view name, Variant& value, automation::IErrorLog*) {
+  Variant result = ReadProperty(name);
+  if (!result.IsEmpty()) value = std::move(result);
+}
+
+void CXmlPropertyBag::Write(std::string_view name, const Variant& value) { WriteProperty(name, value); }
+
+void CXmlPropertyBag::AddError(std::string_view, const Error&) {}
+
+}  // namespace tallycore

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "platform/automation/IErrorLog.h"
+#include "platform/automation/IPropertyBag.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Variant.h"
+
+namespace tallycore {
+
+// A property bag stored as an XML document: the layout file format.
+//
+// Each value written into the bag is one child element of the current node,
+// named after the value; a persistable object becomes an element with a
+// "progid" attribute whose children are the object's own values, written and
+// read through a nested bag on that element. Reading is sequential: a name is
+// looked for as the element after the one the previous read found, so an
+// object that reads its keys in writing order never searches.
+//
+// Errors (automation::Error):
+//   -2147221504 a value of a kind the bag cannot store ("Invalid PropertyValue
+//               Type."), also a text holding characters XML cannot carry, and
+//               objects nested beyond MaxNesting while writing;
+//   -2147221503 text that does not parse (the parser's reason and where),
+//               a document with more than one top-level element, a document
+//               whose root is not a bag and that holds none, content marked
+//               as base64 that is not, and objects nested beyond MaxNesting
+//               while reading;
+//   5           a name that is not an XML element name, on writing;
+//   the registry's, the file system's and the code page's errors pass through.
+//
+// The document is shared by the bag and every bag nested in it (each holds a
+// reference), and replacing the document clears the read cursor, so neither
+// the cursor nor a nested bag can outlive the document it points into.
+class CXmlPropertyBag : public automation::Object, public automation::IPropertyBag, public automation::IErrorLog {
+ public:
+  static constexpr const char* kProgId = "TallyCore.CXmlPropertyBag";
+  // Objects nested deeper than this are refused. Real layouts nest three
+  // levels; the limit keeps hostile files and object cycles off the stack.
+  static constexpr int MaxNesting = 256;
+
+  CXmlPropertyBag();
+  ~CXmlPropertyBag() override;
+
+  std::string ClassName() const override { return "CXmlPropertyBag"; }
+
+  // The declaration, CR LF, and the document serialised without indentation;
+  // empty text when the bag has no document.
+  std::string Contents() const;
+  // Replaces the document by the parse of `text` (UTF-8). On a parse error
+  // the bag is left without a document.
+  void setContents(std::string_view text);
+
+  // Writes Contents in the layout files' code page, replacing the file
+  // atomically; does nothing when the bag has no document.
+  void SaveToFile(const std::string& fileName);
+  // Reads the file in the layout files' code page, whatever its declaration
+  // says, and sets Contents to it.
+  void LoadFromFile(const std::string& fileName);
+
+  // True (the default): reading never searches the document.
+  void setSequenceMode(bool sequenceMode) { sequenceMode_ = sequenceMode; }
+
+  // A missing default (the default argument) means none is given. A value
+  // equal to a given default in kind and value is not written; objects are
+  // always written.
+  void WriteProperty(std::string_view propertyName, const automation::Variant& propertyValue,
+                     const automation::Variant& defaultValue = automation::Variant::Missing());
+  // The object, byte array or text stored under the name, or the default
+  // (Empty when none is given) when the name is not found.
+  automation::Variant ReadProperty(std::string_view propertyName,
+                                   const automation::Variant& defaultValue = automation::Variant::Missing());
+
+  // IPropertyBag: names arrive as UTF-8 and are used unchanged.
+  void Read(std::string_view name, automation::Variant& value, automation::IErrorLog* errorLog) override;
+  void Write(std::string_view name, const automation::Variant& value) override;
+
+  // IErrorLog: reports are dropped.
+  void AddError(std::string_view propertyName, const automation::Error& error) override;
+
+ private:
+  using Document = std::shared_ptr<pugi::xml_document>;
+
+  void EnsureDocument();
+  void ReplaceDocument(Document document);
+  // Makes a nested bag on `element` of this bag's document.
+  std::shared_ptr<CXmlPropertyBag> NestedBag(pugi::xml_node element) const;
+  pugi::xml_node FindSequential(std::string_view name) const;
+  pugi::xml_node FindByPath(std::string_view name) const;
+
+  Document document_;
+  pugi::xml_node current_;
+  std::string path_;
+  bool sequenceMode_ = true;
+  pugi::xml_node cursor_;
+  int depth_ = 0;  // objects between this bag and the top-level one
+};
+
+}  // namespace tallycore

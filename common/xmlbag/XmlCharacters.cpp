@@ -1,0 +1,106 @@
+#include "common/xmlbag/XmlCharacters.h"
+
+namespace tallycore {
+
+namespace {
+
+constexpr char32_t kMalformed = 0xFFFFFFFF;
+
+// Decodes one strict UTF-8 sequence at text[pos]; advances pos. Overlong
+// forms, encoded surrogates and values above U+10FFFF are malformed.
+char32_t DecodeOne(std::string_view text, std::size_t& pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  }
+  int length;
+  char32_t cp;
+  char32_t minimum;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, cp = lead & 0x1F, minimum = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, cp = lead & 0x0F, minimum = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, cp = lead & 0x07, minimum = 0x10000;
+  } else {
+    return kMalformed;
+  }
+  if (pos + length > text.size()) return kMalformed;
+  for (int i = 1; i < length; ++i) {
+    const unsigned char next = byte(pos + i);
+    if ((next & 0xC0) != 0x80) return kMalformed;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  if (cp < minimum || cp > 0x10FFFF) return kMalformed;
+  if (cp >= 0xD800 && cp <= 0xDFFF) return cp;  // reported as itself: an unpaired surrogate
+  pos += length;
+  return cp;
+}
+
+bool IsXmlChar(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool IsNameStart(char32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
+         (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+         (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+         (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameChar(char32_t c) {
+  return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+         (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+}  // namespace
+
+bool XmlCharacters::IsElementName(std::string_view utf8) {
+  if (utf8.empty()) return false;
+  std::size_t pos = 0;
+  bool first = true;
+  while (pos < utf8.size()) {
+    const std::size_t at = pos;
+    const char32_t c = DecodeOne(utf8, pos);
+    if (pos == at) return false;  // malformed or surrogate
+    if (first ? !IsNameStart(c) : !IsNameChar(c)) return false;
+    first = false;
+  }
+  return true;
+}
+
+std::optional<XmlCharacters::Fault> XmlCharacters::FindUnwritable(std::string_view utf8) {
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::size_t at = pos;
+    // ASCII fast path: most text is plain.
+    const unsigned char b = static_cast<unsigned char>(utf8[pos]);
+    if (b >= 0x20 && b < 0x80) {
+      ++pos;
+      continue;
+    }
+    const char32_t c = DecodeOne(utf8, pos);
+    if (pos == at || !IsXmlChar(c)) return Fault{at, c == kMalformed ? kMalformed : c};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> XmlCharacters::FindMalformed(std::string_view utf8) {
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const std::size_t at = pos;
+    DecodeOne(utf8, pos);
+    if (pos == at) return at;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tallycore

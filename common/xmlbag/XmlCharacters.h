@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace tallycore {
+
+// What XML 1.0 can carry, checked before the bag writes, so that a document
+// it produces always parses again.
+class XmlCharacters {
+ public:
+  struct Fault {
+    std::size_t offset;  // byte offset in the checked text
+    char32_t character;  // the offending code point; 0xFFFFFFFF for malformed UTF-8
+  };
+
+  // An element name that a namespace-aware reader accepts: an XML Name
+  // without a colon (a colon would declare a namespace prefix).
+  static bool IsElementName(std::string_view utf8);
+
+  // The first place where the text is not well-formed UTF-8 or holds a
+  // character outside XML 1.0's Char production: controls other than tab,
+  // CR and LF, surrogates, U+FFFE and U+FFFF.
+  static std::optional<Fault> FindUnwritable(std::string_view utf8);
+
+  // The byte offset of the first sequence that is not well-formed UTF-8
+  // (encoded surrogates included).
+  static std::optional<std::size_t> FindMalformed(std::string_view utf8);
+};
+
+}  // namespace tallycore

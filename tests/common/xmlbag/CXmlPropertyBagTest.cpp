@@ -1,0 +1,501 @@
+#include "common/xmlbag/CXmlPropertyBag.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "platform/automation/ComponentLibrary.h"
+#include "platform/automation/Error.h"
+#include "platform/automation/PersistableObject.h"
+#include "platform/automation/PropertyBag.h"
+
+namespace tallycore {
+namespace {
+
+using automation::Variant;
+using testing::HasSubstr;
+
+constexpr long kInvalidPropType = -2147221504;
+constexpr long kInvalidXmlFile = -2147221503;
+
+// A persistable test class: a name, a count and an optional child, written
+// with defaults through the wrapper the way the layout classes write.
+class TestNode : public automation::PersistableObject {
+ public:
+  std::string name;
+  std::int32_t count = 0;
+  std::shared_ptr<TestNode> child;
+
+  std::string ProgId() const override { return "TallyCoreTest.TestNode"; }
+  void WriteProperties(automation::PropertyBag& bag) override {
+    bag.WriteProperty("Name", name, "");
+    bag.WriteProperty("Count", count, 0);
+    if (child) bag.WriteProperty("Child", Variant(child));
+  }
+  void ReadProperties(automation::PropertyBag& bag) override {
+    name = bag.ReadProperty("Name", "").ToString();
+    count = bag.ReadProperty("Count", 0).ToLong();
+    child = bag.ReadProperty("Child", Variant::Nothing()).ToObjectAs<TestNode>();
+  }
+};
+
+// Persistable, but its class is never registered.
+class UnregisteredNode : public TestNode {
+ public:
+  std::string ProgId() const override { return "TallyCoreTest.Unregistered"; }
+};
+
+class PlainObject : public automation::Object {};
+
+// While it loads, replaces the document of the bag it was read from.
+class Meddler : public TestNode {
+ public:
+  static inline CXmlPropertyBag* outer = nullptr;
+  std::string ProgId() const override { return "TallyCoreTest.Meddler"; }
+  void ReadProperties(automation::PropertyBag& bag) override {
+    outer->setContents("<PropertyBag><X>new</X></PropertyBag>");
+    TestNode::ReadProperties(bag);
+  }
+};
+
+void RegisterTestClasses() {
+  static automation::ComponentLibrary library("TallyCoreTest");
+  static const bool registered = [] {
+    library.DeclareClass("TestNode", [] { return std::make_shared<TestNode>(); });
+    library.DeclareClass("Meddler", [] { return std::make_shared<Meddler>(); });
+    library.DeclareClass("Broken", []() -> automation::ObjectPtr { return nullptr; });
+    library.RegisterServer();
+    return true;
+  }();
+  (void)registered;
+}
+
+std::string Doc(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n" +
+         (body.empty() ? std::string("<PropertyBag/>") : "<PropertyBag>" + body + "</PropertyBag>");
+}
+
+void ExpectError(const std::function<void()>& call, long number, const std::string& inDescription = "") {
+  try {
+    call();
+    ADD_FAILURE() << "no error raised, expected " << number;
+  } catch (const automation::Error& e) {
+    EXPECT_EQ(e.Number(), number) << e.Description();
+    if (!inDescription.empty()) {
+      EXPECT_THAT(e.Description(), HasSubstr(inDescription));
+    }
+  }
+}
+
+std::shared_ptr<TestNode> Chain(int depth) {
+  auto top = std::make_shared<TestNode>();
+  auto node = top;
+  for (int i = 1; i < depth; ++i) {
+    node->child = std::make_shared<TestNode>();
+    node = node->child;
+  }
+  return top;
+}
+
+std::string NestedDocument(int depth) {
+  std::string doc = "<PropertyBag>";
+  for (int i = 0; i < depth; ++i) doc += "<Child progid=\"TallyCoreTest.TestNode\">";
+  for (int i = 0; i < depth; ++i) doc += "</Child>";
+  return doc + "</PropertyBag>";
+}
+
+class XmlBagTest : public testing::Test {
+ protected:
+  void SetUp() override { RegisterTestClasses(); }
+  CXmlPropertyBag bag;
+};
+
+TEST_F(XmlBagTest, NewBagHasNoContentsAndSavesNoFile) {
+  EXPECT_EQ(bag.Contents(), "");
+  const auto path = std::filesystem::temp_directory_path() / "xmlbag_never_written.xml";
+  std::filesystem::remove(path);
+  bag.SaveToFile(path.string());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  // A read on the empty bag creates the root and yields the default.
+  EXPECT_EQ(bag.ReadProperty("A", 7), Variant(7));
+  EXPECT_EQ(bag.Contents(), Doc(""));
+}
+
+TEST_F(XmlBagTest, WritesEachKindInItsForm) {
+  automation::Date date = automation::Date::FromParts(2026, 12, 31);
+  const struct {
+    const char* trace;
+    Variant value;
+    Variant defaultValue;
+    std::string body;
+  } cases[] = {
+      {"number", 5, Variant::Missing(), "<A>5</A>"},
+      {"number equal to its default", 5, 5, ""},
+      {"default of another type", 5, "5", "<A>5</A>"},
+      {"currency against a long default", automation::Currency::fromInteger(9), 9, "<A>9</A>"},
+      {"text equal to its default", "x", "x", ""},
+      {"negative", -12, Variant::Missing(), "<A>-12</A>"},
+      {"fraction", 2.5, Variant::Missing(), "<A>2.5</A>"},
+      {"boolean", true, Variant::Missing(), "<A>True</A>"},
+      {"date", date, Variant::Missing(), "<A>2026/12/31</A>"},
+      {"numeric text stays as written", "007", Variant::Missing(), "<A>007</A>"},
+      {"item code", "00123", Variant::Missing(), "<A>00123</A>"},
+      {"empty text", "", Variant::Missing(), "<A/>"},
+      {"empty", Variant(), Variant::Missing(), "<A vartype=\"empty\"/>"},
+      {"null", Variant::Null(), Variant::Missing(), "<A vartype=\"null\"/>"},
+      {"nothing", Variant::Nothing(), Variant::Missing(), "<A vartype=\"nothing\"/>"},
+      {"nothing equal to its default", Variant::Nothing(), Variant::Nothing(), "<A vartype=\"nothing\"/>"},
+      {"bytes", std::vector<std::uint8_t>{1, 2, 3, 255}, Variant::Missing(),
+       "<A xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" dt:dt=\"bin.base64\">AQID/w==</A>"},
+      {"markup", "a<b", Variant::Missing(), "<A><![CDATA[a<b]]></A>"},
+      {"ampersand", "a&b", Variant::Missing(), "<A>a&amp;b</A>"},
+      {"chinese", "数量", Variant::Missing(), "<A>数量</A>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trace);
+    CXmlPropertyBag b;
+    b.WriteProperty("A", c.value, c.defaultValue);
+    EXPECT_EQ(b.Contents(), Doc(c.body));
+  }
+}
+
+TEST_F(XmlBagTest, WritesInOrderAndKeepsRepeatedNames) {
+  bag.WriteProperty("A", 1);
+  bag.WriteProperty("B", 2);
+  bag.WriteProperty("A", 3);
+  EXPECT_EQ(bag.Contents(), Doc("<A>1</A><B>2</B><A>3</A>"));
+}
+
+TEST_F(XmlBagTest, TextsAndBytesReadBackExactly) {
+  const Variant values[] = {
+      "a<b>c", "x]]>y", "]]>]]>", "<![CDATA[", "a&b;&amp;", "line1\r\nline2", "lone\rcr\nlf", " ", "\t ",
+      "  lead and trail  ", "\r\n", "数量", "007", "", std::vector<std::uint8_t>{},
+      std::vector<std::uint8_t>{0, 1, 2, 0xFF, 0xFE},
+  };
+  CXmlPropertyBag writer;
+  int i = 0;
+  for (const Variant& v : values) writer.WriteProperty("K" + std::to_string(i++), v);
+
+  CXmlPropertyBag reader;
+  reader.setContents(writer.Contents());
+  i = 0;
+  for (const Variant& v : values) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(reader.ReadProperty("K" + std::to_string(i++)), v);
+  }
+  EXPECT_EQ(reader.Contents(), writer.Contents());
+}
+
+TEST_F(XmlBagTest, RefusesValuesItCannotStoreAndWritesNothing) {
+  const struct {
+    const char* trace;
+    Variant value;
+  } cases[] = {
+      {"object without persistence", std::make_shared<PlainObject>()},
+      {"missing argument", Variant::Missing()},
+      {"error value", Variant::ErrorValue(5)},
+      {"array of values", Variant(std::vector<Variant>{1, 2})},
+      {"control character", "a\x01z"},
+      {"U+FFFE", "\xEF\xBF\xBE"},
+      {"unpaired surrogate", "\xED\xA0\x80"},
+      {"malformed UTF-8", "\xC3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trace);
+    CXmlPropertyBag b;
+    ExpectError([&] { b.WriteProperty("A", c.value); }, kInvalidPropType, "Invalid PropertyValue Type.");
+    EXPECT_EQ(b.Contents(), Doc(""));
+  }
+}
+
+TEST_F(XmlBagTest, PersistableWithoutIdentifierFails) {
+  ExpectError([&] { bag.WriteProperty("N", Variant(std::make_shared<UnregisteredNode>())); }, kInvalidPropType,
+              "Invalid PropertyValue Type.");
+}
+
+TEST_F(XmlBagTest, RefusesNamesThatAreNotXmlNames) {
+  for (const char* bad : {"", "1A", "A B", "a:b", "a<b", "-x"}) {
+    SCOPED_TRACE(bad);
+    CXmlPropertyBag b;
+    ExpectError([&] { b.WriteProperty(bad, 1); }, 5, "not a valid XML element name");
+    ExpectError([&] { b.WriteProperty(bad, Variant(std::make_shared<TestNode>())); }, 5);
+    EXPECT_EQ(b.Contents(), Doc(""));
+  }
+  bag.WriteProperty("数量_1.a-b", 1);
+  EXPECT_EQ(bag.Contents(), Doc("<数量_1.a-b>1</数量_1.a-b>"));
+}
+
+TEST_F(XmlBagTest, SequentialReadingFollowsTheCursor) {
+  bag.setContents("<PropertyBag><A>1</A><B>2</B><D>4</D></PropertyBag>");
+  EXPECT_EQ(bag.ReadProperty("B", "none"), Variant("none"));  // out of order
+  EXPECT_EQ(bag.ReadProperty("a"), Variant("1"));               // case folded
+  EXPECT_EQ(bag.ReadProperty("B"), Variant("2"));
+  EXPECT_EQ(bag.ReadProperty("C", 0), Variant(0));               // absent: the cursor stays on B
+  EXPECT_EQ(bag.ReadProperty("D"), Variant("4"));
+  EXPECT_EQ(bag.ReadProperty("D", "end"), Variant("end"));       // past the last child
+  EXPECT_EQ(bag.ReadProperty("A"), Variant());                    // no default: Empty
+}
+
+TEST_F(XmlBagTest, CaseFoldingIsNotOnlyAscii) {
+  bag.setContents("<PropertyBag><Äpfel>1</Äpfel></PropertyBag>");
+  EXPECT_EQ(bag.ReadProperty("äPFEL"), Variant("1"));
+}
+
+TEST_F(XmlBagTest, WithoutSequenceModeOutOfOrderKeysAreSearchedCaseSensitively) {
+  const std::string doc = "<PropertyBag><A>1</A><B>2</B><C>3</C></PropertyBag>";
+  bag.setContents(doc);
+  bag.setSequenceMode(false);
+  EXPECT_EQ(bag.ReadProperty("c", "none"), Variant("none"));  // the search is case-sensitive
+  EXPECT_EQ(bag.ReadProperty("C"), Variant("3"));
+  EXPECT_EQ(bag.ReadProperty("A"), Variant("1"));  // found again from C by the search
+  EXPECT_EQ(bag.ReadProperty("b"), Variant("2"));  // the next sibling, matched without case
+  // Names that make no valid path expression find nothing instead of failing.
+  for (const char* odd : {"", "a b", "[", "count(//*)", "text()", "@x", "((((((((((((((((((((((((((("}) {
+    SCOPED_TRACE(odd);
+    EXPECT_EQ(bag.ReadProperty(odd, "none"), Variant("none"));
+  }
+}
+
+TEST_F(XmlBagTest, NestedBagsInheritSequenceModeAndExtendThePath) {
+  // The node's keys come in another order than the reader's.
+  const std::string doc =
+      "<PropertyBag><Top progid=\"TallyCoreTest.TestNode\"><Count>3</Count><Name>x</Name></Top>"
+      "<Other><Name>wrong</Name></Other></PropertyBag>";
+  for (bool sequence : {true, false}) {
+    SCOPED_TRACE(sequence);
+    CXmlPropertyBag b;
+    b.setContents(doc);
+    b.setSequenceMode(sequence);
+    auto node = b.ReadProperty("Top").ToObjectAs<TestNode>();
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->name, sequence ? "" : "x");
+    EXPECT_EQ(node->count, 3);  // still the first child, since Name was not found
+  }
+}
+
+TEST_F(XmlBagTest, MarkedElementsReadBackAsEmptyText) {
+  bag.setContents(
+      "<PropertyBag><A vartype=\"empty\"/><B vartype=\"null\"/><C vartype=\"nothing\">ignored? no</C></PropertyBag>");
+  EXPECT_EQ(bag.ReadProperty("A", 1), Variant(""));
+  EXPECT_EQ(bag.ReadProperty("B", 1), Variant(""));
+  EXPECT_EQ(bag.ReadProperty("C", 1), Variant("ignored? no"));  // the attribute is never interpreted
+}
+
+TEST_F(XmlBagTest, PropertyBagFaceKeepsTheCallersValueWhenAbsent) {
+  bag.setContents("<PropertyBag><A vartype=\"empty\"/><B>2</B></PropertyBag>");
+  automation::IPropertyBag& face = bag;
+  Variant value = 42;
+  face.Read("Z", value, nullptr);
+  EXPECT_EQ(value, Variant(42));
+  face.Read("A", value, nullptr);
+  EXPECT_EQ(value, Variant(""));  // empty text is a value
+  face.Read("B", value, nullptr);
+  EXPECT_EQ(value, Variant("2"));
+
+  CXmlPropertyBag out;
+  automation::IPropertyBag& writer = out;
+  writer.Write("W", 0);  // never left out on this path
+  EXPECT_EQ(out.Contents(), Doc("<W>0</W>"));
+}
+
+TEST_F(XmlBagTest, FindsTheFirstPropertyBagElementOrFails) {
+  bag.setContents("<Wrapper><Other/><Deep><PropertyBag><A>1</A></PropertyBag></Deep><PropertyBag/></Wrapper>");
+  EXPECT_EQ(bag.ReadProperty("A"), Variant("1"));
+
+  CXmlPropertyBag none;
+  none.setContents("<Wrapper><A>1</A></Wrapper>");
+  ExpectError([&] { none.ReadProperty("A"); }, kInvalidXmlFile, "PropertyBag");
+  ExpectError([&] { none.WriteProperty("A", 1); }, kInvalidXmlFile, "PropertyBag");
+}
+
+TEST_F(XmlBagTest, WhitespaceBetweenElementsCarriesNoValue) {
+  bag.setContents(
+      "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<PropertyBag>\r\n  <A>1</A>\r\n  <B>\r\n    "
+      "<![CDATA[<x>]]>\r\n  </B>\r\n  <C> </C>\n</PropertyBag>\r\n");
+  EXPECT_EQ(bag.ReadProperty("A"), Variant("1"));
+  EXPECT_EQ(bag.ReadProperty("B"), Variant("<x>"));
+  EXPECT_EQ(bag.ReadProperty("C"), Variant(" "));  // an element's only content is its value
+}
+
+TEST_F(XmlBagTest, UnparsableContentsFailAndDropTheDocument) {
+  bag.WriteProperty("A", 1);
+  const struct {
+    const char* text;
+    const char* inDescription;
+  } cases[] = {
+      {"<PropertyBag><A>1</B></PropertyBag>", "Start-end tags mismatch at line 1"},
+      {"<PropertyBag>\n<A>1</A>\n<B>", "line 3"},
+      {"", "No document element"},
+      {"just text", "No document element"},
+      {"<PropertyBag/><PropertyBag/>", "Only one top-level element"},
+      {"<PropertyBag>\n<A>\xC3</A></PropertyBag>", "not valid UTF-8 at line 2, column 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CXmlPropertyBag b;
+    b.WriteProperty("A", 1);
+    ExpectError([&] { b.setContents(c.text); }, kInvalidXmlFile, c.inDescription);
+    EXPECT_EQ(b.Contents(), "");
+  }
+}
+
+TEST_F(XmlBagTest, NewContentsResetTheReadCursor) {
+  bag.setContents("<PropertyBag><A>1</A><B>2</B></PropertyBag>");
+  EXPECT_EQ(bag.ReadProperty("A"), Variant("1"));
+  bag.setContents("<PropertyBag><A>new</A></PropertyBag>");
+  EXPECT_EQ(bag.ReadProperty("A"), Variant("new"));
+}
+
+TEST_F(XmlBagTest, NestedBagOutlivesTheReplacedDocument) {
+  bag.setContents("<PropertyBag><M progid=\"TallyCoreTest.Meddler\"><Name>old</Name></M><X>gone</X></PropertyBag>");
+  Meddler::outer = &bag;
+  auto m = bag.ReadProperty("M").ToObjectAs<TestNode>();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->name, "old");
+  EXPECT_EQ(bag.ReadProperty("X"), Variant("new"));
+}
+
+TEST_F(XmlBagTest, NestedObjectsWriteAndReadBack) {
+  auto top = std::make_shared<TestNode>();
+  top->name = "顶";
+  top->count = 2;
+  top->child = std::make_shared<TestNode>();
+  top->child->count = 7;
+  bag.WriteProperty("Top", Variant(top), Variant::Nothing());  // objects ignore the default
+  bag.WriteProperty("After", "x");
+  const std::string expected = Doc(
+      "<Top progid=\"TallyCoreTest.TestNode\"><Name>顶</Name><Count>2</Count>"
+      "<Child progid=\"TallyCoreTest.TestNode\"><Count>7</Count></Child></Top><After>x</After>");
+  EXPECT_EQ(bag.Contents(), expected);
+
+  CXmlPropertyBag reader;
+  reader.setContents(expected);
+  auto back = reader.ReadProperty("Top").ToObjectAs<TestNode>();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->name, "顶");
+  EXPECT_EQ(back->count, 2);
+  ASSERT_TRUE(back->child);
+  EXPECT_EQ(back->child->count, 7);
+  EXPECT_EQ(reader.ReadProperty("After"), Variant("x"));  // the top-level cursor moved past Top only
+}
+
+TEST_F(XmlBagTest, ObjectClassesComeFromTheRegistry) {
+  bag.setContents(
+      "<PropertyBag><A progid=\"TallyCoreTest.Broken\"/><B progid=\"No.SuchClass\"/></PropertyBag>");
+  EXPECT_EQ(bag.ReadProperty("A", "default"), Variant("default"));  // registered, not creatable
+  ExpectError([&] { bag.ReadProperty("B", "default"); }, automation::err::InvalidClassString);
+}
+
+TEST_F(XmlBagTest, NestingIsLimitedOnWritingAndReading) {
+  bag.WriteProperty("Child", Variant(Chain(CXmlPropertyBag::MaxNesting)));
+  CXmlPropertyBag reader;
+  reader.setContents(bag.Contents());
+  EXPECT_TRUE(reader.ReadProperty("Child").ToObjectAs<TestNode>());
+
+  CXmlPropertyBag deep;
+  ExpectError([&] { deep.WriteProperty("Child", Variant(Chain(CXmlPropertyBag::MaxNesting + 1))); },
+              kInvalidPropType, "nested more than 256");
+
+  auto cycle = std::make_shared<TestNode>();
+  cycle->child = cycle;
+  CXmlPropertyBag cyclic;
+  ExpectError([&] { cyclic.WriteProperty("Child", Variant(cycle)); }, kInvalidPropType, "nested");
+  cycle->child.reset();
+
+  CXmlPropertyBag hostile;
+  hostile.setContents(NestedDocument(CXmlPropertyBag::MaxNesting + 1));
+  ExpectError([&] { hostile.ReadProperty("Child"); }, kInvalidXmlFile, "nested more than 256");
+}
+
+TEST_F(XmlBagTest, DeepPlainDocumentsNeitherOverflowNorFail) {
+  constexpr int kDepth = 200000;
+  std::string text = "<PropertyBag>";
+  for (int i = 0; i < kDepth; ++i) text += "<e>";
+  text += "deep";
+  for (int i = 0; i < kDepth; ++i) text += "</e>";
+  text += "<Last>ok</Last></PropertyBag>";
+  bag.setContents(text);
+  EXPECT_EQ(bag.Contents(), Doc(text.substr(13, text.size() - 27)));
+  EXPECT_EQ(bag.ReadProperty("E").ToString(), "deep");  // the text of all descendants
+  bag.setSequenceMode(false);
+  EXPECT_EQ(bag.ReadProperty("Last"), Variant("ok"));
+  EXPECT_EQ(bag.ReadProperty("Nowhere", "none"), Variant("none"));
+}
+
+TEST_F(XmlBagTest, BadBase64FailsClearly) {
+  bag.setContents(
+      "<PropertyBag xmlns:d=\"urn:schemas-microsoft-com:datatypes\"><A d:dt=\"bin.base64\">AQID\r\nBA==</A>"
+      "<B xmlns:dt=\"urn:other\" dt:dt=\"bin.base64\">AQID</B><C dt:dt=\"bin.base64\">!!</C></PropertyBag>");
+  EXPECT_EQ(bag.ReadProperty("A"), Variant(std::vector<std::uint8_t>{1, 2, 3, 4}));  // any prefix, line breaks
+  EXPECT_EQ(bag.ReadProperty("B"), Variant("AQID"));  // another namespace: plain text
+  ExpectError([&] { bag.ReadProperty("C"); }, kInvalidXmlFile, "base64");
+}
+
+class XmlBagFileTest : public XmlBagTest {
+ protected:
+  void SetUp() override {
+    XmlBagTest::SetUp();
+    dir = std::filesystem::temp_directory_path() /
+          ("xmlbag_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string PathOf(const char* name) const { return (dir / name).string(); }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(XmlBagFileTest, FilesAreGbkAndRoundTrip) {
+  bag.WriteProperty("Value", "数量");
+  const std::string path = PathOf("label.xml");
+  bag.SaveToFile(path);
+  EXPECT_EQ(Bytes(path), "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<PropertyBag><Value>\xCA\xFD\xC1\xBF</Value>"
+                         "</PropertyBag>");
+  CXmlPropertyBag reader;
+  reader.LoadFromFile(path);
+  EXPECT_EQ(reader.ReadProperty("Value"), Variant("数量"));
+  EXPECT_EQ(reader.Contents(), bag.Contents());
+}
+
+TEST_F(XmlBagFileTest, LoadingIgnoresTheDeclaredEncoding) {
+  // 們 exists only in GBK's extension; the declaration names another encoding.
+  const std::string path = PathOf("declared.xml");
+  Put(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PropertyBag><A>\x82\x83</A></PropertyBag>");
+  bag.LoadFromFile(path);
+  EXPECT_EQ(bag.ReadProperty("A"), Variant("們"));
+}
+
+TEST_F(XmlBagFileTest, FileFailuresAreReportedAndKeepWhatWasThere) {
+  const std::string bad = PathOf("bad.xml");
+  Put(bad, "<PropertyBag><A>\x81\x20</A></PropertyBag>");  // a lead byte without its trail
+  bag.WriteProperty("Kept", 1);
+  ExpectError([&] { bag.LoadFromFile(bad); }, 5, "bad.xml");
+  EXPECT_EQ(bag.Contents(), Doc("<Kept>1</Kept>"));
+
+  ExpectError([&] { bag.LoadFromFile(PathOf("missing.xml")); }, 53);
+
+  ExpectError([&] { bag.SaveToFile(PathOf("no/such/folder.xml")); }, 75);
+
+  const std::string target = PathOf("target.xml");
+  Put(target, "old");
+  bag.WriteProperty("Smile", "\xF0\x9F\x98\x80");  // outside the code page
+  ExpectError([&] { bag.SaveToFile(target); }, 5, "cannot be represented");
+  EXPECT_EQ(Bytes(target), "old");
+}
+
+}  // namespace
+}  // namespace tallycore
