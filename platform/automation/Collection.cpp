@@ -144,7 +144,7 @@ std::size_t Collection::Locate(const Variant& where) const {
 }
 
 void Collection::Add(Variant item, const Variant& key, const Variant& before, const Variant& after) {
-    bool hasKey = !key.IsMissing();
+    bool hasKey = !key.IsMissing() && !key.IsEmpty();
     std::string folded;
     if (hasKey) {
         if (!key.IsString()) Raise(err::TypeMismatch);

@@ -38,8 +38,8 @@ public:
     ~Collection() override;
 
     // Appends `item`, or inserts it before / after the named entry (not both:
-    // 5). `key` is Missing for none, else a text (13 otherwise); a key that is
-    // present raises 457 and nothing is added.
+    // 5). `key` is Missing or Empty for none, else a text (13 otherwise); a key
+    // that is present raises 457 and nothing is added.
     void Add(Variant item, const Variant& key = Variant::Missing(), const Variant& before = Variant::Missing(),
              const Variant& after = Variant::Missing());
     const Variant& Item(const Variant& indexOrKey) const;

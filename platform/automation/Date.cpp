@@ -51,6 +51,8 @@ Date Date::FromParts(int year, int month, int day, int hour, int minute, int sec
 }
 
 void Date::ToParts(int& year, int& month, int& day, int& hour, int& minute, int& second) const {
+    // A Date can be built from any double; refuse the ones no calendar holds.
+    if (!(value >= -657434.0 && value < 2958466.0)) Raise(err::Overflow);
     double whole = std::trunc(value);
     double frac = std::fabs(value - whole);
     long days = static_cast<long>(whole);

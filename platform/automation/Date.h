@@ -12,7 +12,8 @@ struct Date {
 
     // Valid for years 100..9999; InvalidProcedureCall (5) for impossible parts.
     static Date FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-    // Calendar parts, seconds rounded to the nearest second.
+    // Calendar parts, seconds rounded to the nearest second; Overflow (6) for a
+    // value outside years 100..9999 (or NaN).
     void ToParts(int& year, int& month, int& day, int& hour, int& minute, int& second) const;
 
     friend constexpr auto operator<=>(const Date&, const Date&) = default;

@@ -9,7 +9,8 @@ namespace automation {
 double TwipsPerPixelX();
 double TwipsPerPixelY();
 
-// Installs the providers; an empty function restores 15 for that direction.
+// Installs the providers; an empty function restores 15 for that direction,
+// and an answer that is not a positive number reads as 15.
 void SetTwipsPerPixelProvider(std::function<double()> x, std::function<double()> y);
 
 }  // namespace automation

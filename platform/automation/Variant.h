@@ -99,7 +99,8 @@ public:
     bool IsMissing() const;
     bool IsArray() const { return (vt_ & vtArray) != 0; }
     bool IsString() const { return vt_ == vtString; }
-    // Reads as a number: numeric kinds, Boolean, Date excluded, and numeric text.
+    // Reads as a number: the numeric kinds, Boolean, Empty (it reads as 0) and
+    // numeric text; not Date, Null, Error, Object or arrays.
     bool IsNumeric() const;
     // Reads as a date: Date kind and text in one of the date forms.
     bool IsDate() const;

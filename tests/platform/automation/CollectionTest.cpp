@@ -30,7 +30,7 @@ std::vector<std::string> Texts(const Collection& c) {
 
 TEST(Collection, OrderedOneBasedWithCaseInsensitiveKeys) {
     Collection c;
-    c.Add(Variant("a"));
+    c.Add(Variant("a"), Variant());  // Empty: no key
     c.Add(Variant(2), Variant("Second"));
     c.Add(Variant("c"), Variant("Ärger"));
     EXPECT_EQ(c.Count(), 3);

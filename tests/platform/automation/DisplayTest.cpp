@@ -13,6 +13,8 @@ TEST(Display, TwipsPerPixelComeFromTheProviderAtEachCall) {
     x = 7.5;
     EXPECT_EQ(TwipsPerPixelX(), 7.5);
     EXPECT_EQ(TwipsPerPixelY(), 10.0);
+    x = 0.0;  // a provider without a screen must not make callers divide by zero
+    EXPECT_EQ(TwipsPerPixelX(), 15.0);
     SetTwipsPerPixelProvider({}, {});
     EXPECT_EQ(TwipsPerPixelX(), 15.0);
     EXPECT_EQ(TwipsPerPixelY(), 15.0);

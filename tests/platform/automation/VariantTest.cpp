@@ -101,6 +101,8 @@ TEST(Variant, ToStringForms) {
     EXPECT_EQ(ErrorOf([] { Variant(nullptr).ToString(); }), err::ObjectNotSet);
     EXPECT_EQ(ErrorOf([] { Variant::Missing().ToString(); }), err::TypeMismatch);
     EXPECT_EQ(ErrorOf([] { Variant(std::vector<std::uint8_t>{1}).ToString(); }), err::TypeMismatch);
+    EXPECT_EQ(ErrorOf([] { Variant(Date{1e12}).ToString(); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Variant(Date{std::nan("")}).ToString(); }), err::Overflow);
 }
 
 TEST(Variant, NumericConversionsRoundHalfEvenAndCheckRange) {
