@@ -1,0 +1,7 @@
+#include "common/collections/CCommonType.h"
+
+namespace tallycore {
+
+std::string CCommonType::ClassName() const { return kClassName; }
+
+}  // namespace tallycore

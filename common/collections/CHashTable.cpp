@@ -1,0 +1,3 @@
+#include "common/collections/CHashTable.h"
+
+template class tallycore::BasicKeyedTable<tallycore::CHashTable>;

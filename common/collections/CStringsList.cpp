@@ -1,0 +1,3 @@
+#include "common/collections/CStringsList.h"
+
+template class tallycore::BasicStringList<tallycore::CStringsList>;
