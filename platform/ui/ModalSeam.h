@@ -68,6 +68,10 @@ class ModalSeam {
 // Qt dialogs.
 ModalSeam& Modal();
 
+// Makes `seam` current (null: back to the Qt dialogs) and returns the one it
+// replaces; ScopedModal is the usual way.
+ModalSeam* InstallModal(ModalSeam* seam);
+
 // The answer a message box gives when it is closed without a choice.
 int MessageBoxCancelResult(int buttons);
 

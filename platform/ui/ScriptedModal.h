@@ -26,7 +26,7 @@ class ScriptedModal : public ModalSeam {
   };
 
   struct Question {
-    Kind kind;
+    Kind kind = Kind::PopupMenu;
     std::string text;    // message text, dialog title or window title
     std::string title;   // message box / file dialog title
     std::string filter;

@@ -1,15 +1,15 @@
 #pragma once
 
+#include <QBrush>
 #include <QFont>
+#include <QPen>
 #include <QImage>
 #include <QPointF>
 #include <QRegion>
 #include <QStaticText>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
-#include <unordered_map>
+#include <QHash>
 #include <vector>
 
 #include "platform/ui/Control.h"
@@ -142,21 +142,24 @@ class Surface : public Control {
   void showEvent(QShowEvent* event) override;
 
  private:
-  struct Target;
-  Target begin(const QRect& bounds);
-  void ensureImageSize();
-  void runPaintCycle();
-  void eraseTransient();
   QRect clientRect() const;
-  QRect toDevice(double x1, double y1, double x2, double y2) const;
-  void fillDeviceRect(const QRect& r, QRgb rgb);
-  void strokeWithPainter(const QRect& bounds, const std::function<void(class QPainter&)>& draw);
+  void ensureImageSize();
+  // The image to draw into for a drawing that touches `bounds` (device
+  // pixels): the persistent image, or the screen buffer made current there.
+  QImage& prepareTarget(const QRect& bounds);
+  QRect clipFor(const QImage& target) const;
+  void runPaintCycle();
+  int devX(double x) const;
+  int devY(double y) const;
+  void fillDevice(QImage& target, const QRect& r, QRgb rgb);
+  void lineDevice(QImage& target, int x1, int y1, int x2, int y2, QRgb rgb);
+  bool thinPen() const;
+  QPen thickPen(uint32_t color) const;
   QBrush fillBrush() const;
-  QPen pen(uint32_t color) const;
-  bool thinSolidPen() const;
-  void lineDevice(int x1, int y1, int x2, int y2, QRgb rgb);
-  const QStaticText& staticText(const QString& text);
-  void markDrawn(const QRect& bounds);
+  void boxDevice(int l, int t, int r, int b, uint32_t color, bool filled);
+  void fontChanged();
+  const QStaticText& staticText(const QString& line);
+  int lineWidthPx(const QString& line);
 
   bool m_AutoRedraw = false;
   uint32_t m_BackColor = 0x8000000Fu;
@@ -167,17 +170,19 @@ class Surface : public Control {
   int m_DrawWidth = 1;
   bool m_FontTransparent = true;
   QFont m_Font;
+  int m_FontHeight = 0;  // 0: not measured yet
   double m_CurrentX = 0;
   double m_CurrentY = 0;
 
-  QImage m_Image;   // persistent
-  QImage m_Screen;  // holds the screen where it differs from m_Image
-  QRegion m_Overlay;  // where m_Screen differs from m_Image
+  QImage m_Image;     // persistent
+  QImage m_Screen;    // the screen where it differs from m_Image
+  QRegion m_Overlay;  // where the screen shows m_Screen
   bool m_CycleDue = false;
-  bool m_InPaint = false;
+  bool m_EraseDue = false;
+  bool m_InCycle = false;
 
-  std::unordered_map<std::string, QStaticText> m_TextCache;
-  std::unordered_map<std::string, double> m_WidthCache;
+  QHash<QString, QStaticText> m_TextCache;
+  QHash<QString, int> m_WidthCache;
 };
 
 }  // namespace ui

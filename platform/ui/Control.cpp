@@ -1,0 +1,244 @@
+#include "platform/ui/Control.h"
+
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/automation/Error.h"
+#include "platform/automation/Rounding.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/ScreenMetrics.h"
+
+namespace ui {
+namespace {
+
+std::unordered_map<int32_t, Control*>& Handles() {
+  static std::unordered_map<int32_t, Control*> handles;
+  return handles;
+}
+
+int32_t NextHandle() {
+  static int32_t next = 0;
+  return ++next;
+}
+
+// Twips in one unit of each scale mode, horizontally or vertically.
+double TwipsPerUnit(int mode, bool horizontal) {
+  switch (mode) {
+    case smTwips: return 1.0;
+    case smPoints: return 20.0;
+    case smPixels: return horizontal ? ScreenTwipsPerPixelX() : ScreenTwipsPerPixelY();
+    case smCharacters: return horizontal ? 120.0 : 240.0;
+    case smInches: return 1440.0;
+    case smMillimeters: return 1440.0 / 25.4;
+    case smCentimeters: return 1440.0 / 2.54;
+    case smHimetric: return 1440.0 / 2540.0;
+    default: automation::Raise(automation::err::InvalidProcedureCall);
+  }
+}
+
+double Convert(double value, int from, int to, bool horizontal) {
+  if (from == to) return value;
+  return value * TwipsPerUnit(from, horizontal) / TwipsPerUnit(to, horizontal);
+}
+
+int ToPixels(double value) {
+  if (!std::isfinite(value)) automation::Raise(automation::err::Overflow);
+  return automation::RoundToInt32(value);
+}
+
+void CheckExtent(int pixels) {
+  if (pixels < 0) automation::Raise(automation::err::InvalidPropertyValue);
+  if (pixels > QWIDGETSIZE_MAX) automation::Raise(automation::err::Overflow);
+}
+
+enum MouseKind { kDown, kMove, kUp };
+
+}  // namespace
+
+Control::Control(QWidget* parent) : QWidget(parent), m_Handle(NextHandle()) {
+  static const bool installed = [] {
+    InstallScreenMetrics();
+    InstallFontSubstitutions();
+    return true;
+  }();
+  (void)installed;
+  Handles().emplace(m_Handle, this);
+  // Moves without a button held are events of the classic model too.
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+Control::~Control() { Handles().erase(m_Handle); }
+
+Control* Control::FromHandle(int32_t handle) {
+  const auto it = Handles().find(handle);
+  return it == Handles().end() ? nullptr : it->second;
+}
+
+double Control::ContainerPixelsPerUnitX() const {
+  const auto* parent = qobject_cast<const Control*>(parentWidget());
+  const int mode = parent ? parent->ScaleMode() : smTwips;
+  return mode == smPixels ? 1.0 : 1.0 / Convert(1.0, smPixels, mode, true);
+}
+
+double Control::ContainerPixelsPerUnitY() const {
+  const auto* parent = qobject_cast<const Control*>(parentWidget());
+  const int mode = parent ? parent->ScaleMode() : smTwips;
+  return mode == smPixels ? 1.0 : 1.0 / Convert(1.0, smPixels, mode, false);
+}
+
+double Control::Left() const { return x() / ContainerPixelsPerUnitX(); }
+double Control::Top() const { return y() / ContainerPixelsPerUnitY(); }
+double Control::Width() const { return width() / ContainerPixelsPerUnitX(); }
+double Control::Height() const { return height() / ContainerPixelsPerUnitY(); }
+
+void Control::setLeft(double value) { move(ToPixels(value * ContainerPixelsPerUnitX()), y()); }
+void Control::setTop(double value) { move(x(), ToPixels(value * ContainerPixelsPerUnitY())); }
+
+void Control::setWidth(double value) {
+  const int w = ToPixels(value * ContainerPixelsPerUnitX());
+  CheckExtent(w);
+  resize(w, height());
+}
+
+void Control::setHeight(double value) {
+  const int h = ToPixels(value * ContainerPixelsPerUnitY());
+  CheckExtent(h);
+  resize(width(), h);
+}
+
+void Control::Move(double left, double top, double width, double height) {
+  const double px = ContainerPixelsPerUnitX();
+  const double py = ContainerPixelsPerUnitY();
+  const int w = ToPixels(width * px);
+  const int h = ToPixels(height * py);
+  CheckExtent(w);
+  CheckExtent(h);
+  setGeometry(ToPixels(left * px), ToPixels(top * py), w, h);
+}
+
+void Control::Move(double left, double top) {
+  move(ToPixels(left * ContainerPixelsPerUnitX()), ToPixels(top * ContainerPixelsPerUnitY()));
+}
+
+void Control::setScaleMode(int mode) {
+  if (mode < smTwips || mode > smHimetric) automation::Raise(automation::err::InvalidPropertyValue);
+  m_ScaleMode = mode;
+}
+
+double Control::ScaleWidth() const { return ToUnitX(width()); }
+double Control::ScaleHeight() const { return ToUnitY(height()); }
+
+double Control::ScaleX(double value, int fromMode, int toMode) {
+  return Convert(value, fromMode, toMode, true);
+}
+
+double Control::ScaleY(double value, int fromMode, int toMode) {
+  return Convert(value, fromMode, toMode, false);
+}
+
+double Control::ToUnitX(double pixels) const {
+  return m_ScaleMode == smPixels ? pixels : Convert(pixels, smPixels, m_ScaleMode, true);
+}
+double Control::ToUnitY(double pixels) const {
+  return m_ScaleMode == smPixels ? pixels : Convert(pixels, smPixels, m_ScaleMode, false);
+}
+double Control::ToPixelX(double units) const {
+  return m_ScaleMode == smPixels ? units : Convert(units, m_ScaleMode, smPixels, true);
+}
+double Control::ToPixelY(double units) const {
+  return m_ScaleMode == smPixels ? units : Convert(units, m_ScaleMode, smPixels, false);
+}
+
+bool Control::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+
+void Control::setMousePointer(int code) {
+  if (!IsCursorCode(code)) automation::Raise(automation::err::InvalidPropertyValue);
+  m_MousePointer = code;
+  if (code == ccDefault)
+    unsetCursor();
+  else
+    setCursor(CursorShapeFor(code));
+}
+
+void Control::SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+void Control::ZOrder(int position) {
+  if (position == 0)
+    raise();
+  else
+    lower();
+}
+
+int32_t Control::ContainerHandle() const {
+  const auto* parent = qobject_cast<const Control*>(parentWidget());
+  return parent ? parent->hWnd() : 0;
+}
+
+std::vector<Control*> Control::ControlsOfOwner() const {
+  const QList<Control*> found = window()->findChildren<Control*>();
+  return {found.begin(), found.end()};
+}
+
+void Control::emitMouse(int kind, QMouseEvent* event) {
+  const int shift = ShiftMaskOf(event->modifiers());
+  const float x = float(ToUnitX(event->position().x()));
+  const float y = float(ToUnitY(event->position().y()));
+  switch (kind) {
+    case kDown: emit MouseDown(ButtonMaskOf(event->button()), shift, x, y); break;
+    case kMove: emit MouseMove(ButtonMaskOf(event->buttons()), shift, x, y); break;
+    default: emit MouseUp(ButtonMaskOf(event->button()), shift, x, y); break;
+  }
+}
+
+void Control::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) m_PressedInside = true;
+  emitMouse(kDown, event);
+  event->accept();
+}
+
+void Control::mouseMoveEvent(QMouseEvent* event) {
+  emitMouse(kMove, event);
+  event->accept();
+}
+
+void Control::mouseReleaseEvent(QMouseEvent* event) {
+  emitMouse(kUp, event);
+  const bool click = event->button() == Qt::LeftButton && m_PressedInside &&
+                     rect().contains(event->position().toPoint());
+  if (event->button() == Qt::LeftButton) m_PressedInside = false;
+  event->accept();
+  if (click) emit Click();
+}
+
+// The second press of a double-click raises DblClick in place of MouseDown.
+void Control::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() == Qt::LeftButton) emit DblClick();
+}
+
+void Control::keyPressEvent(QKeyEvent* event) {
+  event->accept();
+  int code = KeyCodeOf(*event);
+  const int shift = ShiftMaskOf(event->modifiers());
+  if (code != 0) emit KeyDown(code, shift);
+  int ascii = KeyAsciiOf(*event);
+  if (ascii != 0) emit KeyPress(ascii);
+}
+
+void Control::keyReleaseEvent(QKeyEvent* event) {
+  event->accept();
+  int code = KeyCodeOf(*event);
+  if (code != 0) emit KeyUp(code, ShiftMaskOf(event->modifiers()));
+}
+
+void Control::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  emit Resize();
+}
+
+}  // namespace ui
