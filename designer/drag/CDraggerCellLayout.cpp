@@ -1,0 +1,241 @@
+#include "designer/drag/CDraggerCellLayout.h"
+
+#include <cmath>
+
+#include "designer/drag/CDraggerDriver.h"
+#include "platform/automation/Rounding.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Surface.h"
+
+namespace tfcanvas {
+
+using G = CellGeometry;
+
+namespace {
+int32_t Nearest(double v) { return static_cast<int32_t>(automation::RoundHalfEven(v)); }
+}  // namespace
+
+CDraggerCellLayout::CDraggerCellLayout(QObject* parent)
+    : QObject(parent),
+      m_ColBorders(G::MakeList({kHeaderWidth})),
+      m_RowBorders(G::MakeList({kHeaderHeight})) {}
+
+CDraggerCellLayout::~CDraggerCellLayout() = default;
+
+void CDraggerCellLayout::SetDriver(ui::Surface* container, CDraggerDriver* dragger) {
+  for (auto& c : m_Connections) QObject::disconnect(c);
+  m_Connections.clear();
+  m_Container = container;
+  m_Dragger = dragger;
+  if (dragger) {
+    m_Connections.push_back(connect(dragger, &CDraggerDriver::OnMoving, this,
+                                    &CDraggerCellLayout::m_Dragger_OnMoving, Qt::DirectConnection));
+    m_Connections.push_back(connect(dragger, &CDraggerDriver::OnResizing, this,
+                                    &CDraggerCellLayout::m_Dragger_OnResizing, Qt::DirectConnection));
+  }
+  if (container) {
+    m_Connections.push_back(connect(container, &ui::Control::MouseDown, this,
+                                    &CDraggerCellLayout::containerMouseDown, Qt::DirectConnection));
+    m_Connections.push_back(connect(container, &ui::Control::MouseMove, this,
+                                    &CDraggerCellLayout::containerMouseMove, Qt::DirectConnection));
+    m_Connections.push_back(connect(container, &ui::Control::MouseUp, this,
+                                    &CDraggerCellLayout::containerMouseUp, Qt::DirectConnection));
+    container->setScaleMode(ui::smPixels);
+  }
+}
+
+void CDraggerCellLayout::Start() {
+  m_Active = true;
+  drawTable();
+}
+
+void CDraggerCellLayout::ShutDown() {
+  m_Active = false;
+  clearBackground();
+}
+
+void CDraggerCellLayout::ResetScale() {
+  if (!m_Active) return;
+  m_ColBorders = G::MakeList({kHeaderWidth});
+  m_RowBorders = G::MakeList({kHeaderHeight});
+  drawTable();
+}
+
+DragRect CDraggerCellLayout::GetLocalCell(int32_t X, int32_t Y) const {
+  if (!m_Active) return {};
+  const CellSpan col = G::FindCell(*m_ColBorders, X);
+  const CellSpan row = G::FindCell(*m_RowBorders, Y);
+  return {col.lo, row.lo, col.hi, row.hi};
+}
+
+void CDraggerCellLayout::m_Dragger_OnMoving(bool& /*cancel*/, float& xLeft, float& yTop) {
+  if (!m_Active) return;
+  const CellSpan col = G::FindCell(*m_ColBorders, Nearest(xLeft));
+  const CellSpan row = G::FindCell(*m_RowBorders, Nearest(yTop));
+  xLeft = static_cast<float>(G::Snap(col, xLeft));
+  yTop = static_cast<float>(G::Snap(row, yTop));
+}
+
+void CDraggerCellLayout::m_Dragger_OnResizing(bool& cancel, DragRect& lRect) {
+  if (!m_Active) return;
+  const auto& cols = *m_ColBorders;
+  const auto& rows = *m_RowBorders;
+  if (!G::SnapResize(lRect, G::FindCell(cols, lRect.Left), G::FindCell(cols, lRect.Right),
+                     G::FindCell(rows, lRect.Top), G::FindCell(rows, lRect.Bottom)))
+    cancel = true;
+}
+
+void CDraggerCellLayout::clearBackground() {
+  if (!m_Container) return;
+  m_Container->setAutoRedraw(true);
+  m_Container->Cls();
+  m_Container->setAutoRedraw(false);
+}
+
+void CDraggerCellLayout::drawTable() {
+  if (!m_Container) return;
+  ui::Surface& s = *m_Container;
+  const int32_t W = s.width(), H = s.height();
+  s.setAutoRedraw(true);
+  s.Cls();
+  s.setFillColor(ui::kButtonFace);
+  s.setFillStyle(ui::fsSolid);
+  s.Box(0, 0, W, H, ui::kWhite, true);
+  s.BoxStep(kHeaderWidth, 0, W, kHeaderHeight, ui::kBlack);
+  s.BoxStep(0, kHeaderHeight, kHeaderWidth, H, ui::kBlack);
+  s.BoxStep(0, 0, kHeaderWidth, kHeaderHeight, ui::kBlack);
+  s.setFontSize(12);
+  s.setForeColor(ui::kBlack);
+
+  auto& cols = *m_ColBorders;
+  int32_t x = kHeaderWidth;
+  for (long i = 1;;) {
+    s.setCurrentX(x + 1);
+    s.setCurrentY(0);
+    s.Print(G::ColumnName(i));
+    ++i;
+    if (i <= cols.Count()) {
+      x = G::IntBorderAt(cols, i);
+    } else {
+      x += kDrawnColumnWidth;
+      G::Append(cols, x);
+    }
+    if (x >= W) break;
+    s.Line(x, 0, x, kHeaderHeight, ui::kBlack);
+    s.Line(x, kHeaderHeight, x, H, ui::kButtonFace);
+  }
+
+  auto& rows = *m_RowBorders;
+  int32_t y = kHeaderHeight;
+  for (long i = 1;;) {
+    s.setCurrentX(0);
+    s.setCurrentY(y + 1);
+    s.Print(" " + std::to_string(i));
+    ++i;
+    if (i <= rows.Count()) {
+      y = G::IntBorderAt(rows, i);
+    } else {
+      y += kDrawnRowHeight;
+      G::Append(rows, y);
+    }
+    if (y >= H) break;
+    s.Line(0, y, kHeaderWidth, y, ui::kBlack);
+    s.Line(kHeaderWidth, y, W, y, ui::kButtonFace);
+  }
+  s.setAutoRedraw(false);
+}
+
+CDraggerCellLayout::HeaderHit CDraggerCellLayout::hitTest(float x, float y) const {
+  HeaderHit h;
+  if (!((x <= kHeaderWidth || y <= kHeaderHeight) && (x >= kHeaderWidth || y >= kHeaderHeight))) return h;
+  h.rows = !(x > kHeaderWidth);
+  const double c = h.rows ? y : x;
+  const auto& list = h.rows ? *m_RowBorders : *m_ColBorders;
+  const double minSize = h.rows ? kMinRowHeight : kMinColumnWidth;
+  const CellSpan cell = G::FindCell(list, Nearest(c));
+  h.down = c;
+  if (cell.lo - kGrabDistance <= c && c <= cell.lo + kGrabDistance) {
+    if (cell.loIndex <= 1) return h;
+    h.border = cell.lo;
+    h.minimum = G::BorderAt(list, cell.loIndex - 1) + minSize;
+  } else if (cell.hi - kGrabDistance <= c && c <= cell.hi + kGrabDistance && cell.hiIndex > 1) {
+    h.border = cell.hi;
+    h.minimum = G::BorderAt(list, cell.hiIndex - 1) + minSize;
+  } else {
+    return h;
+  }
+  h.hit = true;
+  return h;
+}
+
+void CDraggerCellLayout::containerMouseDown(int /*button*/, int /*shift*/, float x, float y) {
+  const HeaderHit h = hitTest(x, y);
+  if (!h.hit) return;
+  m_Dragging = true;
+  m_Drag = h;
+  m_OldBorders = h.rows ? m_RowBorders : m_ColBorders;
+}
+
+void CDraggerCellLayout::containerMouseMove(int button, int /*shift*/, float x, float y) {
+  if (!m_Container) return;
+  if (!m_Dragging) {
+    const HeaderHit h = hitTest(x, y);
+    if (h.hit) {
+      m_Container->setMousePointer(h.rows ? ui::ccSizeNS : ui::ccSizeWE);
+      m_SizingCursorShown = true;
+    } else if (m_SizingCursorShown) {
+      m_Container->setMousePointer(ui::ccDefault);
+      m_SizingCursorShown = false;
+    }
+    return;
+  }
+  if (button != ui::mbLeft) {
+    m_Dragging = false;
+    resnapElements();
+    return;
+  }
+  m_Container->setMousePointer(m_Drag.rows ? ui::ccSizeNS : ui::ccSizeWE);
+  const double c = m_Drag.rows ? y : x;
+  const double delta = c - m_Drag.down;
+  if (m_Drag.border + delta < m_Drag.minimum) return;
+  auto shifted = G::ShiftBorders(*m_OldBorders, m_Drag.border, delta);
+  (m_Drag.rows ? m_RowBorders : m_ColBorders) = std::move(shifted);
+  drawTable();
+}
+
+void CDraggerCellLayout::containerMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
+  if (!m_Dragging) return;
+  m_Dragging = false;
+  resnapElements();
+}
+
+void CDraggerCellLayout::resnapElements() {
+  if (m_Container && m_OldBorders) {
+    const bool rows = m_Drag.rows;
+    const auto& oldList = *m_OldBorders;
+    const auto& newList = rows ? *m_RowBorders : *m_ColBorders;
+    const int32_t handle = m_Container->hWnd();
+    for (ui::Control* c : m_Container->ControlsOfOwner()) {
+      if (c == m_Container || c->ContainerHandle() != handle) continue;
+      const double nearEdge = rows ? c->Top() : c->Left();
+      const int32_t farEdge = Nearest(nearEdge + (rows ? c->Height() : c->Width()));
+      const int32_t snappedNear = G::Snap(G::FindCell(oldList, Nearest(nearEdge)), nearEdge);
+      const double newNear = G::MapBorder(oldList, newList, snappedNear);
+      const int32_t snappedFar = G::Snap(G::FindCell(oldList, farEdge), farEdge);
+      const int32_t newFar = Nearest(G::MapBorder(oldList, newList, snappedFar));
+      if (rows) {
+        c->setTop(newNear);
+        c->setHeight(newFar - c->Top() + 1);
+      } else {
+        c->setLeft(newNear);
+        c->setWidth(newFar - c->Left() + 1);
+      }
+    }
+  }
+  m_OldBorders.reset();
+  if (m_Dragger) m_Dragger->Refresh();
+}
+
+}  // namespace tfcanvas

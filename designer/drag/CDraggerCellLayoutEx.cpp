@@ -1,0 +1,366 @@
+#include "designer/drag/CDraggerCellLayoutEx.h"
+
+#include <cctype>
+#include <charconv>
+#include <string>
+
+#include "designer/drag/CDraggerDriver.h"
+#include "platform/automation/Error.h"
+#include "platform/automation/Rounding.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Surface.h"
+
+namespace tfcanvas {
+
+using automation::Collection;
+using automation::CollectionPtr;
+using G = CellGeometry;
+
+namespace {
+int32_t Nearest(double v) { return static_cast<int32_t>(automation::RoundHalfEven(v)); }
+}  // namespace
+
+CDraggerCellLayoutEx::CDraggerCellLayoutEx(QObject* parent)
+    : QObject(parent), m_ColScales(G::MakeList({kFirstBorder})), m_RowScales(G::MakeList({kFirstBorder})) {}
+
+CDraggerCellLayoutEx::~CDraggerCellLayoutEx() = default;
+
+void CDraggerCellLayoutEx::SetDriver(ui::Surface* ContainerPictureBox, CDraggerDriver* dragger) {
+  for (auto& c : m_DriverConnections) QObject::disconnect(c);
+  m_DriverConnections.clear();
+  m_Container = ContainerPictureBox;
+  m_Dragger = dragger;
+  if (dragger) {
+    m_DriverConnections.push_back(connect(dragger, &CDraggerDriver::OnMoving, this,
+                                          &CDraggerCellLayoutEx::m_Dragger_OnMoving, Qt::DirectConnection));
+    m_DriverConnections.push_back(connect(dragger, &CDraggerDriver::OnResizing, this,
+                                          &CDraggerCellLayoutEx::m_Dragger_OnResizing, Qt::DirectConnection));
+  }
+  if (ContainerPictureBox) {
+    ContainerPictureBox->setScaleMode(ui::smPixels);
+    m_DriverConnections.push_back(
+        connect(ContainerPictureBox, &ui::Control::Resize, this, [this] { Refresh(0, 0); }));
+  }
+}
+
+void CDraggerCellLayoutEx::SetScaleHeader(ui::Surface* ColScalePictureBox, ui::Surface* RowScalePictureBox) {
+  for (auto& c : m_HeaderConnections) QObject::disconnect(c);
+  m_HeaderConnections.clear();
+  m_ColScaleHeader = ColScalePictureBox;
+  m_RowScaleHeader = RowScalePictureBox;
+  auto wire = [this](ui::Surface* ruler, bool rows) {
+    if (!ruler) return;
+    ruler->setScaleMode(ui::smPixels);
+    auto& out = m_HeaderConnections;
+    out.push_back(connect(ruler, &ui::Control::Resize, this, [this] { Refresh(0, 0); }));
+    out.push_back(connect(ruler, &ui::Control::MouseDown, this,
+                          [this, rows](int, int, float x, float y) { rulerMouseDown(rows, rows ? y : x); }));
+    out.push_back(connect(ruler, &ui::Control::MouseMove, this, [this, rows](int button, int, float x, float y) {
+      rulerMouseMove(rows, button, rows ? y : x);
+    }));
+    out.push_back(connect(ruler, &ui::Control::MouseUp, this, [this](int, int, float, float) { rulerMouseUp(); }));
+  };
+  wire(ColScalePictureBox, false);
+  wire(RowScalePictureBox, true);
+}
+
+void CDraggerCellLayoutEx::Start() {
+  m_Active = true;
+  redraw();
+}
+
+void CDraggerCellLayoutEx::ShutDown() {
+  m_Active = false;
+  if (!m_Container) return;
+  m_Container->setAutoRedraw(true);
+  m_Container->Cls();
+  m_Container->setAutoRedraw(false);
+}
+
+void CDraggerCellLayoutEx::Refresh(int32_t OriX, int32_t OriY) {
+  if (!m_Active) return;
+  m_OriX = OriX;
+  m_OriY = OriY;
+  redraw();
+}
+
+void CDraggerCellLayoutEx::ResetScale_() {
+  if (!m_Active) return;
+  m_ColScales = G::MakeList({kFirstBorder});
+  m_RowScales = G::MakeList({kFirstBorder});
+  redraw();
+}
+
+CellSpan CDraggerCellLayoutEx::lookup(bool rows, Collection& list, int32_t v) const {
+  return rows ? G::LookupWithOrigin(list, v, m_OriY, kRowHeight) : G::LookupWithOrigin(list, v, m_OriX, kColumnWidth);
+}
+
+DragRect CDraggerCellLayoutEx::GetLocalCell(int32_t X, int32_t Y) {
+  if (!m_Active) return {};
+  const CellSpan col = lookup(false, *m_ColScales, X);
+  const CellSpan row = lookup(true, *m_RowScales, Y);
+  return {col.lo, row.lo, col.hi, row.hi};
+}
+
+void CDraggerCellLayoutEx::m_Dragger_OnMoving(bool& /*cancel*/, float& xLeft, float& yTop) {
+  if (!m_Active) return;
+  const CellSpan col = lookup(false, *m_ColScales, Nearest(xLeft));
+  const CellSpan row = lookup(true, *m_RowScales, Nearest(yTop));
+  xLeft = static_cast<float>(G::Snap(col, xLeft));
+  yTop = static_cast<float>(G::Snap(row, yTop));
+}
+
+void CDraggerCellLayoutEx::m_Dragger_OnResizing(bool& cancel, DragRect& lRect) {
+  if (!m_Active) return;
+  auto& cols = *m_ColScales;
+  auto& rows = *m_RowScales;
+  const CellSpan left = lookup(false, cols, lRect.Left);
+  const CellSpan right = lookup(false, cols, lRect.Right);
+  const CellSpan top = lookup(true, rows, lRect.Top);
+  const CellSpan bottom = lookup(true, rows, lRect.Bottom);
+  if (!G::SnapResize(lRect, left, right, top, bottom)) cancel = true;
+}
+
+double CDraggerCellLayoutEx::LeadingNumber(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') number += '-';
+    ++i;
+  }
+  auto digits = [&] {
+    size_t n = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) number += text[i++], ++n;
+    return n;
+  };
+  size_t count = digits();
+  if (i < text.size() && text[i] == '.') {
+    number += text[i++];
+    count += digits();
+  }
+  if (count == 0) return 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    const size_t mark = i;
+    std::string exponent = "e";
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent += text[i++];
+    size_t n = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) exponent += text[i++], ++n;
+    if (n > 0)
+      number += exponent;
+    else
+      i = mark;
+  }
+  double value = 0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec != std::errc()) return 0;
+  return value;
+}
+
+CollectionPtr CDraggerCellLayoutEx::ReadList(const CollectionPtr& NewOne) {
+  if (!NewOne || NewOne->Count() == 0) return nullptr;
+  auto list = std::make_shared<Collection>();
+  for (const automation::Variant& item : *NewOne) {
+    double value = 0;
+    try {
+      value = LeadingNumber(item.ToString());
+    } catch (const automation::Error&) {
+      value = 0;
+    }
+    G::Append(*list, value);
+  }
+  return list;
+}
+
+void CDraggerCellLayoutEx::setColScales(const CollectionPtr& NewOne) {
+  if (auto list = ReadList(NewOne)) m_ColScales = std::move(list);
+}
+
+void CDraggerCellLayoutEx::setRowScales(const CollectionPtr& NewOne) {
+  if (auto list = ReadList(NewOne)) m_RowScales = std::move(list);
+}
+
+void CDraggerCellLayoutEx::redraw() {
+  ui::Surface* page = m_Container;
+  ui::Surface* top = m_ColScaleHeader;
+  ui::Surface* left = m_RowScaleHeader;
+  if (!page) return;
+  const int32_t W = page->width(), H = page->height();
+  const int32_t hw = left ? left->width() : 0;
+  const int32_t hh = top ? top->height() : 0;
+  ui::Surface* surfaces[] = {page, top, left};
+  for (ui::Surface* s : surfaces) {
+    if (!s) continue;
+    s->setAutoRedraw(true);
+    s->Cls();
+    s->setFillColor(ui::kButtonFace);
+    s->setFillStyle(ui::fsSolid);
+  }
+  page->setDrawStyle(ui::dsSolid);
+  page->Box(0, 0, W, H, ui::kWhite, true);
+  if (top) top->BoxStep(0, -1, W, hh, ui::kBlack);
+  if (left) left->BoxStep(-1, 0, hw, H, ui::kBlack);
+  for (ui::Surface* s : surfaces) {
+    if (!s) continue;
+    s->setFontSize(kLabelFontSize);
+    s->setForeColor(ui::kBlack);
+  }
+  const int32_t ty = top ? Nearest((hh - top->TextHeight("W")) / 2.0) : 0;
+
+  auto& cols = *m_ColScales;
+  int32_t x = kFirstBorder;
+  for (long i = 1;; ++i) {
+    const int32_t prev = x;
+    if (i + 1 <= cols.Count()) {
+      x = G::IntBorderAt(cols, i + 1);
+    } else {
+      x += kColumnWidth;
+      G::Append(cols, x);
+    }
+    if (top) {
+      const std::string label = G::ColumnName(i);
+      top->setCurrentX(Nearest((static_cast<double>(prev) + x - top->TextWidth(label)) / 2.0) - m_OriX);
+      top->setCurrentY(ty);
+      top->Print(label);
+    }
+    if (x >= W + m_OriX) break;
+    const int32_t cx = x - m_OriX;
+    if (top) {
+      top->Line(cx + 1, 0, cx + 1, hh, ui::kBlack);
+      top->Line(cx + 2, 0, cx + 2, hh, ui::kWhite);
+    }
+    page->Line(cx, 0, cx, H, ui::kButtonFace);
+  }
+
+  auto& rows = *m_RowScales;
+  int32_t y = kFirstBorder;
+  for (long i = 1;; ++i) {
+    const int32_t prev = y;
+    if (i + 1 <= rows.Count()) {
+      y = G::IntBorderAt(rows, i + 1);
+    } else {
+      y += kRowHeight;
+      G::Append(rows, y);
+    }
+    if (left) {
+      const std::string label = std::to_string(i);
+      left->setCurrentX(Nearest((hw - left->TextWidth(label)) / 2.0));
+      left->setCurrentY(Nearest((static_cast<double>(prev) + y - left->TextHeight(label)) / 2.0) - m_OriY);
+      left->Print(label);
+    }
+    if (y >= H + m_OriY) break;
+    const int32_t cy = y - m_OriY;
+    if (left) {
+      left->Line(0, cy + 1, hw, cy + 1, ui::kBlack);
+      left->Line(0, cy + 2, hw, cy + 2, ui::kWhite);
+    }
+    page->Line(0, cy, W, cy, ui::kButtonFace);
+  }
+
+  for (ui::Surface* s : surfaces)
+    if (s) s->setAutoRedraw(false);
+}
+
+CDraggerCellLayoutEx::RulerHit CDraggerCellLayoutEx::hitTest(bool rows, float coordinate) {
+  RulerHit h;
+  auto& list = rows ? *m_RowScales : *m_ColScales;
+  const int32_t c = Nearest(coordinate);
+  const int32_t d = rows ? m_OriY : m_OriX;
+  const double minSize = rows ? kMinRowHeight : kMinColumnWidth;
+  const CellSpan cell = lookup(rows, list, c);
+  h.rows = rows;
+  h.down = c;
+  if (cell.lo - kGrabDistance <= c && c <= cell.lo + kGrabDistance) {
+    if (cell.loIndex <= 1) return h;
+    h.border = cell.lo;
+    h.minimum = G::BorderAt(list, cell.loIndex - 1) + minSize - d;
+  } else if (cell.hi - kGrabDistance <= c && c <= cell.hi + kGrabDistance && cell.hiIndex > 1) {
+    h.border = cell.hi;
+    h.minimum = G::BorderAt(list, cell.hiIndex - 1) + minSize - d;
+  } else {
+    return h;
+  }
+  h.hit = true;
+  return h;
+}
+
+void CDraggerCellLayoutEx::rulerMouseDown(bool rows, float c) {
+  const RulerHit h = hitTest(rows, c);
+  if (!h.hit) return;
+  m_Dragging = true;
+  m_Drag = h;
+  m_OldBorders = rows ? m_RowScales : m_ColScales;
+}
+
+void CDraggerCellLayoutEx::rulerMouseMove(bool rows, int button, float coordinate) {
+  ui::Surface* ruler = rows ? m_RowScaleHeader : m_ColScaleHeader;
+  if (!m_Dragging) {
+    const RulerHit h = hitTest(rows, coordinate);
+    if (h.hit) {
+      if (ruler) ruler->setMousePointer(rows ? ui::ccSizeNS : ui::ccSizeWE);
+      m_SizingCursorShown = true;
+    } else if (m_SizingCursorShown) {
+      if (m_ColScaleHeader) m_ColScaleHeader->setMousePointer(ui::ccDefault);
+      if (m_RowScaleHeader) m_RowScaleHeader->setMousePointer(ui::ccDefault);
+      m_SizingCursorShown = false;
+    }
+    return;
+  }
+  if (button != ui::mbLeft) {
+    endRulerDrag();
+    return;
+  }
+  // Moves over the other ruler during a drag carry no coordinate of this axis.
+  if (rows != m_Drag.rows) return;
+  if (ruler) ruler->setMousePointer(rows ? ui::ccSizeNS : ui::ccSizeWE);
+  const int32_t c = Nearest(coordinate);
+  const double delta = c - m_Drag.down;
+  if (m_Drag.border + delta < m_Drag.minimum) return;
+  const int32_t d = rows ? m_OriY : m_OriX;
+  auto shifted = G::ShiftBorders(*m_OldBorders, m_Drag.border + d, delta);
+  (rows ? m_RowScales : m_ColScales) = std::move(shifted);
+  redraw();
+}
+
+void CDraggerCellLayoutEx::rulerMouseUp() {
+  if (m_Dragging) endRulerDrag();
+}
+
+void CDraggerCellLayoutEx::endRulerDrag() {
+  m_Dragging = false;
+  resnapElements();
+  if (m_Dragger) m_Dragger->Refresh();
+  emit OnCellResized();
+}
+
+void CDraggerCellLayoutEx::resnapElements() {
+  if (!m_Container || !m_OldBorders) return;
+  const bool rows = m_Drag.rows;
+  Collection& oldList = *m_OldBorders;
+  Collection& newList = rows ? *m_RowScales : *m_ColScales;
+  const int32_t d = rows ? m_OriY : m_OriX;
+  const int32_t step = rows ? kRowHeight : kColumnWidth;
+  const int32_t handle = m_Container->hWnd();
+  for (ui::Control* c : m_Container->ControlsOfOwner()) {
+    if (c == m_Container || c->ContainerHandle() != handle) continue;
+    const double nearEdge = rows ? c->Top() : c->Left();
+    const int32_t farEdge = Nearest(nearEdge + (rows ? c->Height() : c->Width()));
+    const int32_t snappedNear = G::Snap(lookup(rows, oldList, Nearest(nearEdge)), nearEdge);
+    const int32_t snappedFar = G::Snap(lookup(rows, oldList, farEdge), farEdge);
+    const double newNear = G::MapBorderWithOrigin(oldList, newList, snappedNear, d, step);
+    const int32_t newFar = Nearest(G::MapBorderWithOrigin(oldList, newList, snappedFar, d, step));
+    if (rows) {
+      c->setTop(newNear);
+      c->setHeight(newFar - c->Top() + 1);
+    } else {
+      c->setLeft(newNear);
+      c->setWidth(newFar - c->Left() + 1);
+    }
+  }
+  m_OldBorders.reset();
+}
+
+}  // namespace tfcanvas

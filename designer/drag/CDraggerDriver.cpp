@@ -1,0 +1,226 @@
+#include "designer/drag/CDraggerDriver.h"
+
+#include "platform/automation/Display.h"
+#include "platform/automation/Error.h"
+#include "platform/automation/Rounding.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Surface.h"
+#include "platform/ui/Window.h"
+
+namespace tfcanvas {
+
+namespace {
+int32_t Nearest(double v) { return static_cast<int32_t>(automation::RoundHalfEven(v)); }
+}  // namespace
+
+CDraggerDriver::CDraggerDriver(QObject* parent) : QObject(parent) {}
+
+CDraggerDriver::~CDraggerDriver() {
+  // Give the target back its state; the container may already be gone.
+  attach(nullptr);
+}
+
+IDragTarget* CDraggerDriver::Target() const { return targetControl() ? m_Target : nullptr; }
+
+int32_t CDraggerDriver::TargethWnd() const {
+  ui::Control* c = targetControl();
+  return c ? c->hWnd() : 0;
+}
+
+ui::Control* CDraggerDriver::targetControl() const { return m_Target ? m_TargetControl.data() : nullptr; }
+
+void CDraggerDriver::attach(IDragTarget* target) {
+  if (m_Target) {
+    if (ui::Control* c = targetControl()) {
+      c->setMousePointer(m_SavedCursor);
+      c->setEnabled(m_SavedEnabled);
+      m_Target->BindStyleToolBar(nullptr);
+    }
+    for (auto& connection : m_Connections) QObject::disconnect(connection);
+    m_Connections.clear();
+    m_Target = nullptr;
+    m_TargetControl = nullptr;
+    m_Container = nullptr;
+    m_Dragging = false;
+  }
+  if (!target) return;
+  ui::Control* control = target->DragControl();
+  auto* container = control ? qobject_cast<ui::Surface*>(control->container()) : nullptr;
+  if (!container) automation::Raise(automation::err::ObjectRequired);
+
+  m_Target = target;
+  m_TargetControl = control;
+  m_Container = container;
+  container->setScaleMode(ui::smPixels);
+  m_Connections.push_back(connect(container, &ui::Control::MouseDown, this,
+                                  &CDraggerDriver::containerMouseDown, Qt::DirectConnection));
+  m_Connections.push_back(connect(container, &ui::Control::MouseMove, this,
+                                  &CDraggerDriver::containerMouseMove, Qt::DirectConnection));
+  m_Connections.push_back(connect(container, &ui::Control::MouseUp, this,
+                                  &CDraggerDriver::containerMouseUp, Qt::DirectConnection));
+  m_Connections.push_back(
+      connect(container, &ui::Surface::Paint, this, &CDraggerDriver::containerPaint, Qt::DirectConnection));
+  // A target destroyed while bound is simply forgotten.
+  m_Connections.push_back(connect(control, &QObject::destroyed, this, [this] {
+    for (auto& connection : m_Connections) QObject::disconnect(connection);
+    m_Connections.clear();
+    m_Target = nullptr;
+    m_Dragging = false;
+    if (m_Container) m_Container->Invalidate(true);
+    m_Container = nullptr;
+  }));
+
+  m_SavedEnabled = control->Enabled();
+  m_SavedCursor = control->MousePointer();
+  control->setEnabled(false);
+  control->setMousePointer(ui::ccArrow);
+}
+
+void CDraggerDriver::BindTarget(IDragTarget* Target, float X, float Y) {
+  if (!Target || !Target->DragControl()) {
+    attach(nullptr);
+    automation::Raise(automation::err::ObjectNotSet);
+  }
+  attach(Target);
+  ui::Control* control = targetControl();
+  const QPoint client(Nearest(X / automation::TwipsPerPixelX()), Nearest(Y / automation::TwipsPerPixelY()));
+  const QPoint down = ui::ScreenToClient(m_Container, ui::ClientToScreen(control, client));
+  m_DownX = down.x();
+  m_DownY = down.y();
+  m_Dragging = true;
+  m_Mode = ModeMove;
+  m_StartLeft = Nearest(control->Left());
+  m_StartTop = Nearest(control->Top());
+  m_HandleSize = DragGeometry::kHandleSize;
+  computeHandles();
+  redrawContainer();
+}
+
+void CDraggerDriver::UnBindTarget() {
+  QPointer<ui::Surface> former = m_Container;
+  attach(nullptr);
+  if (former) former->Refresh();
+}
+
+void CDraggerDriver::Refresh() {
+  if (!targetControl()) return;
+  computeHandles();
+  redrawContainer();
+}
+
+bool CDraggerDriver::IsResizeCtrlVertex(float X, float Y) const {
+  if (!targetControl()) return false;
+  return DragGeometry::HitTest(m_Handles, X, Y) != DragGeometry::kNoHandle;
+}
+
+void CDraggerDriver::computeHandles() {
+  ui::Control* c = targetControl();
+  if (!c) return;
+  m_Handles = DragGeometry::ComputeHandles(Nearest(c->Left()), Nearest(c->Top()), Nearest(c->Width()),
+                                           Nearest(c->Height()), m_HandleSize);
+}
+
+void CDraggerDriver::redrawContainer() {
+  if (m_Container) m_Container->Invalidate(true);
+}
+
+void CDraggerDriver::endDrag() {
+  m_Dragging = false;
+  if (ui::Control* c = targetControl()) c->setEnabled(m_SavedEnabled);
+}
+
+void CDraggerDriver::containerMouseDown(int /*button*/, int /*shift*/, float x, float y) {
+  ui::Control* c = targetControl();
+  if (!c) return;
+  const int hit = DragGeometry::HitTest(m_Handles, x, y);
+  if (hit == DragGeometry::kNoHandle) return;
+  m_ActiveHandle = hit;
+  m_DownX = Nearest(x);
+  m_DownY = Nearest(y);
+  const ui::WinRect screen = ui::ScreenRectOf(c);
+  const QPoint origin = ui::ScreenToClient(m_Container, QPoint(screen.Left, screen.Top));
+  const int32_t dx = origin.x() - screen.Left, dy = origin.y() - screen.Top;
+  m_StartRect = {screen.Left + dx, screen.Top + dy, screen.Right + dx, screen.Bottom + dy};
+  m_LastRect = m_StartRect;
+  m_Mode = ModeResize;
+  m_Dragging = true;
+}
+
+void CDraggerDriver::containerMouseMove(int button, int /*shift*/, float x, float y) {
+  if (!targetControl() || !m_Container) return;
+  const int hit = DragGeometry::HitTest(m_Handles, x, y);
+  if (hit != DragGeometry::kNoHandle) {
+    m_Container->setMousePointer(DragGeometry::CursorFor(hit));
+    m_SizingCursorShown = true;
+  } else if (m_SizingCursorShown) {
+    m_Container->setMousePointer(ui::ccArrow);
+    m_SizingCursorShown = false;
+  }
+  if (!m_Dragging) return;
+  if (button != ui::mbLeft) {
+    endDrag();
+    return;
+  }
+  const bool changed = m_Mode == ModeResize ? resizeStep(x, y) : moveStep(x, y);
+  // A listener may have released the target while handling the step.
+  if (changed && targetControl()) {
+    emit OnDraged();
+    Refresh();
+  }
+}
+
+void CDraggerDriver::containerMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
+  if (m_Dragging) endDrag();
+}
+
+bool CDraggerDriver::moveStep(float x, float y) {
+  bool cancel = false;
+  float xLeft = x + static_cast<float>(m_StartLeft) - static_cast<float>(m_DownX);
+  float yTop = y + static_cast<float>(m_StartTop) - static_cast<float>(m_DownY);
+  emit OnMoving(cancel, xLeft, yTop);
+  ui::Control* c = targetControl();
+  if (cancel || !c) return false;
+  const bool moveX = c->Left() != xLeft;
+  const bool moveY = c->Top() != yTop;
+  if (moveX && moveY)
+    c->Move(xLeft, yTop);
+  else if (moveX)
+    c->setLeft(xLeft);
+  else if (moveY)
+    c->setTop(yTop);
+  return moveX || moveY;
+}
+
+bool CDraggerDriver::resizeStep(float x, float y) {
+  const int32_t dx = Nearest(x - static_cast<float>(m_DownX));
+  const int32_t dy = Nearest(y - static_cast<float>(m_DownY));
+  DragRect lRect = DragGeometry::ResizeProposal(m_StartRect, m_ActiveHandle, dx, dy);
+  bool cancel = false;
+  emit OnResizing(cancel, lRect);
+  ui::Control* c = targetControl();
+  if (cancel || !c) return false;
+  if (DragGeometry::MovedEdgesEqual(m_ActiveHandle, lRect, m_LastRect)) return false;
+  m_LastRect = lRect;
+  const DragRect n = DragGeometry::Normalised(lRect);
+  // One repaint of the target for the four geometry writes.
+  ui::SuspendDrawing(m_Container);
+  c->Move(n.Left, n.Top, n.Width(), n.Height());
+  ui::ResumeDrawing(m_Container);
+  return true;
+}
+
+void CDraggerDriver::containerPaint() {
+  if (!targetControl() || !m_Container) return;
+  ui::Surface& s = *m_Container;
+  const int savedStyle = s.FillStyle();
+  const uint32_t savedColor = s.FillColor();
+  s.setFillStyle(ui::fsSolid);
+  s.setFillColor(ui::kBlack);
+  for (const DragRect& h : m_Handles) s.BoxStep(h.Left, h.Top, m_HandleSize, m_HandleSize, ui::kWhite);
+  s.setFillStyle(savedStyle);
+  s.setFillColor(savedColor);
+}
+
+}  // namespace tfcanvas

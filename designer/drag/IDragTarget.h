@@ -1,0 +1,24 @@
+#pragma once
+
+namespace ui {
+class Control;
+class ToolBar;
+}  // namespace ui
+
+namespace tfcanvas {
+
+// What the drag driver needs of a control it moves. The geometry, enabled
+// state, cursor, handle and container come from the control's window (a
+// ui::Control); the element control adds the style toolbar binding, which the
+// driver releases when it lets the control go.
+class IDragTarget {
+public:
+  virtual ~IDragTarget() = default;
+
+  // The window that is moved and resized; lives as long as the target.
+  virtual ui::Control* DragControl() = 0;
+  // Called with null when the driver lets go of the target.
+  virtual void BindStyleToolBar(ui::ToolBar* styleToolbar) = 0;
+};
+
+}  // namespace tfcanvas
