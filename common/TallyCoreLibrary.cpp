@@ -7,6 +7,7 @@
 #include "common/collections/CHashTable.h"
 #include "common/collections/CHashVariant.h"
 #include "common/collections/CStringsList.h"
+#include "common/xmlbag/CXmlPropertyBag.h"
 #include "platform/automation/ComponentRegistry.h"
 
 namespace tallycore {
@@ -30,6 +31,7 @@ const CreatableClass kClasses[] = {
     {"CHashObject", Make<CHashObject>},
     {"CHashVariant", Make<CHashVariant>},
     {"CCommonType", Make<CCommonType>},
+    {"CXmlPropertyBag", Make<CXmlPropertyBag>},
 };
 
 // Registers the classes while the shared library is loaded.

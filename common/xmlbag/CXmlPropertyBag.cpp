@@ -19,8 +19,8 @@ using automation::Variant;
 
 namespace {
 
-constexpr long kInvalidPropType = automation::err::ObjectErrorBase + 0;  // eeInvalidPropType
-constexpr long kInvalidXmlFile = automation::err::ObjectErrorBase + 1;   // eeInvalidXMLFile
+constexpr long kInvalidPropType = ErrorNumber(eeInvalidPropType);
+constexpr long kInvalidXmlFile = ErrorNumber(eeInvalidXMLFile);
 constexpr const char* kInvalidPropTypeText = "Invalid PropertyValue Type.";
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"GB2312\"?>";

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "common/collections/pbErrorEnum.h"
 #include "platform/automation/IErrorLog.h"
 #include "platform/automation/IPropertyBag.h"
 #include "platform/automation/Object.h"

@@ -8,7 +8,9 @@
 #include <functional>
 #include <iterator>
 
+#include "common/collections/CStringsList.h"
 #include "platform/automation/ComponentLibrary.h"
+#include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/Error.h"
 #include "platform/automation/PersistableObject.h"
 #include "platform/automation/PropertyBag.h"
@@ -388,6 +390,20 @@ TEST_F(XmlBagTest, ObjectClassesComeFromTheRegistry) {
       "<PropertyBag><A progid=\"TallyCoreTest.Broken\"/><B progid=\"No.SuchClass\"/></PropertyBag>");
   EXPECT_EQ(bag.ReadProperty("A", "default"), Variant("default"));  // registered, not creatable
   ExpectError([&] { bag.ReadProperty("B", "default"); }, automation::err::InvalidClassString);
+}
+
+TEST_F(XmlBagTest, TheLibraryCreatesBagsAndReadsItsOwnListsBack) {
+  EXPECT_TRUE(std::dynamic_pointer_cast<CXmlPropertyBag>(automation::CreateObject(CXmlPropertyBag::kProgId)));
+
+  auto list = std::make_shared<CStringsList>();
+  list->Add("-1");
+  list->Add("a<b]]>c");
+  bag.WriteProperty("Scales", Variant(list));
+  CXmlPropertyBag reader;
+  reader.setContents(bag.Contents());
+  auto back = reader.ReadProperty("Scales").ToObjectAs<CStringsList>();
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->IsEqual(list));
 }
 
 TEST_F(XmlBagTest, NestingIsLimitedOnWritingAndReading) {
