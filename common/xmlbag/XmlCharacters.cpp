@@ -65,7 +65,8 @@ bool XmlCharacters::IsElementName(std::string_view utf8) {
   bool first = true;
   while (pos < utf8.size()) {
     const std::size_t at = pos;
-    const char32_t c = DecodeOne(utf8, pos);
+    const unsigned char b = static_cast<unsigned char>(utf8[pos]);
+    const char32_t c = b < 0x80 ? (++pos, b) : DecodeOne(utf8, pos);
     if (pos == at) return false;  // malformed or surrogate
     if (first ? !IsNameStart(c) : !IsNameChar(c)) return false;
     first = false;
