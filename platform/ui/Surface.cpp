@@ -173,9 +173,24 @@ int Surface::devY(double y) const {
 void Surface::fillDevice(QImage& target, const QRect& r, QRgb rgb) {
   const QRect c = r & clipFor(target);
   if (c.isEmpty()) return;
+  if (c == target.rect()) {
+    target.fill(rgb);
+    return;
+  }
+  // One detach for the whole fill: scanLine() would check on every row.
+  uchar* bits = target.bits();
+  const qsizetype stride = target.bytesPerLine();
+  QRgb* row = reinterpret_cast<QRgb*>(bits + c.top() * stride) + c.left();
+  if (c.width() == 1) {
+    for (int y = c.top(); y <= c.bottom(); ++y) {
+      *row = rgb;
+      row = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(row) + stride);
+    }
+    return;
+  }
   for (int y = c.top(); y <= c.bottom(); ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(y)) + c.left();
-    std::fill_n(line, c.width(), rgb);
+    std::fill_n(row, c.width(), rgb);
+    row = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(row) + stride);
   }
 }
 
@@ -195,6 +210,8 @@ void Surface::lineDevice(QImage& target, int x1, int y1, int x2, int y2, QRgb rg
     }
   }
   const QRect clip = clipFor(target);
+  uchar* bits = target.bits();
+  const qsizetype stride = target.bytesPerLine();
   const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
@@ -203,7 +220,7 @@ void Surface::lineDevice(QImage& target, int x1, int y1, int x2, int y2, QRgb rg
   const int steps = std::max(dx, -dy);
   for (int i = 0; i < steps; ++i) {
     const bool on = dash.count == 0 || run % 2 == 0;
-    if (on && clip.contains(x, y)) reinterpret_cast<QRgb*>(target.scanLine(y))[x] = rgb;
+    if (on && clip.contains(x, y)) reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
     if (dash.count && --left == 0) {
       run = (run + 1) % dash.count;
       left = dash.runs[std::size_t(run)];

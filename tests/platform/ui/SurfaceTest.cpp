@@ -7,6 +7,7 @@
 #include "platform/ui/FillPattern.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/Surface.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -64,11 +65,15 @@ TEST_F(SurfaceTest, RepaintOfAShownSurfaceRunsThroughQt) {
   QObject::connect(&surface, &ui::Surface::Paint, [&] { ++paints; });
   surface.Line(0, 30, 40, 30, kRed);
   surface.Invalidate(true);
-  QTRY_COMPARE(paints, 1);
+  QTRY_VERIFY(paints >= 1);
   EXPECT_EQ(at(5, 30), Px(ui::kWhite));
-  // What Qt puts on the screen is the same picture.
+  // What Qt puts on the screen is the same picture. Window-system events still
+  // queued (a late resize) would repaint and so erase; let them run first.
+  ui::DoEvents();
   surface.Line(0, 31, 40, 31, kBlue);
-  QImage grabbed = surface.grab().toImage();
+  // Rendered at one device pixel per pixel, whatever the screen's ratio.
+  QImage grabbed(surface.size(), QImage::Format_RGB32);
+  surface.render(&grabbed);
   EXPECT_EQ(grabbed.pixel(5, 31), Px(kBlue));
   EXPECT_EQ(grabbed.pixel(5, 30), Px(ui::kWhite));
 }
