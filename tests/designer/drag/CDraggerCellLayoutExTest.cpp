@@ -1,0 +1,214 @@
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "designer/drag/CDraggerCellLayoutEx.h"
+#include "platform/ui/Cursors.h"
+#include "tests/designer/drag/DragTestSupport.h"
+
+namespace tfcanvas {
+namespace {
+
+using namespace tfcanvas::testing;
+
+std::vector<double> Values(const automation::Collection& c) {
+  std::vector<double> out;
+  for (const auto& v : c) out.push_back(v.ToDouble());
+  return out;
+}
+
+automation::CollectionPtr Texts(std::initializer_list<automation::Variant> items) {
+  auto c = std::make_shared<automation::Collection>();
+  for (const auto& v : items) c->Add(v);
+  return c;
+}
+
+// A window with the page and its two rulers, laid out as the canvas does.
+struct ScaledPage {
+  ScaledPage() {
+    window.resize(330, 220);
+    top = new ui::Surface(&window);
+    left = new ui::Surface(&window);
+    page = new ui::Surface(&window);
+    top->setGeometry(30, 0, 300, 20);
+    left->setGeometry(0, 20, 30, 200);
+    page->setGeometry(30, 20, 300, 200);
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    layout.SetDriver(page, &driver);
+    layout.SetScaleHeader(top, left);
+    layout.Start();
+  }
+
+  TestTarget* AddTarget(int l, int t, int w, int h) {
+    auto* target = new TestTarget(page);
+    target->Move(l, t, w, h);
+    target->show();
+    return target;
+  }
+
+  QWidget window;
+  ui::Surface* top;
+  ui::Surface* left;
+  ui::Surface* page;
+  CDraggerDriver driver;
+  CDraggerCellLayoutEx layout;
+};
+
+TEST(CDraggerCellLayoutEx, StartGrowsTheListsToTheVisibleAreaAndDrawsRulerSeparators) {
+  ScaledPage p;
+  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{-1, 54, 109, 164, 219, 274, 329}));
+  const auto rows = Values(*p.layout.RowScales());
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_EQ(rows[1], 21);
+  EXPECT_EQ(rows.back(), 219);
+
+  const QRgb black = Rgb(ui::kBlack), white = Rgb(ui::kWhite), face = Rgb(ui::kButtonFace);
+  const QImage& pg = p.page->Image();
+  const QImage& col = p.top->Image();
+  const QImage& row = p.left->Image();
+  EXPECT_EQ(pg.pixel(54, 100), face);
+  EXPECT_EQ(pg.pixel(55, 100), white);
+  EXPECT_EQ(pg.pixel(274, 10), face);
+  EXPECT_EQ(pg.pixel(100, 21), face);
+  EXPECT_EQ(pg.pixel(100, 22), white);
+  EXPECT_EQ(col.pixel(55, 2), black);
+  EXPECT_EQ(col.pixel(56, 2), white);
+  EXPECT_EQ(col.pixel(54, 2), face);
+  EXPECT_EQ(col.pixel(55, 19), black);
+  EXPECT_EQ(row.pixel(2, 22), black);
+  EXPECT_EQ(row.pixel(2, 23), white);
+  EXPECT_EQ(row.pixel(2, 21), face);
+  // Label A is written between the first two borders.
+  bool ink = false;
+  for (int x = 1; x < 54; ++x)
+    for (int y = 0; y < 20; ++y) ink = ink || (col.pixel(x, y) != face && x > 0 && y > 0 && y < 19);
+  EXPECT_TRUE(ink);
+
+  EXPECT_EQ(pg.pixel(100, 100), white);
+  p.layout.ShutDown();
+  EXPECT_EQ(p.page->Image().pixel(100, 100), Rgb(p.page->BackColor()));
+  EXPECT_EQ(p.top->Image().pixel(55, 2), black);  // the rulers keep theirs
+}
+
+TEST(CDraggerCellLayoutEx, SnapsMovesAndResizesToTheCells) {
+  ScaledPage p;
+  struct Case {
+    float x, snapped;
+  } cases[] = {{30, 54}, {26, -1}, {26.5f, -1}, {27, 54}, {-50, -1}};
+  for (const auto& c : cases) {
+    bool cancel = false;
+    float x = c.x, y = 5;
+    p.layout.m_Dragger_OnMoving(cancel, x, y);
+    EXPECT_EQ(x, c.snapped) << c.x;
+    EXPECT_EQ(y, -1);
+  }
+  bool cancel = false;
+  DragRect r{2, 3, 50, 18};
+  p.layout.m_Dragger_OnResizing(cancel, r);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(r, (DragRect{-1, -1, 55, 22}));
+  r = {2, 3, 20, 18};
+  p.layout.m_Dragger_OnResizing(cancel, r);
+  EXPECT_TRUE(cancel);
+}
+
+TEST(CDraggerCellLayoutEx, LookupsGrowTheLiveListOnDemand) {
+  ScaledPage p;
+  const auto held = p.layout.ColScales();
+  EXPECT_EQ(p.layout.GetLocalCell(1000, 30), (DragRect{989, 21, 1044, 43}));
+  EXPECT_EQ(Values(*held).back(), 1044);
+  EXPECT_EQ(held->Count(), 20);
+  p.layout.ShutDown();
+  EXPECT_EQ(p.layout.GetLocalCell(1000, 30), DragRect{});
+}
+
+TEST(CDraggerCellLayoutEx, SettingScalesReadsNumbersAndIgnoresEmptyLists) {
+  ScaledPage p;
+  p.layout.setColScales(Texts({"0", "100", "250"}));
+  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{0, 100, 250}));
+  p.layout.setColScales(std::make_shared<automation::Collection>());
+  p.layout.setColScales(nullptr);
+  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{0, 100, 250}));
+  p.layout.Refresh(0, 0);
+  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{0, 100, 250, 305}));
+  EXPECT_EQ(p.page->Image().pixel(100, 50), Rgb(ui::kButtonFace));
+
+  p.layout.setRowScales(Texts({"-1", " 12.5px", "abc", automation::Variant(40.0), automation::Variant::Null(),
+                               "1e1", "+7", ".5", "-"}));
+  EXPECT_EQ(Values(*p.layout.RowScales()), (std::vector<double>{-1, 12.5, 0, 40, 0, 10, 7, 0.5, 0}));
+}
+
+TEST(CDraggerCellLayoutEx, OriginShiftsDrawingAndLookups) {
+  ScaledPage p;
+  p.layout.setColScales(Texts({"-1", "154", "300"}));
+  p.layout.Refresh(100, 0);
+  EXPECT_EQ(p.layout.OriX(), 100);
+  const QImage& pg = p.page->Image();
+  const QImage& col = p.top->Image();
+  EXPECT_EQ(pg.pixel(54, 100), Rgb(ui::kButtonFace));
+  EXPECT_EQ(col.pixel(55, 5), Rgb(ui::kBlack));
+  EXPECT_EQ(col.pixel(56, 5), Rgb(ui::kWhite));
+  EXPECT_EQ(pg.pixel(200, 100), Rgb(ui::kButtonFace));
+  EXPECT_EQ(p.layout.GetLocalCell(60, 0).Left, 54);
+  EXPECT_EQ(p.layout.GetLocalCell(60, 0).Right, 200);
+
+  // A resize of any of the surfaces redraws with the origin reset.
+  p.left->resize(30, 190);
+  EXPECT_EQ(p.layout.OriX(), 0);
+  EXPECT_EQ(p.page->Image().pixel(154, 100), Rgb(ui::kButtonFace));
+}
+
+TEST(CDraggerCellLayoutEx, RulerDragResizesTheColumnResnapsAndRaisesOnCellResized) {
+  ScaledPage p;
+  TestTarget* t = p.AddTarget(54, 21, 56, 23);
+  p.driver.BindTarget(t, 0, 0);
+  QSignalSpy resized(&p.layout, &CDraggerCellLayoutEx::OnCellResized);
+
+  Move(p.top, {1, 5});
+  EXPECT_EQ(p.top->MousePointer(), ui::ccDefault);  // the first border is fixed
+  Press(p.top, {1, 5});
+  EXPECT_FALSE(p.layout.RulerDragging());
+  Release(p.top, {1, 5});
+  EXPECT_EQ(resized.count(), 0);
+
+  Move(p.top, {56, 5});
+  EXPECT_EQ(p.top->MousePointer(), ui::ccSizeWE);
+  Press(p.top, {56, 5});
+  EXPECT_TRUE(p.layout.RulerDragging());
+  Move(p.top, {76, 5});
+  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{-1, 74, 129, 184, 239, 294, 349}));
+  EXPECT_EQ(p.page->Image().pixel(74, 100), Rgb(ui::kButtonFace));
+  EXPECT_EQ(p.top->Image().pixel(75, 5), Rgb(ui::kBlack));
+  Move(p.top, {10, 5});  // narrower than 10 pixels: ignored
+  EXPECT_EQ(Values(*p.layout.ColScales())[1], 74);
+  Release(p.top, {10, 5});
+
+  EXPECT_EQ(resized.count(), 1);
+  EXPECT_FALSE(p.layout.RulerDragging());
+  EXPECT_EQ(t->geometry(), QRect(74, 21, 56, 23));
+  EXPECT_EQ(p.driver.Handles()[0], (DragRect{67, 14, 74, 21}));
+  Move(p.top, {150, 5});
+  EXPECT_EQ(p.top->MousePointer(), ui::ccDefault);
+}
+
+TEST(CDraggerCellLayoutEx, RowRulerDragKeepsTheMinimumHeight) {
+  ScaledPage p;
+  TestTarget* t = p.AddTarget(54, 43, 56, 23);
+  QSignalSpy resized(&p.layout, &CDraggerCellLayoutEx::OnCellResized);
+  Move(p.left, {5, 44});
+  EXPECT_EQ(p.left->MousePointer(), ui::ccSizeNS);
+  Press(p.left, {5, 44});
+  Move(p.left, {5, 28});  // border 43 to 27: row 2 keeps 6 < 7 pixels
+  EXPECT_EQ(Values(*p.layout.RowScales())[2], 43);
+  Move(p.left, {5, 29});
+  EXPECT_EQ(Values(*p.layout.RowScales())[2], 28);
+  EXPECT_EQ(Values(*p.layout.RowScales())[3], 50);
+  Release(p.left, {5, 29});
+  EXPECT_EQ(resized.count(), 1);
+  EXPECT_EQ(t->geometry(), QRect(54, 28, 56, 23));
+}
+
+}  // namespace
+}  // namespace tfcanvas
