@@ -158,16 +158,20 @@ QRect Surface::clipFor(const QImage& target) const {
   return &target == &m_Image ? m_Image.rect() : (clientRect() & m_Screen.rect());
 }
 
+// Device coordinates are kept within +-2^26 (the range of the old drawing
+// layer too), so that widths and Bresenham terms cannot overflow an int.
+constexpr int kDeviceLimit = 1 << 26;
+
 int Surface::devX(double x) const {
   const double px = ToPixelX(x);
   if (!std::isfinite(px)) automation::Raise(automation::err::Overflow);
-  return automation::RoundToInt32(px);
+  return std::clamp(automation::RoundToInt32(px), -kDeviceLimit, kDeviceLimit);
 }
 
 int Surface::devY(double y) const {
   const double py = ToPixelY(y);
   if (!std::isfinite(py)) automation::Raise(automation::err::Overflow);
-  return automation::RoundToInt32(py);
+  return std::clamp(automation::RoundToInt32(py), -kDeviceLimit, kDeviceLimit);
 }
 
 void Surface::fillDevice(QImage& target, const QRect& r, QRgb rgb) {
@@ -210,6 +214,21 @@ void Surface::lineDevice(QImage& target, int x1, int y1, int x2, int y2, QRgb rg
     }
   }
   const QRect clip = clipFor(target);
+  if (!Normalized(x1, y1, x2, y2).intersects(clip)) return;
+  if (dash.count == 0 && std::max(std::abs(x2 - x1), std::abs(y2 - y1)) > 4 * (clip.width() + clip.height())) {
+    // Mostly outside: let Qt clip it rather than walk every step, and put
+    // back the end point that Qt draws.
+    const bool endInside = clip.contains(x2, y2);
+    const QRgb end = endInside ? target.pixel(x2, y2) : 0;
+    {
+      QPainter p(&target);
+      p.setClipRect(clip);
+      p.setPen(QPen(QColor(rgb), 0));
+      p.drawLine(x1, y1, x2, y2);
+    }
+    if (endInside) target.setPixel(x2, y2, end);
+    return;
+  }
   uchar* bits = target.bits();
   const qsizetype stride = target.bytesPerLine();
   const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
@@ -506,7 +525,7 @@ void Surface::Refresh() {
 }
 
 void Surface::Invalidate(bool erase) {
-  if (erase) m_EraseDue = true;
+  if (erase) m_Overlay = QRegion();
   m_CycleDue = true;
   update();
 }

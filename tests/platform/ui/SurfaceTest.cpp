@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/automation/Error.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/FillPattern.h"
 #include "platform/ui/ScreenMetrics.h"
@@ -65,6 +66,7 @@ TEST_F(SurfaceTest, RepaintOfAShownSurfaceRunsThroughQt) {
   QObject::connect(&surface, &ui::Surface::Paint, [&] { ++paints; });
   surface.Line(0, 30, 40, 30, kRed);
   surface.Invalidate(true);
+  EXPECT_EQ(at(5, 30), Px(ui::kWhite)) << "erased at once, before the repaint";
   QTRY_VERIFY(paints >= 1);
   EXPECT_EQ(at(5, 30), Px(ui::kWhite));
   // What Qt puts on the screen is the same picture. Window-system events still
@@ -126,6 +128,16 @@ TEST_F(SurfaceTest, LinesLeaveOutTheirEndPoint) {
       EXPECT_EQ(img.pixel(c.excluded), Px(ui::kWhite)) << c.excluded.x() << "," << c.excluded.y();
     }
   }
+}
+
+TEST_F(SurfaceTest, FarReachingCoordinatesAreClippedNotOverflowed) {
+  surface.Line(-50000000, -50000000, 30, 30, kRed);  // diagonal into the surface
+  EXPECT_EQ(at(29, 29), Px(kRed));
+  EXPECT_EQ(at(30, 30), Px(ui::kWhite));
+  surface.Box(-2e9, 70, 2e9, 75, kBlue, true);
+  EXPECT_EQ(at(0, 72), Px(kBlue));
+  EXPECT_EQ(at(119, 75), Px(kBlue));
+  EXPECT_THROW(surface.Line(0, 0, 1e12, 0, kRed), automation::Error);
 }
 
 TEST_F(SurfaceTest, BoxByOffsetIsOutlinedAndFilledWithTheFillColour) {
