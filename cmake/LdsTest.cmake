@@ -20,10 +20,10 @@ function(lds_add_test name)
   if(ARG_GUI)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "dpi96."
       PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen:configfile=${support}/dpi96.json;QT_ENABLE_HIGHDPI_SCALING=0")
+      "QT_QPA_PLATFORM=offscreen:configfile=${support}/dpi96.json")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "dpi120."
       PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen:configfile=${support}/dpi120.json;QT_ENABLE_HIGHDPI_SCALING=0")
+      "QT_QPA_PLATFORM=offscreen:configfile=${support}/dpi120.json")
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
