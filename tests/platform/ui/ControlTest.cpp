@@ -18,7 +18,9 @@ TEST(ScreenMetricsTest, TwipsPerPixelComeFromTheScreen) {
   ASSERT_TRUE(dpi == 96 || dpi == 120) << "the test runs at 96 and at 120 dpi, got " << dpi;
   // The run's screen description must really take effect (a lost variable
   // once left the 120 dpi run at 96 dpi with a scaled pixel ratio).
-  if (qEnvironmentVariable("QT_QPA_PLATFORM").contains("dpi120")) EXPECT_EQ(dpi, 120);
+  if (qEnvironmentVariable("QT_QPA_PLATFORM").contains("dpi120")) {
+    EXPECT_EQ(dpi, 120);
+  }
   EXPECT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
   const double expected = dpi == 96 ? 15.0 : 12.0;
   EXPECT_EQ(ui::ScreenTwipsPerPixelX(), expected);
