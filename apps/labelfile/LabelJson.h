@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "designer/model/CEntityLabel.h"
+
+namespace lumerak {
+
+// JSON that is well-formed but not of the label's shape: a key of the wrong
+// type, a number out of range, a key that the shape does not have.
+class LabelJsonError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The label in the tool's JSON shape; every key is always present:
+// {"BillWidth", "BillHeight", "ColScales": [text], "RowScales": [text],
+//  "BillElements": [{"Name", "TypeCode", "Value", "DataSource", "Left", "Top",
+//  "Width", "Height", "Align", "Border", "TabIndex", "FontName", "FontSize",
+//  "FontBold", "FontItalic", "FontColor", "BackColor"}]}
+// Keys come in the order above.
+nlohmann::ordered_json LabelToJson(tfcanvas::CEntityLabel& label);
+
+// A new label from JSON of that shape. Absent keys keep the initial values of
+// a new label and element; absent font keys give 宋体, 9 points, regular.
+// LabelJsonError names the offending key ("BillElements[2].Left").
+std::shared_ptr<tfcanvas::CEntityLabel> LabelFromJson(const nlohmann::json& json);
+
+}  // namespace lumerak

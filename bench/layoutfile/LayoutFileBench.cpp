@@ -1,0 +1,301 @@
+// Loading and saving layout files against the pugixml floor: the same UTF-8
+// document parsed and walked, or built and serialised, by pugixml alone. After
+// the runs the program prints the ratios and one line per target:
+// "TARGET <name> <measured> <limit>", met when measured <= limit.
+#include <malloc.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "designer/model/CEntityLabel.h"
+#include "designer/model/CStrings.h"
+#include "labelhost/mdlCommon.h"
+#include "platform/system/CodePage.h"
+#include "platform/system/FileAccess.h"
+
+namespace {
+
+// Bytes in use on the heap, for the memory comparison: every operator new and
+// every pugixml allocation goes through these counters while g_counting is on
+// (only then, so that the timed runs do not pay for them).
+std::atomic<bool> g_counting{false};
+std::atomic<long long> g_inUse{0};
+std::atomic<long long> g_peak{0};
+
+void* CountedAlloc(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p || !g_counting.load(std::memory_order_relaxed)) return p;
+    const long long now = g_inUse += static_cast<long long>(malloc_usable_size(p));
+    long long peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+
+void CountedFree(void* p) {
+    if (!p) return;
+    if (g_counting.load(std::memory_order_relaxed)) g_inUse -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+
+// Peak of the bytes in use while `work` runs, above what was in use before.
+template <class F>
+long long PeakDuring(F&& work) {
+    g_inUse = 0;
+    g_peak = 0;
+    g_counting = true;
+    work();
+    g_counting = false;
+    return g_peak.load();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = CountedAlloc(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = CountedAlloc(size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSizes[] = {1000, 10000, 100000};
+
+// An element of the worked example's kind with twelve stored keys.
+std::shared_ptr<tfcanvas::CEntityElement> MakeElement(int i) {
+    auto e = std::make_shared<tfcanvas::CEntityElement>();
+    e->setName("制表元素_" + std::to_string(i));
+    e->setTypeCode(tfcanvas::betLabel);
+    e->setValue("数量");
+    e->setDataSource("Quantity");
+    e->SetBound(150 + (i % 40) * 15, 150 + (i / 40) * 15, 1500, 345);
+    e->setAlign(2);
+    e->setBorder(1);
+    e->setTabIndex(i);
+    e->Font()->setBold(true);
+    return e;
+}
+
+std::shared_ptr<tfcanvas::CEntityLabel> MakeLabel(int elements) {
+    auto label = std::make_shared<tfcanvas::CEntityLabel>();
+    label->setBillWidth(300);
+    label->setBillHeight(150);
+    label->ColScales()->AddItems("-1,54,109");
+    label->RowScales()->AddItems("-1,22");
+    for (int i = 1; i <= elements; ++i) label->BillElements()->Add(automation::Variant(MakeElement(i)));
+    return label;
+}
+
+struct Layout {
+    std::shared_ptr<tfcanvas::CEntityLabel> label;
+    std::string path;  // the layout file, GBK
+    std::string utf8;  // the same document in UTF-8, without the declaration
+};
+
+fs::path Folder() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("bench_layoutfile-" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+const Layout& LayoutOf(int elements) {
+    static std::map<int, Layout> layouts;
+    auto it = layouts.find(elements);
+    if (it != layouts.end()) return it->second;
+    Layout l;
+    l.label = MakeLabel(elements);
+    l.path = (Folder() / ("layout-" + std::to_string(elements) + ".xml")).string();
+    lumerak::SaveLabelFile(l.label, l.path);
+    const std::string text = sys::CodePage::FromGbk(sys::FileAccess::ReadWholeFile(l.path));
+    l.utf8 = text.substr(text.find('\n') + 1);
+    return layouts.emplace(elements, std::move(l)).first->second;
+}
+
+// Touches every element of the document, its name and its text, as a reader
+// of all keys must.
+std::size_t Walk(const pugi::xml_node& node) {
+    std::size_t n = 0;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        n += 1 + std::char_traits<char>::length(child.name()) + std::char_traits<char>::length(child.child_value());
+        if (pugi::xml_attribute a = child.attribute("progid")) n += std::char_traits<char>::length(a.value());
+        n += Walk(child);
+    }
+    return n;
+}
+
+void BuildRaw(pugi::xml_document& doc, tfcanvas::CEntityLabel& label) {
+    auto text = [](pugi::xml_node parent, const char* name, const std::string& value) {
+        parent.append_child(name).append_child(pugi::node_pcdata).set_value(value.c_str());
+    };
+    pugi::xml_node bag = doc.append_child("PropertyBag");
+    pugi::xml_node l = bag.append_child("CEntityLabel");
+    l.append_attribute("progid") = "tfcanvas.CEntityLabel";
+    text(l, "BillWidth", std::to_string(label.BillWidth()));
+    text(l, "BillHeight", std::to_string(label.BillHeight()));
+    for (const char* key : {"ColScales", "RowScales"}) {
+        auto& scales = key[0] == 'C' ? *label.ColScales() : *label.RowScales();
+        pugi::xml_node s = l.append_child(key);
+        s.append_attribute("progid") = "tfcanvas.CStrings";
+        text(s, "Count", std::to_string(scales.Count()));
+        for (int i = 0; i < scales.Count(); ++i) text(s, ("Item" + std::to_string(i)).c_str(), scales.Item(i));
+    }
+    const int count = label.BillElements()->Count();
+    text(l, "BillElementsCount", std::to_string(count));
+    for (int i = 1; i <= count; ++i) {
+        auto e = label.BillElement(i);
+        pugi::xml_node x = l.append_child(("BillElements" + std::to_string(i)).c_str());
+        x.append_attribute("progid") = "tfcanvas.CEntityElement";
+        text(x, "Name", e->Name());
+        text(x, "TypeCode", std::to_string(e->TypeCode()));
+        text(x, "Value", e->value());
+        text(x, "DataSource", e->DataSource());
+        text(x, "Left", std::to_string(e->Left()));
+        text(x, "Top", std::to_string(e->Top()));
+        text(x, "Width", std::to_string(e->Width()));
+        text(x, "Height", std::to_string(e->Height()));
+        text(x, "Align", std::to_string(e->Align()));
+        text(x, "Border", std::to_string(e->Border()));
+        text(x, "TabIndex", std::to_string(e->TabIndex()));
+        text(x, "FontBold", e->Font()->Bold() ? "True" : "False");
+    }
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+void BM_LoadLabelFile(benchmark::State& state) {
+    const Layout& l = LayoutOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto label = lumerak::LoadLabelFile(l.path);
+        benchmark::DoNotOptimize(label);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * l.utf8.size()));
+}
+
+void BM_RawPugixmlLoad(benchmark::State& state) {
+    const Layout& l = LayoutOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        doc.load_buffer(l.utf8.data(), l.utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+        benchmark::DoNotOptimize(Walk(doc));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * l.utf8.size()));
+}
+
+void BM_SaveLabelFile(benchmark::State& state) {
+    const Layout& l = LayoutOf(static_cast<int>(state.range(0)));
+    const std::string out = (Folder() / ("saved-" + std::to_string(state.range(0)) + ".xml")).string();
+    for (auto _ : state) lumerak::SaveLabelFile(l.label, out);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * l.utf8.size()));
+}
+
+void BM_RawPugixmlSave(benchmark::State& state) {
+    const Layout& l = LayoutOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        BuildRaw(doc, *l.label);
+        StringWriter w;
+        doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        benchmark::DoNotOptimize(w.out);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * l.utf8.size()));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int n : kSizes) b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_LoadLabelFile)->Apply(Sizes);
+BENCHMARK(BM_RawPugixmlLoad)->Apply(Sizes);
+BENCHMARK(BM_SaveLabelFile)->Apply(Sizes);
+BENCHMARK(BM_RawPugixmlSave)->Apply(Sizes);
+
+// Keeps the time per iteration of every run, by name ("BM_LoadLabelFile/10000").
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+double Time(const CollectingReporter& r, const std::string& name, int n) {
+    auto it = r.times.find(name + "/" + std::to_string(n));
+    return it == r.times.end() ? 0.0 : it->second;
+}
+
+double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    pugi::set_memory_management_functions(CountedAlloc, CountedFree);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nratios (ours / pugixml floor):\n");
+    for (int n : kSizes) {
+        std::printf("  %6d elements: load %.2f  save %.2f  (file %.1f MB)\n", n,
+                    Ratio(Time(reporter, "BM_LoadLabelFile", n), Time(reporter, "BM_RawPugixmlLoad", n)),
+                    Ratio(Time(reporter, "BM_SaveLabelFile", n), Time(reporter, "BM_RawPugixmlSave", n)),
+                    LayoutOf(n).utf8.size() / 1e6);
+    }
+
+    const Layout& l = LayoutOf(10000);
+    std::shared_ptr<tfcanvas::CEntityLabel> loaded;
+    const long long ours = PeakDuring([&] { loaded = lumerak::LoadLabelFile(l.path); });
+    const long long floor = PeakDuring([&] {
+        pugi::xml_document doc;
+        doc.load_buffer(l.utf8.data(), l.utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+    });
+    std::printf("peak memory of a 10000-element load: ours %.1f MB, pugixml document %.1f MB, ratio %.2f\n",
+                ours / 1e6, floor / 1e6, Ratio(static_cast<double>(ours), static_cast<double>(floor)));
+
+    std::printf("TARGET load_vs_pugixml_10000 %.2f 2.5\n",
+                Ratio(Time(reporter, "BM_LoadLabelFile", 10000), Time(reporter, "BM_RawPugixmlLoad", 10000)));
+    std::printf("TARGET save_vs_pugixml_10000 %.2f 2.5\n",
+                Ratio(Time(reporter, "BM_SaveLabelFile", 10000), Time(reporter, "BM_RawPugixmlSave", 10000)));
+    std::printf("TARGET load_growth_100000_vs_10000 %.2f 12\n",
+                Ratio(Time(reporter, "BM_LoadLabelFile", 100000), Time(reporter, "BM_LoadLabelFile", 10000)));
+    std::printf("TARGET save_growth_100000_vs_10000 %.2f 12\n",
+                Ratio(Time(reporter, "BM_SaveLabelFile", 100000), Time(reporter, "BM_SaveLabelFile", 10000)));
+    std::printf("TARGET load_peak_memory_vs_pugixml_10000 %.2f 4\n",
+                Ratio(static_cast<double>(ours), static_cast<double>(floor)));
+
+    std::error_code ec;
+    fs::remove_all(Folder(), ec);
+    benchmark::Shutdown();
+    return 0;
+}
