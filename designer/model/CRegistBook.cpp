@@ -1,0 +1,3 @@
+#include "designer/model/CRegistBook.h"
+
+template class tallycore::BasicKeyedTable<tfcanvas::CRegistBook>;

@@ -1,0 +1,3 @@
+#include "designer/model/CStrings.h"
+
+template class tallycore::BasicStringList<tfcanvas::CStrings>;
