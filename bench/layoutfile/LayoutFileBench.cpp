@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <set>
 #include <memory>
 #include <new>
 #include <string>
@@ -19,6 +22,7 @@
 
 #include <pugixml.hpp>
 
+#include "common/xmlbag/CXmlPropertyBag.h"
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CStrings.h"
 #include "labelhost/mdlCommon.h"
@@ -228,6 +232,35 @@ void BM_RawPugixmlSave(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * l.utf8.size()));
 }
 
+// The three phases of a load, to show where its time goes: the file read and
+// decoded from GBK, the document parsed by the bag, the objects read from it.
+void BM_LoadPhaseReadText(benchmark::State& state) {
+    const Layout& l = LayoutOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(sys::FileAccess::ReadTextFile(l.path));
+}
+
+void BM_LoadPhaseParse(benchmark::State& state) {
+    const Layout& l = LayoutOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        tallycore::CXmlPropertyBag bag;
+        bag.setContents(l.utf8);
+    }
+}
+
+void BM_LoadPhaseObjects(benchmark::State& state) {
+    const Layout& l = LayoutOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bag = std::make_unique<tallycore::CXmlPropertyBag>();
+        bag->setContents(l.utf8);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(bag->ReadProperty(lumerak::LabelFileKey));
+        state.PauseTiming();
+        bag.reset();
+        state.ResumeTiming();
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int n : kSizes) b->Arg(n);
     b->Unit(benchmark::kMillisecond);
@@ -237,24 +270,42 @@ BENCHMARK(BM_LoadLabelFile)->Apply(Sizes);
 BENCHMARK(BM_RawPugixmlLoad)->Apply(Sizes);
 BENCHMARK(BM_SaveLabelFile)->Apply(Sizes);
 BENCHMARK(BM_RawPugixmlSave)->Apply(Sizes);
+BENCHMARK(BM_LoadPhaseReadText)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPhaseParse)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPhaseObjects)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every run, by name ("BM_LoadLabelFile/10000").
+// Keeps the time per iteration of every run by name ("BM_LoadLabelFile/10000");
+// with repetitions, the median.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                times[name] = r.GetAdjustedRealTime();
+                medians.insert(name);
+            } else if (r.run_type == Run::RT_Iteration && !medians.count(name)) {
+                times[name] = r.GetAdjustedRealTime();
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::set<std::string> medians;
 };
 
+// A figure that was not measured (filtered out, failed) is infinite, so that
+// its target never reads as met.
 double Time(const CollectingReporter& r, const std::string& name, int n) {
     auto it = r.times.find(name + "/" + std::to_string(n));
-    return it == r.times.end() ? 0.0 : it->second;
+    return it == r.times.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
 }
 
-double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
+double Ratio(double a, double b) {
+    if (std::isnan(a) || std::isnan(b) || b <= 0) return std::numeric_limits<double>::infinity();
+    return a / b;
+}
 
 }  // namespace
 
@@ -272,6 +323,12 @@ int main(int argc, char** argv) {
                     Ratio(Time(reporter, "BM_SaveLabelFile", n), Time(reporter, "BM_RawPugixmlSave", n)),
                     LayoutOf(n).utf8.size() / 1e6);
     }
+
+    const double floor10k = Time(reporter, "BM_RawPugixmlLoad", 10000);
+    std::printf("  10000-element load by phase, over the pugixml floor: read and decode %.2f, parse %.2f, objects %.2f\n",
+                Ratio(Time(reporter, "BM_LoadPhaseReadText", 10000), floor10k),
+                Ratio(Time(reporter, "BM_LoadPhaseParse", 10000), floor10k),
+                Ratio(Time(reporter, "BM_LoadPhaseObjects", 10000), floor10k));
 
     const Layout& l = LayoutOf(10000);
     std::shared_ptr<tfcanvas::CEntityLabel> loaded;
