@@ -26,10 +26,15 @@ public:
     using ConstPtr = std::shared_ptr<const Derived>;
     static constexpr std::int32_t MaxCount = 32767;
 
-    // The value under `keyName`; `defValue` when there is none.
+    // The value under `keyName`; `defValue` when there is none. The default
+    // also says how the value is handed back: an object default asks for an
+    // object reference, any other default for a plain value. A stored value of
+    // the other kind cannot be handed back that way (an object has no plain
+    // value), so it gives `defValue` too, like a missing key.
     automation::Variant GetKeyValue(std::string_view keyName, const automation::Variant& defValue) const {
         const automation::Variant* found = values_->TryItem(keyName);
-        return found ? *found : defValue;
+        if (!found || found->IsObject() != defValue.IsObject()) return defValue;
+        return *found;
     }
 
     // Stores `keyVal` under `keyName`, replacing and moving to the end any

@@ -54,6 +54,34 @@ TYPED_TEST(KeyedTableTest, SettingAPresentKeyReplacesAndMovesItToTheEnd) {
     EXPECT_EQ(t->GetKeyValue("ä", Variant()), Variant("umlaut"));  // letter case folds beyond ASCII
 }
 
+TYPED_TEST(KeyedTableTest, GetKeyValueHandsBackTheKindItsDefaultAsksFor) {
+    auto list = std::make_shared<tfcanvas::CStrings>();
+    auto t = this->MakeBa();  // B=2, a=3
+    t->SetKeyValue("obj", Variant(list));
+    t->SetKeyValue("unset", Variant::Nothing());
+    const Variant other(std::make_shared<tfcanvas::CStrings>());
+    struct Case {
+        const char* key;
+        Variant defValue;
+        Variant expected;
+    };
+    const Case cases[] = {
+        {"obj", Variant::Nothing(), Variant(list)},
+        {"obj", other, Variant(list)},
+        {"unset", other, Variant::Nothing()},
+        {"obj", Variant(0), Variant(0)},  // an object has no plain value
+        {"obj", Variant(), Variant()},
+        {"B", Variant::Nothing(), Variant::Nothing()},  // a number is no object
+        {"B", other, other},
+        {"B", Variant("x"), Variant(2)},
+        {"none", other, other},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(t->GetKeyValue(c.key, c.defValue), c.expected) << c.key << " default " << c.defValue;
+    }
+    EXPECT_EQ(t->Item(3), Variant(list));  // Item hands back whatever is stored
+}
+
 TYPED_TEST(KeyedTableTest, FindComparesExactlyAndTracksTheNearestNeighbour) {
     auto t = this->MakeBa();  // B at 1, a at 2; in code-unit order B < a
     struct Case {
