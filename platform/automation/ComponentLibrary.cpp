@@ -132,8 +132,16 @@ void ComponentLibrary::UnregisterServer() {
     }
     auto& registry = ComponentRegistry::Instance();
     for (const auto& f : factories) {
-        // Only our own entry: another library may have taken the identifier since.
-        if (registry.GetClassObject(f->ClassId()) == f) registry.Unregister(f->ClassId());
+        // Only our own entry: another library may have taken the identifier
+        // since, or the class may be out of the registry already. This runs in
+        // the destructor, so it must not raise.
+        ClassFactoryPtr current;
+        try {
+            current = registry.GetClassObject(f->ClassId());
+        } catch (const Error&) {
+            continue;
+        }
+        if (current == f) registry.Unregister(f->ClassId());
     }
 }
 

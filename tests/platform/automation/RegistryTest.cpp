@@ -140,4 +140,16 @@ TEST(Registry, UnregisterAndLibraryLifetime) {
     // The library's end takes its classes out of the registry.
     EXPECT_FALSE(ComponentRegistry::Instance().IsRegistered("regtest.Thing"));
     EXPECT_FALSE(ComponentRegistry::Instance().IsRegistered("regtest.Late"));
+
+    // A class that left the registry behind the library's back does not stop
+    // the others from being unregistered, nor the library from ending.
+    {
+        TestLibrary t;
+        ComponentRegistry::Instance().Unregister(ClassIdForProgId("regtest.Thing"));
+        EXPECT_NO_THROW(t.lib.UnregisterServer());
+        EXPECT_FALSE(ComponentRegistry::Instance().IsRegistered("regtest.Broken"));
+        t.lib.RegisterServer();
+        ComponentRegistry::Instance().Unregister(ClassIdForProgId("regtest.Hollow"));
+    }
+    EXPECT_FALSE(ComponentRegistry::Instance().IsRegistered("regtest.Thing"));
 }
