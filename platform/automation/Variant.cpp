@@ -41,6 +41,14 @@ T CheckedFromInt64(std::int64_t v) {
     return static_cast<T>(v);
 }
 
+// Numeric text as a double: Overflow (6) for a well-formed decimal number
+// beyond the double range, Type mismatch (13) for text that is no number.
+double NumberFromText(const std::string& s) {
+    if (auto n = text::ParseNumber(s)) return *n;
+    if (text::SplitDecimal(s)) Raise(err::Overflow);
+    Raise(err::TypeMismatch);
+}
+
 Date CheckedDate(double v) {
     if (!(v >= MinDate && v <= MaxDate)) Raise(err::Overflow);
     return Date{v};
@@ -123,11 +131,7 @@ double Variant::NumberForConversion() const {
         case vtDate: return std::get<Date>(v_).value;
         case vtBoolean: return std::get<bool>(v_) ? -1.0 : 0.0;
         case vtByte: return std::get<std::uint8_t>(v_);
-        case vtString: {
-            auto n = text::ParseNumber(std::get<std::string>(v_));
-            if (!n) Raise(err::TypeMismatch);
-            return *n;
-        }
+        case vtString: return NumberFromText(std::get<std::string>(v_));
         case vtObject:
             if (!std::get<ObjectPtr>(v_)) Raise(err::ObjectNotSet);
             Raise(err::TypeMismatch);
@@ -222,9 +226,7 @@ Date Variant::ToDate() const {
         case vtString: {
             const std::string& s = std::get<std::string>(v_);
             if (auto d = text::ParseDate(s)) return *d;
-            auto n = text::ParseNumber(s);
-            if (!n) Raise(err::TypeMismatch);
-            return CheckedDate(*n);
+            return CheckedDate(NumberFromText(s));
         }
         default: return CheckedDate(NumberForConversion());
     }

@@ -43,7 +43,9 @@ enum VarKind : int {
 // exponent "E" or "D" with sign and digits; or "&H" hex / "&O" octal digits
 // (read as a 32-bit two's-complement value, like the classic). "True" and
 // "False" are NOT numbers: CInt("True") is a type mismatch; ToBoolean accepts
-// them. Empty text is not a number (converting it raises 13).
+// them. Empty text is not a number (converting it raises 13). A decimal text
+// beyond the double range ("1e999") does not read as a number either, but
+// converting it is an Overflow (6), as the classic reports it.
 //
 // Text read as a date (IsDate, ToDate): "yyyy/m/d" or "yyyy-m-d", optionally
 // followed by a time; or a time alone: "h:mm" or "h:mm:ss", optionally with

@@ -139,7 +139,8 @@ TEST(Variant, NumericConversionsRoundHalfEvenAndCheckRange) {
         {Variant("1.5.2"), err::TypeMismatch, true},
         {Variant("1e"), err::TypeMismatch, true},
         {Variant("1,000"), err::TypeMismatch, true},
-        {Variant("1e999"), err::TypeMismatch, true},
+        {Variant("1e999"), err::Overflow, true},  // a number, but beyond any double
+        {Variant("-1e999"), err::Overflow, true},
         {Variant::Null(), err::InvalidUseOfNull, true},
         {Variant::Missing(), err::TypeMismatch, true},
         {Variant(nullptr), err::ObjectNotSet, true},
@@ -160,6 +161,9 @@ TEST(Variant, NumericConversionsRoundHalfEvenAndCheckRange) {
     EXPECT_EQ(ErrorOf([] { Variant(-1).ToByte(); }), err::Overflow);
     EXPECT_EQ(ErrorOf([] { Variant(1e300).ToSingle(); }), err::Overflow);
     EXPECT_EQ(Variant("0.1").ToDouble(), 0.1);
+    EXPECT_EQ(ErrorOf([] { Variant("1e400").ToDouble(); }), err::Overflow);
+    EXPECT_EQ(ErrorOf([] { Variant("1e400").ToDate(); }), err::Overflow);
+    EXPECT_EQ(Variant("1e-400").ToDouble(), 0.0);
     EXPECT_EQ(Variant(Date{45000.5}).ToDouble(), 45000.5);
 }
 
