@@ -41,12 +41,14 @@ CellSpan CellGeometry::FindCell(const Collection& borders, int32_t v) {
   cell.hiIndex = n;
   long i = 1;
   for (const automation::Variant& item : borders) {
-    const int32_t p = Nearest(item.ToDouble());
+    // The border itself is compared, so a fractional one just after v
+    // (40.5 against 40) is the cell's far border even though it rounds to v.
+    const double p = item.ToDouble();
     if (p <= v) {
-      cell.lo = p;
+      cell.lo = Nearest(p);
       cell.loIndex = i;
     } else {
-      cell.hi = p;
+      cell.hi = Nearest(p);
       cell.hiIndex = i;
       break;
     }

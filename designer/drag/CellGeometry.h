@@ -31,9 +31,10 @@ public:
   // A list holding the given numbers.
   static automation::CollectionPtr MakeList(std::initializer_list<double> values);
 
-  // lo is the last border <= v, hi the first border > v; before the first
-  // border both are the first, at or after the last both are the last. An
-  // empty list yields zeros with index 0.
+  // lo is the last border <= v, hi the first border > v (borders compared as
+  // they are, returned as integers); before the first border both are the
+  // first, at or after the last both are the last. An empty list yields
+  // zeros with index 0.
   static CellSpan FindCell(const automation::Collection& borders, int32_t v);
 
   // lo when v is at or before the middle of the cell (a tie goes to lo), else hi.

@@ -34,6 +34,15 @@ TEST(CellGeometry, FindCellAndSnapTieToLowerBorder) {
     EXPECT_EQ(G::Snap(cell, c.value), c.snapped) << c.value;
   }
   EXPECT_EQ(G::FindCell(automation::Collection(), 5), CellSpan{});
+
+  // Fractional borders (from stored scales) are compared as they are: 40.5
+  // lies after 40 although it rounds to it.
+  const auto fractional = G::MakeList({30, 40.5, 85});
+  struct Fractional {
+    int32_t v;
+    CellSpan cell;
+  } fractions[] = {{40, {30, 40, 1, 2}}, {41, {40, 85, 2, 3}}, {29, {30, 30, 1, 1}}};
+  for (const auto& c : fractions) EXPECT_EQ(G::FindCell(*fractional, c.v), c.cell) << c.v;
 }
 
 TEST(CellGeometry, ResizeSnapsEdgesRefusesEmptyCellsAndWidensGreaterEdge) {
