@@ -171,9 +171,9 @@ void CDraggerDriver::containerMouseMove(int button, int /*shift*/, float x, floa
   }
 }
 
-void CDraggerDriver::containerMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
-  if (m_Dragging) endDrag();
-}
+// A release gives the target its saved enabled state back whether or not a
+// drag was running.
+void CDraggerDriver::containerMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) { endDrag(); }
 
 bool CDraggerDriver::moveStep(float x, float y) {
   bool cancel = false;

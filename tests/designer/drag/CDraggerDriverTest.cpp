@@ -39,6 +39,12 @@ TEST(CDraggerDriver, MoveFollowsMouseByTheDownOffsetAndRaisesOnDragedOnlyOnChang
   EXPECT_EQ(t->MousePointer(), ui::ccArrow);  // until released
   Move(p.page.get(), {200, 200});
   EXPECT_EQ(t->Left(), 120);
+  // Any release on the page gives the bound target its saved state back,
+  // also when no drag is running.
+  t->setEnabled(false);
+  Press(p.page.get(), {300, 250});
+  Release(p.page.get(), {300, 250});
+  EXPECT_TRUE(t->Enabled());
 
   p.driver.UnBindTarget();
   EXPECT_EQ(p.driver.Target(), nullptr);
