@@ -143,10 +143,14 @@ QImage& Surface::prepareTarget(const QRect& bounds) {
   }
   if (m_Screen.size() != m_Image.size()) m_Screen = QImage(m_Image.size(), QImage::Format_RGB32);
   const QRect r = bounds & clientRect();
-  if (!r.isEmpty() && !m_Overlay.contains(r)) {
+  // A subtraction, not QRegion::contains (which means "overlaps"): a drawing
+  // that partly overlaps earlier transient drawing must still be shown whole.
+  if (!r.isEmpty()) {
     const QRegion fresh = QRegion(r) - m_Overlay;
-    for (const QRect& f : fresh) CopyRect(m_Screen, m_Image, f);
-    m_Overlay += r;
+    if (!fresh.isEmpty()) {
+      for (const QRect& f : fresh) CopyRect(m_Screen, m_Image, f);
+      m_Overlay += r;
+    }
   }
   if (!m_InCycle && !r.isEmpty()) update(r);
   return m_Screen;
@@ -528,6 +532,12 @@ void Surface::Invalidate(bool erase) {
   if (erase) m_Overlay = QRegion();
   m_CycleDue = true;
   update();
+}
+
+void Surface::Invalidate(const QRegion& pixels, bool erase) {
+  if (erase) m_Overlay -= pixels;
+  m_CycleDue = true;
+  update(pixels);
 }
 
 QImage Surface::ScreenImage() const {

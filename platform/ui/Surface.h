@@ -126,6 +126,11 @@ class Surface : public Control {
   // Schedules that repaint; `erase` throws the transient drawing away at
   // once instead of at the repaint.
   void Invalidate(bool erase = true);
+  // The same for part of the surface: `pixels` (client pixels) is repainted
+  // and, with `erase`, loses its transient drawing at once; transient drawing
+  // elsewhere stays. Paint is raised as for a whole repaint, so listeners that
+  // draw the same things again need not care which part was asked for.
+  void Invalidate(const QRegion& pixels, bool erase = true);
 
   // The persistent image (may be larger than the client area).
   const QImage& Image() const { return m_Image; }

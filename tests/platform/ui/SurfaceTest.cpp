@@ -58,6 +58,33 @@ TEST_F(SurfaceTest, PaintIsRaisedOnRepaintOnlyWithoutAutoRedrawAndItsDrawingShow
   EXPECT_EQ(persistentAt(5, 5), Px(ui::kWhite));
 }
 
+TEST_F(SurfaceTest, OverlappingTransientDrawingsShowInFull) {
+  surface.setAutoRedraw(false);
+  // The second box only partly overlaps the first: its other part must show
+  // too, inside a paint and outside one.
+  auto draw = [this] {
+    surface.Box(10, 10, 20, 20, kRed, true);
+    surface.Box(15, 15, 40, 40, kBlue, true);
+  };
+  draw();
+  EXPECT_EQ(at(12, 12), Px(kRed));
+  EXPECT_EQ(at(35, 35), Px(kBlue));
+  QObject::connect(&surface, &ui::Surface::Paint, draw);
+  surface.Refresh();
+  EXPECT_EQ(at(12, 12), Px(kRed));
+  EXPECT_EQ(at(35, 35), Px(kBlue));
+  EXPECT_EQ(at(45, 45), Px(ui::kWhite));
+}
+
+TEST_F(SurfaceTest, InvalidatingARegionErasesTransientDrawingThereOnly) {
+  surface.setAutoRedraw(false);
+  surface.Box(10, 10, 20, 20, kRed, true);
+  surface.Box(50, 10, 60, 20, kBlue, true);
+  surface.Invalidate(QRegion(5, 5, 20, 20), true);
+  EXPECT_EQ(at(15, 15), Px(ui::kWhite));
+  EXPECT_EQ(at(55, 15), Px(kBlue));
+}
+
 TEST_F(SurfaceTest, RepaintOfAShownSurfaceRunsThroughQt) {
   surface.setAutoRedraw(false);
   surface.show();
