@@ -106,8 +106,9 @@ void CDraggerDriver::UnBindTarget() {
 
 void CDraggerDriver::Refresh() {
   if (!targetControl()) return;
+  const DragGeometry::Handles before = m_Handles;
   computeHandles();
-  redrawContainer();
+  redrawHandles(before);
 }
 
 bool CDraggerDriver::IsResizeCtrlVertex(float X, float Y) const {
@@ -124,6 +125,20 @@ void CDraggerDriver::computeHandles() {
 
 void CDraggerDriver::redrawContainer() {
   if (m_Container) m_Container->Invalidate(true);
+}
+
+// Only the squares change between two handle sets: repainting them, not the
+// whole page, keeps a move step cheap on a large page. The target's own move
+// is repainted by the window system.
+void CDraggerDriver::redrawHandles(const DragGeometry::Handles& before) {
+  if (!m_Container) return;
+  // A square covers both corners; its outline may reach out by the pen width.
+  const int pen = m_Container->DrawWidth();
+  const int side = m_HandleSize + 1 + 2 * pen;
+  QRegion squares;
+  for (const DragGeometry::Handles* set : {&before, static_cast<const DragGeometry::Handles*>(&m_Handles)})
+    for (const DragRect& h : *set) squares += QRect(h.Left - pen, h.Top - pen, side, side);
+  m_Container->Invalidate(squares, true);
 }
 
 void CDraggerDriver::endDrag() {

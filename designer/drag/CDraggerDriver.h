@@ -58,6 +58,7 @@ private:
   ui::Control* targetControl() const;
   void computeHandles();
   void redrawContainer();
+  void redrawHandles(const DragGeometry::Handles& before);
   bool moveStep(float x, float y);
   bool resizeStep(float x, float y);
   void endDrag();

@@ -1,3 +1,4 @@
+#include <QScreen>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -202,6 +203,46 @@ TEST(CDraggerDriver, HandlesArePaintedAsBlackSquaresWithWhiteOutline) {
   shown = p.page->ScreenImage();
   EXPECT_EQ(shown.pixel(94, 74), white);
   EXPECT_EQ(shown.pixel(147, 74), white);
+}
+
+// What the window system shows, read back from the window's backing store,
+// so that a part of the page left out of a repaint shows up.
+QImage OnScreen(QWidget* w) {
+  QTest::qWait(20);
+  const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+  return w->screen()->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+TEST(CDraggerDriver, MoveStepsRepaintTheHandlesOnScreen) {
+  DriverPage p;
+  TestTarget* t = p.AddTarget(100, 80, 100, 40);
+  const QRgb white = Rgb(ui::kWhite), black = Rgb(ui::kBlack);
+  Press(t, {1, 1});
+  ASSERT_EQ(OnScreen(p.page.get()).pixel(94, 74), black);
+  // Two steps before the window system repaints, then one after.
+  Move(p.page.get(), {21, 11});
+  Move(p.page.get(), {51, 41});
+  QImage shown = OnScreen(p.page.get());
+  Move(p.page.get(), {151, 131});
+  Release(p.page.get(), {151, 131});
+  const QImage last = OnScreen(p.page.get());
+  EXPECT_EQ(t->geometry(), QRect(150, 130, 100, 40));
+  struct Case {
+    const QImage* image;
+    QPoint at;
+    QRgb color;
+  } cases[] = {
+      // First look: the handles painted at the press are gone, those of the
+      // target at (50, 40) are shown.
+      {&shown, {94, 74}, white}, {&shown, {147, 74}, white}, {&shown, {203, 123}, white},
+      {&shown, {123, 53}, white}, {&shown, {45, 35}, black}, {&shown, {153, 83}, black},
+      // Last look: the target at (150, 130).
+      {&last, {45, 35}, white}, {&last, {153, 83}, white}, {&last, {145, 125}, black},
+      {&last, {198, 125}, black}, {&last, {253, 173}, black}, {&last, {60, 45}, white},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.image->pixel(c.at), c.color) << (c.image == &shown ? "first " : "last ") << c.at.x() << ","
+                                              << c.at.y();
 }
 
 TEST(CDraggerDriver, BindingAnotherTargetRestoresThePreviousOne) {
