@@ -2,7 +2,7 @@
 // border list and a full redraw of rulers and page) against plain QPainter
 // drawing the same table, one snapped move step with 1,000 controls on the
 // page against 10, and the re-snap at the end of a ruler drag with 5,000
-// controls against 1,000.
+// controls against 1,000; and a move step with its repaint.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -142,6 +142,21 @@ void BM_MoveStep(benchmark::State& state) {
   if (t->Left() != 54 && t->Left() != 109) state.SkipWithError("the move did not snap");
 }
 
+// The same step with the repaint that follows it on screen: only the handle
+// squares and the target's old and new places are repainted, not the page.
+void BM_MoveStepRepainted(benchmark::State& state) {
+  Canvas canvas(1000);
+  Target* t = canvas.targets.front();
+  canvas.driver.BindTarget(t, 0, 0);
+  QCoreApplication::processEvents();
+  int i = 0;
+  for (auto _ : state) {
+    MoveTo(canvas.page, {(i++ & 1) ? 90 : 30, 30});
+    QCoreApplication::processEvents();
+  }
+  ReleaseAt(canvas.page, {30, 30});
+}
+
 void BM_Resnap(benchmark::State& state) {
   Canvas canvas(static_cast<int>(state.range(0)));
   canvas.driver.BindTarget(canvas.targets.front(), 0, 0);
@@ -165,6 +180,7 @@ void BM_Resnap(benchmark::State& state) {
 BENCHMARK(BM_QPainterFloor)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(3);
 BENCHMARK(BM_RulerDragStep)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(3);
 BENCHMARK(BM_MoveStep)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(3);
+BENCHMARK(BM_MoveStepRepainted)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(3);
 BENCHMARK(BM_Resnap)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(3);
 
 // Keeps each run's time per iteration so the targets can be printed as
