@@ -179,6 +179,19 @@ bool IsBase64(pugi::xml_node element) {
   return false;
 }
 
+// Appends the element of a value. A blank text that the parser kept as the
+// only content of the bag's element (a file's "<PropertyBag>\r\n</PropertyBag>")
+// is layout, not a value: it goes, so that it ends up neither in front of the
+// values written now, where the sequential reader would stop at it, nor
+// between them in the saved document.
+pugi::xml_node AppendValueElement(pugi::xml_node parent, const std::string& name) {
+  const pugi::xml_node only = parent.first_child();
+  if (only && only.type() == pugi::node_pcdata && !only.next_sibling() &&
+      std::string_view(only.value()).find_first_not_of(" \t\r\n") == std::string_view::npos)
+    parent.remove_child(only);
+  return parent.append_child(name.c_str());
+}
+
 // The first element named `name` in document order, without recursion.
 pugi::xml_node FirstElementNamed(const pugi::xml_document& document, std::string_view name) {
   pugi::xml_node node = document.first_child();
@@ -235,11 +248,16 @@ std::string CXmlPropertyBag::Contents() const {
 }
 
 void CXmlPropertyBag::setContents(std::string_view text) {
-  // The parser passes any byte through; text that is not UTF-8 would only
-  // fail later, far from its cause.
-  if (auto offset = XmlCharacters::FindMalformed(text)) {
+  // The parser passes any byte through; text that is not UTF-8, or holds a
+  // character no XML document may hold, would only fail later, far from its
+  // cause (at the latest when the bag writes it again).
+  if (auto fault = XmlCharacters::FindUnwritable(text)) {
     ReplaceDocument(nullptr);
-    automation::Raise(kInvalidXmlFile, "The text is not valid UTF-8 at " + Position(text, static_cast<std::ptrdiff_t>(*offset)));
+    const bool malformed = fault->character == 0xFFFFFFFF || (fault->character >= 0xD800 && fault->character <= 0xDFFF);
+    automation::Raise(kInvalidXmlFile, (malformed ? std::string("The text is not valid UTF-8")
+                                                  : "The text holds the character " + CodePointText(fault->character) +
+                                                        ", which XML does not allow,") +
+                                           " at " + Position(text, static_cast<std::ptrdiff_t>(fault->offset)));
   }
   auto document = std::make_shared<pugi::xml_document>();
   const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size(), kParseOptions,
@@ -247,6 +265,14 @@ void CXmlPropertyBag::setContents(std::string_view text) {
   if (!result) {
     ReplaceDocument(nullptr);
     automation::Raise(kInvalidXmlFile, std::string(result.description()) + " at " + Position(text, result.offset));
+  }
+  if (auto fault = XmlCharacters::FindIllegalReference(text)) {
+    ReplaceDocument(nullptr);
+    const std::size_t end = text.find(';', fault->offset);
+    automation::Raise(kInvalidXmlFile, "The character reference \"" +
+                                           std::string(text.substr(fault->offset, end - fault->offset + 1)) +
+                                           "\" names a character that XML does not allow, at " +
+                                           Position(text, static_cast<std::ptrdiff_t>(fault->offset)));
   }
   int roots = 0;
   for (pugi::xml_node n : document->children()) {
@@ -310,7 +336,7 @@ void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant
       if (depth_ >= MaxNesting) RaiseTooDeep(kInvalidPropType);
       CheckName(propertyName);
       const std::string name(propertyName);
-      pugi::xml_node element = current_.append_child(name.c_str());
+      pugi::xml_node element = AppendValueElement(current_, name);
       const std::string classId = classified.persistable->ClassId();
       std::optional<std::string> progId;
       if (!classId.empty()) progId = automation::ComponentRegistry::Instance().TryProgIdFromClassId(classId);
@@ -348,7 +374,7 @@ void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant
   }
 
   const std::string name(propertyName);
-  pugi::xml_node element = current_.append_child(name.c_str());
+  pugi::xml_node element = AppendValueElement(current_, name);
   switch (kind) {
     case Kind::Empty:
       element.append_attribute("vartype").set_value("empty");

@@ -104,4 +104,47 @@ std::optional<std::size_t> XmlCharacters::FindMalformed(std::string_view utf8) {
   return std::nullopt;
 }
 
+std::optional<XmlCharacters::Fault> XmlCharacters::FindIllegalReference(std::string_view xml) {
+  // Layout files seldom hold a reference at all.
+  if (xml.find("&#") == std::string_view::npos) return std::nullopt;
+  static constexpr std::string_view kLiteral[][2] = {{"<![CDATA[", "]]>"}, {"<!--", "-->"}, {"<?", "?>"}};
+  std::size_t pos = 0;
+  while ((pos = xml.find_first_of("<&", pos)) != std::string_view::npos) {
+    if (xml[pos] == '<') {
+      std::size_t next = pos + 1;
+      for (const auto& [open, close] : kLiteral) {
+        if (xml.substr(pos, open.size()) != open) continue;
+        const std::size_t end = xml.find(close, pos + open.size());
+        if (end == std::string_view::npos) return std::nullopt;  // unterminated: the parser reports it
+        next = end + close.size();
+        break;
+      }
+      pos = next;
+      continue;
+    }
+    std::size_t i = pos + 1;
+    if (i >= xml.size() || xml[i] != '#') {
+      ++pos;
+      continue;
+    }
+    const bool hex = ++i < xml.size() && xml[i] == 'x';
+    if (hex) ++i;
+    const std::size_t digitsStart = i;
+    char32_t cp = 0;
+    for (; i < xml.size(); ++i) {
+      const char c = xml[i];
+      int digit;
+      if (c >= '0' && c <= '9') digit = c - '0';
+      else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      else break;
+      // Anything beyond U+10FFFF is as illegal as it gets; stop growing there.
+      if (cp <= 0x10FFFF) cp = cp * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+    }
+    if (i > digitsStart && i < xml.size() && xml[i] == ';' && !IsXmlChar(cp)) return Fault{pos, cp};
+    pos = i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace tallycore

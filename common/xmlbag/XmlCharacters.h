@@ -27,6 +27,14 @@ class XmlCharacters {
   // The byte offset of the first sequence that is not well-formed UTF-8
   // (encoded surrogates included).
   static std::optional<std::size_t> FindMalformed(std::string_view utf8);
+
+  // The first character reference of a document ("&#1;", "&#xD800;") to a
+  // character outside XML 1.0's Char production; `offset` is that of its '&'.
+  // The parser decodes references without checking them, so such a reference
+  // would put into a value what no document may carry ("&#0;" would even cut
+  // the value short). CDATA sections, comments and processing instructions
+  // hold no references and are passed over.
+  static std::optional<Fault> FindIllegalReference(std::string_view xml);
 };
 
 }  // namespace tallycore

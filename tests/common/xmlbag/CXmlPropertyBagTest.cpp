@@ -321,6 +321,13 @@ TEST_F(XmlBagTest, WhitespaceBetweenElementsCarriesNoValue) {
   EXPECT_EQ(bag.ReadProperty("A"), Variant("1"));
   EXPECT_EQ(bag.ReadProperty("B"), Variant("<x>"));
   EXPECT_EQ(bag.ReadProperty("C"), Variant(" "));  // an element's only content is its value
+
+  // The bag's own element is no value: its blank content goes once values are written into it.
+  CXmlPropertyBag blank;
+  blank.setContents("<PropertyBag>\r\n</PropertyBag>");
+  blank.WriteProperty("A", 1);
+  EXPECT_EQ(blank.Contents(), Doc("<A>1</A>"));
+  EXPECT_EQ(blank.ReadProperty("A"), Variant("1"));
 }
 
 TEST_F(XmlBagTest, UnparsableContentsFailAndDropTheDocument) {
@@ -335,6 +342,13 @@ TEST_F(XmlBagTest, UnparsableContentsFailAndDropTheDocument) {
       {"just text", "No document element"},
       {"<PropertyBag/><PropertyBag/>", "Only one top-level element"},
       {"<PropertyBag>\n<A>\xC3</A></PropertyBag>", "not valid UTF-8 at line 2, column 4"},
+      {"<PropertyBag><A>a\x01</A></PropertyBag>", "the character U+0001, which XML does not allow, at line 1"},
+      {"<PropertyBag><A>a&#0;b</A></PropertyBag>", "\"&#0;\" names a character"},
+      {"<PropertyBag><A>&#x1F;</A></PropertyBag>", "\"&#x1F;\""},
+      {"<PropertyBag><A>&#xD800;</A></PropertyBag>", "\"&#xD800;\""},
+      {"<PropertyBag><A>&#65534;</A></PropertyBag>", "\"&#65534;\""},
+      {"<PropertyBag><A>&#x110000;</A></PropertyBag>", "\"&#x110000;\""},
+      {"<PropertyBag a=\"&#2;\"/>", "\"&#2;\" names a character that XML does not allow, at line 1, column 17"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -343,6 +357,15 @@ TEST_F(XmlBagTest, UnparsableContentsFailAndDropTheDocument) {
     ExpectError([&] { b.setContents(c.text); }, kInvalidXmlFile, c.inDescription);
     EXPECT_EQ(b.Contents(), "");
   }
+}
+
+TEST_F(XmlBagTest, CharacterReferencesAreDecodedAndOnlyCheckedWhereTheyAreReferences) {
+  bag.setContents(
+      "<PropertyBag><!-- &#1; --><A>&#20840;&#x41;&#9;</A><B><![CDATA[&#1;]]></B><?pi &#1;?>"
+      "<C>&amp;#1;</C></PropertyBag>");
+  EXPECT_EQ(bag.ReadProperty("A"), Variant("全A\t"));
+  EXPECT_EQ(bag.ReadProperty("B"), Variant("&#1;"));
+  EXPECT_EQ(bag.ReadProperty("C"), Variant("&#1;"));
 }
 
 TEST_F(XmlBagTest, NewContentsResetTheReadCursor) {
