@@ -19,6 +19,19 @@ constexpr const char* kCodePage = "CP936";
 constexpr const char* kWideEncoding =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
+// End of the run of ASCII bytes that starts at `at`, eight bytes at a time.
+std::size_t AsciiRunEnd(std::string_view s, std::size_t at) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  while (at + 8 <= s.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + at, sizeof word);
+    if (word & kHighBits) break;
+    at += 8;
+  }
+  while (at < s.size() && static_cast<unsigned char>(s[at]) < 0x80) ++at;
+  return at;
+}
+
 // One iconv descriptor per direction and thread: opening one costs far more
 // than a conversion of a short text, and a descriptor must not be shared
 // between threads.
@@ -79,6 +92,33 @@ class Converter {
     }
     out.resize(used);
     return {in.size() - inLeft, error};
+  }
+
+  // As Run, but runs of ASCII bytes are copied as they are and only the text
+  // between them goes through iconv: layout documents are mostly ASCII, which
+  // both sides of the conversion hold unchanged, and a call per short run
+  // costs far less than iconv's pace over every byte. `segmentEnd(in, at)`
+  // gives the end of the non-ASCII run that starts at `at`; it must never cut
+  // a character. Offsets given to `fix` and returned count from the start of
+  // `in`, so errors read exactly as with a single Run.
+  template <class SegmentEnd, class Fix>
+  Stop RunAroundAscii(std::string_view in, std::string& out, std::size_t outGuess, std::size_t growth,
+                      SegmentEnd&& segmentEnd, Fix&& fix) {
+    out.reserve(out.size() + outGuess);
+    std::size_t at = 0;
+    while (at < in.size()) {
+      const std::size_t asciiEnd = AsciiRunEnd(in, at);
+      out.append(in.data() + at, asciiEnd - at);
+      if (asciiEnd == in.size()) break;
+      const std::size_t end = segmentEnd(in, asciiEnd);
+      const std::string_view segment = in.substr(asciiEnd, end - asciiEnd);
+      const Stop stop = Run(segment, out, segment.size() * growth, [&](std::size_t offset, int error, std::string& r) {
+        return fix(asciiEnd + offset, error, r);
+      });
+      if (stop.error != 0) return {asciiEnd + stop.offset, stop.error};
+      at = end;
+    }
+    return {in.size(), 0};
   }
 
  private:
@@ -221,21 +261,32 @@ bool DecodeUtf8At(std::string_view s, std::size_t pos, char32_t& cp, std::size_t
                                                 " in code page 936 (GBK)");
 }
 
-bool IsAscii(std::string_view s) {
-  for (const char c : s) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+// A UTF-8 character is all bytes of 0x80 and above, so a run of those never
+// ends inside one.
+std::size_t Utf8SegmentEnd(std::string_view s, std::size_t at) {
+  while (at < s.size() && static_cast<unsigned char>(s[at]) >= 0x80) ++at;
+  return at;
+}
+
+// A GBK lead byte (0x81-0xFE) takes the next byte with it whatever that is:
+// trail bytes include ASCII letters, and a bad pair must reach iconv whole to
+// be reported as before.
+std::size_t GbkSegmentEnd(std::string_view s, std::size_t at) {
+  while (at < s.size()) {
+    const unsigned char b = static_cast<unsigned char>(s[at]);
+    if (b < 0x80) break;
+    at += (b >= 0x81 && b <= 0xFE) ? 2 : 1;
   }
-  return true;
+  return at < s.size() ? at : s.size();
 }
 
 }  // namespace
 
 std::string CodePage::ToGbk(std::string_view utf8) {
-  if (IsAscii(utf8)) return std::string(utf8);
   std::string out;
   // A GBK character never takes more bytes than its UTF-8 form.
-  const Converter::Stop stop =
-      Utf8ToGbk().Run(utf8, out, utf8.size(), [&](std::size_t at, int, std::string& gbk) {
+  const Converter::Stop stop = Utf8ToGbk().RunAroundAscii(
+      utf8, out, utf8.size(), 1, Utf8SegmentEnd, [&](std::size_t at, int, std::string& gbk) {
         char32_t cp = 0;
         std::size_t len = 0;
         return DecodeUtf8At(utf8, at, cp, len) && UserCharToGbk(cp, gbk) ? len : 0;
@@ -245,12 +296,11 @@ std::string CodePage::ToGbk(std::string_view utf8) {
 }
 
 std::string CodePage::FromGbk(std::string_view gbk) {
-  if (IsAscii(gbk)) return std::string(gbk);
   std::string out;
-  // Two GBK bytes become three UTF-8 bytes for Chinese text; Run grows the
-  // buffer for the rare one-byte euro sign (three bytes in UTF-8).
-  const Converter::Stop stop = GbkToUtf8().Run(
-      gbk, out, gbk.size() + gbk.size() / 2, [&](std::size_t at, int, std::string& utf8) {
+  // Two GBK bytes become three UTF-8 bytes for Chinese text, the one-byte
+  // euro sign three; Run grows the buffer should a guess fall short.
+  const Converter::Stop stop = GbkToUtf8().RunAroundAscii(
+      gbk, out, gbk.size() + gbk.size() / 2, 3, GbkSegmentEnd, [&](std::size_t at, int, std::string& utf8) {
         if (at + 1 >= gbk.size()) return std::size_t{0};
         const char32_t cp = UserCharFromGbk(static_cast<unsigned char>(gbk[at]),
                                             static_cast<unsigned char>(gbk[at + 1]));

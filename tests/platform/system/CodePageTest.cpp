@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <random>
 #include <string>
 
 #include "platform/automation/Error.h"
@@ -119,6 +121,82 @@ TEST(CodePage, InvalidGbkBytesFailWithTheirOffset) {
       EXPECT_EQ(e.Number(), 5);
       EXPECT_THAT(e.Description(), AllOf(HasSubstr(named), HasSubstr("code page 936")));
     }
+  }
+}
+
+// ASCII runs are copied past iconv; what lies around and between them must
+// convert, and fail, exactly as the whole text would.
+TEST(CodePage, AsciiBesideOtherTextConvertsAsAWhole) {
+  const Pair cases[] = {
+      {"a丂b", "a\x81\x40" "b"},        // a trail byte that is an ASCII '@'
+      {"丂", "\x81\x40"},
+      {"x\uE4C6y", "x\xA1\x40y"},       // user-defined, ASCII trail
+      {"abc€xyz€", "abc\x80xyz\x80"},
+      {"<Name>制表元素_12</Name><Value>數</Value>",
+       "<Name>\xD6\xC6\xB1\xED\xD4\xAA\xCB\xD8_12</Name><Value>\x94\xB5</Value>"},
+      {"0123456789abcdef宋0123456789abcdef", "0123456789abcdef\xCB\xCE" "0123456789abcdef"},
+  };
+  for (const Pair& c : cases) {
+    EXPECT_EQ(CodePage::ToGbk(c.utf8), c.gbk) << c.utf8;
+    EXPECT_EQ(CodePage::FromGbk(c.gbk), c.utf8) << c.utf8;
+  }
+
+  const std::pair<std::string, const char*> badGbk[] = {
+      {"a\x81\x7F" "b", "bytes 0x81 0x7F at offset 1 are not a valid character"},
+      {"\xCB\xCE" "a\x81\x20" "bc", "bytes 0x81 0x20 at offset 3 are not a valid character"},
+      {"0123456789\xFF" "abc", "0xFF at offset 10 is not valid"},
+      {"0123456789\xCB\xCE" "a\xCB", "0xCB at offset 13 starts a character that is cut off"},
+  };
+  for (const auto& [bytes, named] : badGbk) {
+    try {
+      CodePage::FromGbk(bytes);
+      ADD_FAILURE() << "no error for " << named;
+    } catch (const automation::Error& e) {
+      EXPECT_THAT(e.Description(), HasSubstr(named));
+    }
+  }
+  const std::pair<std::string, const char*> badUtf8[] = {
+      {"a宋b😀", "U+1F600 '😀' at position 4 (byte offset 5)"},
+      {"a\xC3" "b", "malformed UTF-8 at byte offset 1"},
+      {"宋a\xE4\xB8", "malformed UTF-8 at byte offset 4"},
+      {"0123456789宋\xE4\xB8" "0123456789", "malformed UTF-8 at byte offset 13"},
+  };
+  for (const auto& [text, named] : badUtf8) {
+    try {
+      CodePage::ToGbk(text);
+      ADD_FAILURE() << "no error for " << named;
+    } catch (const automation::Error& e) {
+      EXPECT_THAT(e.Description(), HasSubstr(named));
+    }
+  }
+}
+
+std::string WholeTextIconv(const char* to, const char* from, const std::string& in) {
+  iconv_t cd = iconv_open(to, from);
+  std::string out(in.size() * 3 + 16, '\0');
+  char* inPtr = const_cast<char*>(in.data());
+  std::size_t inLeft = in.size();
+  char* outPtr = out.data();
+  std::size_t outLeft = out.size();
+  const std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  EXPECT_NE(rc, static_cast<std::size_t>(-1));
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+TEST(CodePage, MixedTextsMatchOneIconvCallOverTheWholeText) {
+  // GBK pairs whose trail bytes fall in and out of the ASCII range.
+  const char* pieces[] = {"a", "Z", "@", " ", "\r\n", "<x>", "宋", "丂", "們", "€", "é", "数量", "_7"};
+  std::mt19937 random(936);
+  for (int round = 0; round < 200; ++round) {
+    std::string utf8;
+    const int n = static_cast<int>(random() % 40);
+    for (int i = 0; i < n; ++i) utf8 += pieces[random() % std::size(pieces)];
+    const std::string gbk = WholeTextIconv("CP936", "UTF-8", utf8);
+    EXPECT_EQ(CodePage::ToGbk(utf8), gbk) << utf8;
+    EXPECT_EQ(CodePage::FromGbk(gbk), WholeTextIconv("UTF-8", "CP936", gbk)) << utf8;
+    EXPECT_EQ(CodePage::FromGbk(gbk), utf8);
   }
 }
 
