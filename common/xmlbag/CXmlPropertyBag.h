@@ -28,6 +28,8 @@ namespace tallycore {
 //               Type."), also a text holding characters XML cannot carry, and
 //               objects nested beyond MaxNesting while writing;
 //   -2147221503 text that does not parse (the parser's reason and where),
+//               text holding a character XML does not allow, raw or as a
+//               character reference,
 //               a document with more than one top-level element, a document
 //               whose root is not a bag and that holds none, content marked
 //               as base64 that is not, and objects nested beyond MaxNesting
