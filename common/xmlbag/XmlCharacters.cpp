@@ -1,5 +1,8 @@
 #include "common/xmlbag/XmlCharacters.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tallycore {
 
 namespace {
@@ -39,12 +42,12 @@ char32_t DecodeOne(std::string_view text, std::size_t& pos) {
   return cp;
 }
 
-bool IsXmlChar(char32_t c) {
+constexpr bool IsXmlChar(char32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-bool IsNameStart(char32_t c) {
+constexpr bool IsNameStart(char32_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
          (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
          (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
@@ -52,10 +55,40 @@ bool IsNameStart(char32_t c) {
          (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
-bool IsNameChar(char32_t c) {
+constexpr bool IsNameChar(char32_t c) {
   return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
          (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
+
+// IsNameStart and IsNameChar over ASCII, looked up instead of tested range
+// by range: every value the bag writes is checked by name.
+struct AsciiNameTable {
+  bool start[128] = {};
+  bool name[128] = {};
+  constexpr AsciiNameTable() {
+    for (char32_t c = 0; c < 128; ++c) {
+      start[c] = IsNameStart(c);
+      name[c] = IsNameChar(c);
+    }
+  }
+};
+constexpr AsciiNameTable kAsciiNames;
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+
+std::uint64_t Word(std::string_view s, std::size_t pos) {
+  std::uint64_t w;
+  std::memcpy(&w, s.data() + pos, sizeof w);
+  return w;
+}
+
+// True when none of the eight bytes is 0x80 or above.
+bool AllAscii(std::uint64_t w) { return (w & kHighBits) == 0; }
+
+// True when all eight bytes lie in 0x20-0x7F: no high bit and none below 0x20
+// (for bytes below 0x80 the borrow test has no false negatives).
+bool AllPrintableAscii(std::uint64_t w) { return ((w | ((w - kOnes * 0x20) & ~w)) & kHighBits) == 0; }
 
 }  // namespace
 
@@ -66,7 +99,13 @@ bool XmlCharacters::IsElementName(std::string_view utf8) {
   while (pos < utf8.size()) {
     const std::size_t at = pos;
     const unsigned char b = static_cast<unsigned char>(utf8[pos]);
-    const char32_t c = b < 0x80 ? (++pos, b) : DecodeOne(utf8, pos);
+    if (b < 0x80) {
+      if (!(first ? kAsciiNames.start[b] : kAsciiNames.name[b])) return false;
+      ++pos;
+      first = false;
+      continue;
+    }
+    const char32_t c = DecodeOne(utf8, pos);
     if (pos == at) return false;  // malformed or surrogate
     if (first ? !IsNameStart(c) : !IsNameChar(c)) return false;
     first = false;
@@ -77,8 +116,12 @@ bool XmlCharacters::IsElementName(std::string_view utf8) {
 std::optional<XmlCharacters::Fault> XmlCharacters::FindUnwritable(std::string_view utf8) {
   std::size_t pos = 0;
   while (pos < utf8.size()) {
+    // ASCII fast path, eight bytes at a time: most text is plain.
+    if (pos + 8 <= utf8.size() && AllPrintableAscii(Word(utf8, pos))) {
+      pos += 8;
+      continue;
+    }
     const std::size_t at = pos;
-    // ASCII fast path: most text is plain.
     const unsigned char b = static_cast<unsigned char>(utf8[pos]);
     if (b >= 0x20 && b < 0x80) {
       ++pos;
@@ -93,6 +136,10 @@ std::optional<XmlCharacters::Fault> XmlCharacters::FindUnwritable(std::string_vi
 std::optional<std::size_t> XmlCharacters::FindMalformed(std::string_view utf8) {
   std::size_t pos = 0;
   while (pos < utf8.size()) {
+    if (pos + 8 <= utf8.size() && AllAscii(Word(utf8, pos))) {
+      pos += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
       ++pos;
       continue;

@@ -49,5 +49,38 @@ TEST(XmlCharacters, FindsWhatXmlCannotCarry) {
   }
 }
 
+// Plain text is skipped eight bytes at a time: a fault must be found at its
+// own offset wherever it falls against those steps, and bytes at the edges of
+// the plain range (blank, DEL) must pass.
+TEST(XmlCharacters, FaultsAreFoundWhereverTheyFallInPlainText) {
+  const struct {
+    std::string fault;
+    char32_t character;
+    bool malformed;
+  } faults[] = {
+      {std::string("\0", 1), 0, false},
+      {"\x1F", 0x1F, false},
+      {"\xC3", 0xFFFFFFFF, true},
+      {"\xED\xA0\x80", 0xD800, true},
+      {"\xEF\xBF\xBE", 0xFFFE, false},
+  };
+  for (std::size_t before = 0; before < 20; ++before) {
+    for (std::size_t after : {0, 3, 9}) {
+      const std::string plain = std::string(before, '\x7F').replace(0, before / 2, before / 2, ' ');
+      EXPECT_FALSE(XmlCharacters::FindUnwritable(plain + std::string(after, '~')).has_value());
+      EXPECT_FALSE(XmlCharacters::FindMalformed(plain + "\xE6\x95\xB0" + std::string(after, 'a')).has_value());
+      for (const auto& f : faults) {
+        SCOPED_TRACE(testing::Message() << before << " " << after << " " << f.fault);
+        const std::string text = plain + f.fault + std::string(after, 'a');
+        const auto fault = XmlCharacters::FindUnwritable(text);
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_EQ(fault->offset, before);
+        EXPECT_EQ(fault->character, f.character);
+        EXPECT_EQ(XmlCharacters::FindMalformed(text), f.malformed ? std::optional<std::size_t>(before) : std::nullopt);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tallycore
