@@ -89,6 +89,16 @@ std::optional<DecimalText> SplitDecimal(std::string_view s) {
 
 std::optional<double> ParseNumber(std::string_view s) {
     s = TrimBlanks(s);
+    // Plain whole numbers, most of what stored files hold, are read directly:
+    // up to 15 digits are exact in a double, so the value (and the sign of a
+    // zero) is the one the general path below arrives at.
+    const std::size_t signs = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    if (s.size() > signs && s.size() - signs <= 15) {
+        std::uint64_t whole = 0;
+        std::size_t i = signs;
+        for (; i < s.size() && IsDigit(s[i]); ++i) whole = whole * 10 + static_cast<std::uint64_t>(s[i] - '0');
+        if (i == s.size()) return s[0] == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+    }
     if (s.size() >= 2 && s[0] == '&') {
         if (s[1] == 'H' || s[1] == 'h') return ParseRadix(s.substr(2), 16);
         if (s[1] == 'O' || s[1] == 'o') return ParseRadix(s.substr(2), 8);

@@ -241,6 +241,27 @@ TEST(Variant, IsNumeric) {
         EXPECT_FALSE(v.IsNumeric()) << v;
 }
 
+// Whole-number text has a short path of its own; with "e0" after its digits
+// the same number takes the general one, and both must agree in value, sign of zero
+// and errors.
+TEST(Variant, WholeNumberTextReadsAsTheGeneralFormDoes) {
+    for (const char* text : {"0", "-0", "+0", "007", " 42 ", "\t-17\r\n", "+2147483647", "-2147483648", "2147483648",
+                             "-2147483649", "999999999999999", "-123456789012345", "1234567890123456",
+                             "98765432109876543210", "", " ", "+", "-", "1-", "--1", "1 2", "12a"}) {
+        SCOPED_TRACE(text);
+        const Variant plain(text);
+        std::string exponent(text);
+        const std::size_t lastDigit = exponent.find_last_of("0123456789");
+        exponent.insert(lastDigit == std::string::npos ? exponent.size() : lastDigit + 1, "e0");
+        const Variant general(exponent);
+        EXPECT_EQ(plain.IsNumeric(), general.IsNumeric());
+        EXPECT_EQ(ErrorOf([&] { plain.ToLong(); }), ErrorOf([&] { general.ToLong(); }));
+        if (!plain.IsNumeric()) continue;
+        EXPECT_EQ(plain.ToDouble(), general.ToDouble());
+        EXPECT_EQ(std::signbit(plain.ToDouble()), std::signbit(general.ToDouble()));
+    }
+}
+
 TEST(Variant, EqualByValueAndSameTypeAndValueDiffer) {
     struct Case {
         Variant a, b;
