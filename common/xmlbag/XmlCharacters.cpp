@@ -155,15 +155,33 @@ std::optional<XmlCharacters::Fault> XmlCharacters::FindIllegalReference(std::str
   // Layout files seldom hold a reference at all.
   if (xml.find("&#") == std::string_view::npos) return std::nullopt;
   static constexpr std::string_view kLiteral[][2] = {{"<![CDATA[", "]]>"}, {"<!--", "-->"}, {"<?", "?>"}};
+  // Where the scan stands: in content, inside a tag, or inside an attribute
+  // value quoted by `quote` (where "<![CDATA[" and the like are only text).
+  bool inTag = false;
+  char quote = 0;
   std::size_t pos = 0;
-  while ((pos = xml.find_first_of("<&", pos)) != std::string_view::npos) {
-    if (xml[pos] == '<') {
+  while ((pos = xml.find_first_of(quote == '"' ? "\"&" : quote == '\'' ? "'&" : inTag ? "\"'>&" : "<&", pos)) !=
+         std::string_view::npos) {
+    const char c = xml[pos];
+    if (c == '"' || c == '\'') {
+      quote = quote ? 0 : c;
+      ++pos;
+      continue;
+    }
+    if (c == '>') {
+      inTag = false;
+      ++pos;
+      continue;
+    }
+    if (c == '<') {
+      inTag = true;
       std::size_t next = pos + 1;
       for (const auto& [open, close] : kLiteral) {
         if (xml.substr(pos, open.size()) != open) continue;
         const std::size_t end = xml.find(close, pos + open.size());
         if (end == std::string_view::npos) return std::nullopt;  // unterminated: the parser reports it
         next = end + close.size();
+        inTag = false;
         break;
       }
       pos = next;
@@ -179,11 +197,11 @@ std::optional<XmlCharacters::Fault> XmlCharacters::FindIllegalReference(std::str
     const std::size_t digitsStart = i;
     char32_t cp = 0;
     for (; i < xml.size(); ++i) {
-      const char c = xml[i];
+      const char d = xml[i];
       int digit;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      if (d >= '0' && d <= '9') digit = d - '0';
+      else if (hex && d >= 'a' && d <= 'f') digit = d - 'a' + 10;
+      else if (hex && d >= 'A' && d <= 'F') digit = d - 'A' + 10;
       else break;
       // Anything beyond U+10FFFF is as illegal as it gets; stop growing there.
       if (cp <= 0x10FFFF) cp = cp * (hex ? 16 : 10) + static_cast<char32_t>(digit);

@@ -349,6 +349,7 @@ TEST_F(XmlBagTest, UnparsableContentsFailAndDropTheDocument) {
       {"<PropertyBag><A>&#65534;</A></PropertyBag>", "\"&#65534;\""},
       {"<PropertyBag><A>&#x110000;</A></PropertyBag>", "\"&#x110000;\""},
       {"<PropertyBag a=\"&#2;\"/>", "\"&#2;\" names a character that XML does not allow, at line 1, column 17"},
+      {"<PropertyBag a=\"<![CDATA[\" b='<?'>&#1;<C/>]]></PropertyBag>", "\"&#1;\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
