@@ -132,6 +132,19 @@ bool NamesMatch(std::string_view element, std::string_view wanted, const std::st
   return automation::FoldCase(element) == wantedFolded;
 }
 
+// NamesMatch for an ASCII `wanted`, in one pass over the element's name as
+// the parser keeps it: an ASCII name matches only an ASCII name of its
+// length (the folded form of any other is not ASCII), so any byte that
+// differs after lowering, the name's end or a byte of 0x80 and above (which
+// lowering leaves as it is) decides.
+bool AsciiNameMatches(const char* element, std::string_view wanted) {
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const char c = element[i];
+    if (c == '\0' || AsciiLower(c) != AsciiLower(wanted[i])) return false;
+  }
+  return element[wanted.size()] == '\0';
+}
+
 // Text of an element: its character data and that of every descendant, in
 // document order. Adjacent CDATA sections join up again, which is how a text
 // holding "]]>" comes back whole. Walks without recursion.
@@ -168,7 +181,7 @@ std::optional<std::string_view> NamespaceOf(pugi::xml_node element, std::string_
 // namespace under whatever prefix, is base64. An undeclared "dt:" prefix is
 // taken as that namespace too, since it can only mean it.
 bool IsBase64(pugi::xml_node element) {
-  for (pugi::xml_attribute a : element.attributes()) {
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
     const std::string_view name = a.name();
     if (name.size() < 4 || name.substr(name.size() - 3) != ":dt") continue;
     if (std::string_view(a.value()) != kBase64Type) continue;
@@ -405,7 +418,8 @@ void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant
 pugi::xml_node CXmlPropertyBag::FindSequential(std::string_view name) const {
   const pugi::xml_node candidate = cursor_ ? cursor_.next_sibling() : current_.first_child();
   if (!candidate || candidate.type() != pugi::node_element) return {};
-  const std::string folded = IsAscii(name) ? std::string() : automation::FoldCase(name);
+  if (IsAscii(name)) return AsciiNameMatches(candidate.name(), name) ? candidate : pugi::xml_node();
+  const std::string folded = automation::FoldCase(name);
   return NamesMatch(candidate.name(), name, folded) ? candidate : pugi::xml_node();
 }
 
@@ -425,14 +439,19 @@ pugi::xml_node CXmlPropertyBag::FindByPath(std::string_view name) const {
 }
 
 Variant CXmlPropertyBag::ReadProperty(std::string_view propertyName, const Variant& defaultValue) {
+  Variant result = defaultValue.IsMissing() ? Variant() : defaultValue;
+  ReadInto(propertyName, result);
+  return result;
+}
+
+bool CXmlPropertyBag::ReadInto(std::string_view propertyName, Variant& value) {
   EnsureDocument();
   if (path_.empty()) path_ = kRootName;
-  Variant result = defaultValue.IsMissing() ? Variant() : defaultValue;
-  if (!current_.first_child()) return result;
+  if (!current_.first_child()) return false;
 
   pugi::xml_node found = FindSequential(propertyName);
   if (!found && !sequenceMode_) found = FindByPath(propertyName);
-  if (!found) return result;
+  if (!found) return false;
   cursor_ = found;
 
   if (pugi::xml_attribute progId = found.attribute("progid")) {
@@ -441,16 +460,17 @@ Variant CXmlPropertyBag::ReadProperty(std::string_view propertyName, const Varia
     try {
       object = automation::ComponentRegistry::Instance().CreateObject(progId.value());
     } catch (const Error& e) {
-      if (e.Number() == automation::err::CannotCreateObject) return result;
+      if (e.Number() == automation::err::CannotCreateObject) return false;
       throw;
     }
     auto* persistable = dynamic_cast<automation::IPersistPropertyBag*>(object.get());
-    if (!persistable) return result;
+    if (!persistable) return false;
     auto nested = NestedBag(found);
     nested->path_ = path_ + "/" + std::string(propertyName);
     nested->sequenceMode_ = sequenceMode_;
     persistable->Load(*nested, nested.get());
-    return Variant(std::move(object));
+    value = Variant(std::move(object));
+    return true;
   }
 
   if (IsBase64(found)) {
@@ -459,15 +479,16 @@ Variant CXmlPropertyBag::ReadProperty(std::string_view propertyName, const Varia
       automation::Raise(kInvalidXmlFile, "The content of \"" + std::string(found.name()) +
                                              "\" is marked as base64 but is not valid base64.");
     }
-    return Variant(std::move(*bytes));
+    value = Variant(std::move(*bytes));
+    return true;
   }
-  return Variant(TextOf(found));
+  value = Variant(TextOf(found));
+  return true;
 }
 
-void CXmlPropertyBag::Read(std::string_view name, Variant& value, automation::IErrorLog*) {
-  Variant result = ReadProperty(name);
-  if (!result.IsEmpty()) value = std::move(result);
-}
+// Whatever is found is never Empty, so this leaves `value` alone exactly when
+// ReadProperty would give Empty.
+void CXmlPropertyBag::Read(std::string_view name, Variant& value, automation::IErrorLog*) { ReadInto(name, value); }
 
 void CXmlPropertyBag::Write(std::string_view name, const Variant& value) { WriteProperty(name, value); }
 

@@ -94,6 +94,9 @@ class CXmlPropertyBag : public automation::Object, public automation::IPropertyB
   // Makes a nested bag on `element` of this bag's document.
   std::shared_ptr<CXmlPropertyBag> NestedBag(pugi::xml_node element) const;
   pugi::xml_node FindSequential(std::string_view name) const;
+  // The value found under the name into `value`; false, leaving `value` as it
+  // was, when nothing is found or its object cannot be made.
+  bool ReadInto(std::string_view propertyName, automation::Variant& value);
   pugi::xml_node FindByPath(std::string_view name) const;
 
   Document document_;

@@ -242,6 +242,25 @@ TEST_F(XmlBagTest, SequentialReadingFollowsTheCursor) {
   EXPECT_EQ(bag.ReadProperty("A"), Variant());                    // no default: Empty
 }
 
+TEST_F(XmlBagTest, AsciiNamesMatchWholeAndWithoutCase) {
+  const struct {
+    const char* element;
+    std::string wanted;
+    bool found;
+  } cases[] = {
+      {"TabIndex", "tabINDEX", true},     {"Tab_1.x-y", "TAB_1.X-Y", true}, {"TabIndex", "TabInde", false},
+      {"TabInde", "TabIndex", false},     {"Name1", "Name", false},         {"A", std::string("A\0", 2), false},
+      {"A", std::string("\0", 1), false}, {"Ab", "A[", false},
+      {"\u212Aelvin", "kelvin", false},  // the Kelvin sign folds to 'k', but an ASCII name matches ASCII only
+      {"Ab\u00C4", "ab", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    bag.setContents(std::string("<PropertyBag><") + c.element + ">v</" + c.element + "></PropertyBag>");
+    EXPECT_EQ(bag.ReadProperty(c.wanted, "none"), Variant(c.found ? "v" : "none"));
+  }
+}
+
 TEST_F(XmlBagTest, CaseFoldingIsNotOnlyAscii) {
   bag.setContents("<PropertyBag><Äpfel>1</Äpfel></PropertyBag>");
   EXPECT_EQ(bag.ReadProperty("äPFEL"), Variant("1"));
