@@ -1,6 +1,7 @@
 #include "platform/automation/ComponentLibrary.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -173,6 +174,16 @@ long ComponentLibrary::Locks() const {
 bool ComponentLibrary::CanUnloadNow() const { return Locks() == 0 && LiveObjects() == 0; }
 
 std::string ClassIdForProgId(std::string_view progId) {
+    // Every object saved asks for its class id: the last few answers are kept
+    // per thread, since a file holds thousands of objects of a few classes.
+    struct Known {
+        std::string progId, classId;
+    };
+    thread_local std::array<Known, 4> known;
+    thread_local std::size_t next = 0;
+    for (const Known& k : known)
+        if (!k.classId.empty() && k.progId == progId) return k.classId;
+
     // Two FNV-1a passes with different offsets give 128 bits; collisions among
     // a handful of class names are not a practical concern.
     std::string folded = FoldCase(progId);
@@ -186,6 +197,9 @@ std::string ClassIdForProgId(std::string_view progId) {
     std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%04X-%012llX}", static_cast<unsigned>(h1 >> 32),
                   static_cast<unsigned>((h1 >> 16) & 0xFFFF), static_cast<unsigned>(h1 & 0xFFFF),
                   static_cast<unsigned>(h2 >> 48), static_cast<unsigned long long>(h2 & 0xFFFFFFFFFFFFull));
+    Known& slot = known[next++ % known.size()];
+    slot.progId.assign(progId);
+    slot.classId = buf;
     return buf;
 }
 

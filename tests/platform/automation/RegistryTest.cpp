@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/automation/ComponentLibrary.h"
 #include "platform/automation/ComponentRegistry.h"
@@ -64,6 +65,32 @@ TEST(Registry, CreatesByIdentifierAndMapsClassIds) {
     EXPECT_EQ(reg.ProgIdFromClassId(clsid), "regtest.Thing");
     EXPECT_TRUE(std::dynamic_pointer_cast<Thing>(reg.CreateInstance(clsid)));
     EXPECT_EQ(reg.ProgIdOf(*obj), "regtest.Thing");
+}
+
+// Look-ups are remembered per thread; every change of the registry, made by
+// any thread, must show in the very next look-up.
+TEST(Registry, LookupsFollowEveryChange) {
+    TestLibrary t;
+    auto& reg = ComponentRegistry::Instance();
+    const std::string clsid = ClassIdForProgId("regtest.Thing");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::dynamic_pointer_cast<Thing>(CreateObject("regtest.Thing")));
+    EXPECT_EQ(reg.TryProgIdFromClassId(clsid), "regtest.Thing");
+
+    // Declaring the class again replaces its factory.
+    t.lib.DeclareClass("Thing", [] { return std::make_shared<Plain>(); });
+    EXPECT_TRUE(std::dynamic_pointer_cast<Plain>(CreateObject("regtest.Thing")));
+
+    std::thread([&] { t.lib.UnregisterServer(); }).join();
+    EXPECT_EQ(ErrorOf([] { CreateObject("regtest.Thing"); }), err::InvalidClassString);
+    EXPECT_EQ(reg.TryProgIdFromClassId(clsid), std::nullopt);
+
+    // The same class id under another identifier.
+    ComponentLibrary other("regtest2");
+    other.DeclareClass("Other", [] { return std::make_shared<Thing>(); }, clsid);
+    other.RegisterServer();
+    EXPECT_EQ(reg.TryProgIdFromClassId(clsid), "regtest2.Other");
+    EXPECT_TRUE(std::dynamic_pointer_cast<Thing>(CreateObject("REGTEST2.other")));
+    EXPECT_EQ(ErrorOf([] { CreateObject("regtest.Thing"); }), err::InvalidClassString);
 }
 
 TEST(Registry, ErrorsForUnknownAndFailingClasses) {
