@@ -132,15 +132,16 @@ bool NamesMatch(std::string_view element, std::string_view wanted, const std::st
   return automation::FoldCase(element) == wantedFolded;
 }
 
-// NamesMatch for an ASCII `wanted`, in one pass over the element's name as
-// the parser keeps it: an ASCII name matches only an ASCII name of its
-// length (the folded form of any other is not ASCII), so any byte that
-// differs after lowering, the name's end or a byte of 0x80 and above (which
-// lowering leaves as it is) decides.
+// NamesMatch for an ASCII `wanted` without NUL, in one pass over the
+// element's name as the parser keeps it: an ASCII name matches only an ASCII
+// name of its length (the folded form of any other is not ASCII), so any byte
+// that differs after lowering, the name's end or a byte of 0x80 and above
+// (which lowering leaves as it is) decides. Bytes equal as they are, the usual
+// case, need no lowering; the name's end never equals a byte of `wanted`.
 bool AsciiNameMatches(const char* element, std::string_view wanted) {
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     const char c = element[i];
-    if (c == '\0' || AsciiLower(c) != AsciiLower(wanted[i])) return false;
+    if (c != wanted[i] && (c == '\0' || AsciiLower(c) != AsciiLower(wanted[i]))) return false;
   }
   return element[wanted.size()] == '\0';
 }
@@ -418,7 +419,12 @@ void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant
 pugi::xml_node CXmlPropertyBag::FindSequential(std::string_view name) const {
   const pugi::xml_node candidate = cursor_ ? cursor_.next_sibling() : current_.first_child();
   if (!candidate || candidate.type() != pugi::node_element) return {};
-  if (IsAscii(name)) return AsciiNameMatches(candidate.name(), name) ? candidate : pugi::xml_node();
+  bool ascii = true;
+  for (const char c : name) {
+    if (c == '\0') return {};  // no element name holds one, folded or not
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  }
+  if (ascii) return AsciiNameMatches(candidate.name(), name) ? candidate : pugi::xml_node();
   const std::string folded = automation::FoldCase(name);
   return NamesMatch(candidate.name(), name, folded) ? candidate : pugi::xml_node();
 }
