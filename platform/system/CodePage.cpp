@@ -112,17 +112,47 @@ class Converter {
       if (asciiEnd == in.size()) break;
       const std::size_t end = segmentEnd(in, asciiEnd);
       const std::string_view segment = in.substr(asciiEnd, end - asciiEnd);
+      at = end;
+      if (const std::string* known = Recent(segment)) {
+        out.append(*known);
+        continue;
+      }
+      const std::size_t before = out.size();
       const Stop stop = Run(segment, out, segment.size() * growth, [&](std::size_t offset, int error, std::string& r) {
         return fix(asciiEnd + offset, error, r);
       });
       if (stop.error != 0) return {asciiEnd + stop.offset, stop.error};
-      at = end;
+      Remember(segment, std::string_view(out).substr(before));
     }
     return {in.size(), 0};
   }
 
  private:
+  // The last few short runs converted and what they became. A run converts
+  // the same way wherever it stands (iconv starts afresh on each, and a
+  // replacement depends only on the bytes of its character), and documents
+  // repeat theirs: captions, data names, the font.
+  static constexpr std::size_t kRecentRuns = 8;
+  static constexpr std::size_t kLongestRecentRun = 64;
+  struct ConvertedRun {
+    std::string in, out;
+  };
+
+  const std::string* Recent(std::string_view run) const {
+    for (const ConvertedRun& r : recent_)
+      if (!r.in.empty() && r.in == run) return &r.out;
+    return nullptr;
+  }
+  void Remember(std::string_view run, std::string_view converted) {
+    if (run.size() > kLongestRecentRun) return;
+    ConvertedRun& slot = recent_[nextRecent_++ % kRecentRuns];
+    slot.in.assign(run);
+    slot.out.assign(converted);
+  }
+
   iconv_t cd_;
+  ConvertedRun recent_[kRecentRuns];
+  std::size_t nextRecent_ = 0;
 };
 
 Converter& Utf8ToGbk() {

@@ -135,6 +135,9 @@ TEST(CodePage, AsciiBesideOtherTextConvertsAsAWhole) {
       {"<Name>制表元素_12</Name><Value>數</Value>",
        "<Name>\xD6\xC6\xB1\xED\xD4\xAA\xCB\xD8_12</Name><Value>\x94\xB5</Value>"},
       {"0123456789abcdef宋0123456789abcdef", "0123456789abcdef\xCB\xCE" "0123456789abcdef"},
+      // runs seen before convert as the first time, replacements included
+      {"\uE000x\uE000y\uE000宋", "\xAA\xA1x\xAA\xA1y\xAA\xA1\xCB\xCE"},
+      {"数量<数量>数量", "\xCA\xFD\xC1\xBF<\xCA\xFD\xC1\xBF>\xCA\xFD\xC1\xBF"},
   };
   for (const Pair& c : cases) {
     EXPECT_EQ(CodePage::ToGbk(c.utf8), c.gbk) << c.utf8;
@@ -146,6 +149,7 @@ TEST(CodePage, AsciiBesideOtherTextConvertsAsAWhole) {
       {"\xCB\xCE" "a\x81\x20" "bc", "bytes 0x81 0x20 at offset 3 are not a valid character"},
       {"0123456789\xFF" "abc", "0xFF at offset 10 is not valid"},
       {"0123456789\xCB\xCE" "a\xCB", "0xCB at offset 13 starts a character that is cut off"},
+      {"\xCB\xCE" "a\xCB\xCE" "b\xCB\xCE" "c\xCB", "0xCB at offset 9 starts a character that is cut off"},
   };
   for (const auto& [bytes, named] : badGbk) {
     try {
@@ -160,6 +164,7 @@ TEST(CodePage, AsciiBesideOtherTextConvertsAsAWhole) {
       {"a\xC3" "b", "malformed UTF-8 at byte offset 1"},
       {"宋a\xE4\xB8", "malformed UTF-8 at byte offset 4"},
       {"0123456789宋\xE4\xB8" "0123456789", "malformed UTF-8 at byte offset 13"},
+      {"宋a宋b宋\xE4", "malformed UTF-8 at byte offset 11"},
   };
   for (const auto& [text, named] : badUtf8) {
     try {
