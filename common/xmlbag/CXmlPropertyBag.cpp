@@ -57,6 +57,10 @@ Classified Classify(const Variant& value) {
     // Arrays are neither numbers nor dates; only arrays of bytes are stored.
     return {(value.ArrayElementKind() & 0x11) == 0x11 ? Kind::Bytes : Kind::Invalid};
   }
+  // Text that reads as a number or a date is written as its own text like any
+  // other and holds no markup, so telling it apart (parsing every text twice)
+  // would change nothing.
+  if (value.IsString()) return {Kind::Text};
   if (value.IsNumeric()) return {Kind::Number};
   if (value.IsDate()) return {Kind::Date};
   return {Kind::Text};  // markup is told apart once the text is known
