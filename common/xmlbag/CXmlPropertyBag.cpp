@@ -1,6 +1,7 @@
 #include "common/xmlbag/CXmlPropertyBag.h"
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -202,12 +203,18 @@ bool IsBase64(pugi::xml_node element) {
 // is layout, not a value: it goes, so that it ends up neither in front of the
 // values written now, where the sequential reader would stop at it, nor
 // between them in the saved document.
-pugi::xml_node AppendValueElement(pugi::xml_node parent, const std::string& name) {
+pugi::xml_node AppendValueElement(pugi::xml_node parent, std::string_view name) {
   const pugi::xml_node only = parent.first_child();
   if (only && only.type() == pugi::node_pcdata && !only.next_sibling() &&
       std::string_view(only.value()).find_first_not_of(" \t\r\n") == std::string_view::npos)
     parent.remove_child(only);
-  return parent.append_child(name.c_str());
+  // The parser takes terminated names (a checked name holds no NUL); names
+  // are short, so most need no allocation for that.
+  char terminated[64];
+  if (name.size() >= sizeof terminated) return parent.append_child(std::string(name).c_str());
+  std::memcpy(terminated, name.data(), name.size());
+  terminated[name.size()] = '\0';
+  return parent.append_child(terminated);
 }
 
 // The first element named `name` in document order, without recursion.
@@ -353,8 +360,7 @@ void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant
     case Kind::Persistable: {
       if (depth_ >= MaxNesting) RaiseTooDeep(kInvalidPropType);
       CheckName(propertyName);
-      const std::string name(propertyName);
-      pugi::xml_node element = AppendValueElement(current_, name);
+      pugi::xml_node element = AppendValueElement(current_, propertyName);
       const std::string classId = classified.persistable->ClassId();
       std::optional<std::string> progId;
       if (!classId.empty()) progId = automation::ComponentRegistry::Instance().TryProgIdFromClassId(classId);
@@ -391,8 +397,7 @@ void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant
     CheckWritable(propertyName, text);
   }
 
-  const std::string name(propertyName);
-  pugi::xml_node element = AppendValueElement(current_, name);
+  pugi::xml_node element = AppendValueElement(current_, propertyName);
   switch (kind) {
     case Kind::Empty:
       element.append_attribute("vartype").set_value("empty");
@@ -476,7 +481,8 @@ bool CXmlPropertyBag::ReadInto(std::string_view propertyName, Variant& value) {
     auto* persistable = dynamic_cast<automation::IPersistPropertyBag*>(object.get());
     if (!persistable) return false;
     auto nested = NestedBag(found);
-    nested->path_ = path_ + "/" + std::string(propertyName);
+    nested->path_.reserve(path_.size() + 1 + propertyName.size());
+    nested->path_.append(path_).append(1, '/').append(propertyName);
     nested->sequenceMode_ = sequenceMode_;
     persistable->Load(*nested, nested.get());
     value = Variant(std::move(object));

@@ -1,6 +1,9 @@
 #include "designer/model/CEntityLabel.h"
 
+#include <charconv>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "designer/model/CStrings.h"
 #include "platform/automation/Error.h"
@@ -26,7 +29,21 @@ bool ReadStep(Step&& step) {
     }
 }
 
-std::string ElementKey(std::int64_t index) { return "BillElements" + std::to_string(index); }
+// "BillElements" and the index, built in place: a label writes and reads one
+// such key per element.
+class ElementKey {
+public:
+    explicit ElementKey(std::int64_t index) {
+        constexpr std::string_view prefix = "BillElements";
+        prefix.copy(text_, prefix.size());
+        size_ = static_cast<std::size_t>(std::to_chars(text_ + prefix.size(), std::end(text_), index).ptr - text_);
+    }
+    operator std::string_view() const { return {text_, size_}; }
+
+private:
+    char text_[40];
+    std::size_t size_;
+};
 
 }  // namespace
 

@@ -170,6 +170,14 @@ TEST_F(XmlBagTest, WritesInOrderAndKeepsRepeatedNames) {
   bag.WriteProperty("B", 2);
   bag.WriteProperty("A", 3);
   EXPECT_EQ(bag.Contents(), Doc("<A>1</A><B>2</B><A>3</A>"));
+
+  // Names of any length, around the size that is copied on the stack.
+  for (std::size_t length : {63, 64, 200}) {
+    CXmlPropertyBag named;
+    const std::string name = "N" + std::string(length - 1, 'x');
+    named.WriteProperty(name, 7);
+    EXPECT_EQ(named.Contents(), Doc("<" + name + ">7</" + name + ">"));
+  }
 }
 
 TEST_F(XmlBagTest, TextsAndBytesReadBackExactly) {
