@@ -428,14 +428,13 @@ void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant
 pugi::xml_node CXmlPropertyBag::FindSequential(std::string_view name) const {
   const pugi::xml_node candidate = cursor_ ? cursor_.next_sibling() : current_.first_child();
   if (!candidate || candidate.type() != pugi::node_element) return {};
-  bool ascii = true;
-  for (const char c : name) {
-    if (c == '\0') return {};  // no element name holds one, folded or not
-    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-  }
-  if (ascii) return AsciiNameMatches(candidate.name(), name) ? candidate : pugi::xml_node();
+  if (name.find('\0') != std::string_view::npos) return {};  // no element name holds one, folded or not
+  const char* element = candidate.name();
+  // The name as written, the usual case, matches however it folds.
+  if (std::strncmp(element, name.data(), name.size()) == 0 && element[name.size()] == '\0') return candidate;
+  if (IsAscii(name)) return AsciiNameMatches(element, name) ? candidate : pugi::xml_node();
   const std::string folded = automation::FoldCase(name);
-  return NamesMatch(candidate.name(), name, folded) ? candidate : pugi::xml_node();
+  return NamesMatch(element, name, folded) ? candidate : pugi::xml_node();
 }
 
 pugi::xml_node CXmlPropertyBag::FindByPath(std::string_view name) const {
@@ -468,6 +467,11 @@ bool CXmlPropertyBag::ReadInto(std::string_view propertyName, Variant& value) {
   if (!found && !sequenceMode_) found = FindByPath(propertyName);
   if (!found) return false;
   cursor_ = found;
+  // Without attributes it is neither an object nor base64: plain text.
+  if (!found.first_attribute()) {
+    value = Variant(TextOf(found));
+    return true;
+  }
 
   if (pugi::xml_attribute progId = found.attribute("progid")) {
     if (depth_ >= MaxNesting) RaiseTooDeep(kInvalidXmlFile);

@@ -1,5 +1,6 @@
 #include "common/xmlbag/XmlCharacters.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -83,12 +84,21 @@ std::uint64_t Word(std::string_view s, std::size_t pos) {
   return w;
 }
 
-// True when none of the eight bytes is 0x80 or above.
-bool AllAscii(std::uint64_t w) { return (w & kHighBits) == 0; }
+// How many of the word's bytes, from the first in memory, have no flag in
+// `flags` (one high bit per flagged byte). Without little-endian order this
+// answers 0 for any flag, leaving the bytes to the byte-wise path.
+unsigned LeadingUnflagged(std::uint64_t flags) {
+  if (flags == 0) return 8;
+  return std::endian::native == std::endian::little ? static_cast<unsigned>(std::countr_zero(flags)) / 8 : 0;
+}
 
-// True when all eight bytes lie in 0x20-0x7F: no high bit and none below 0x20
-// (for bytes below 0x80 the borrow test has no false negatives).
-bool AllPrintableAscii(std::uint64_t w) { return ((w | ((w - kOnes * 0x20) & ~w)) & kHighBits) == 0; }
+// How many bytes from the first are below 0x80.
+unsigned LeadingAscii(std::uint64_t w) { return LeadingUnflagged(w & kHighBits); }
+
+// How many bytes from the first lie in 0x20-0x7F: a high bit, or a borrow
+// when 0x20 is taken away, flags a byte. A borrow runs on only past a
+// flagged byte, so the first flag is never a false one.
+unsigned LeadingPrintableAscii(std::uint64_t w) { return LeadingUnflagged((w | ((w - kOnes * 0x20) & ~w)) & kHighBits); }
 
 }  // namespace
 
@@ -117,9 +127,10 @@ std::optional<XmlCharacters::Fault> XmlCharacters::FindUnwritable(std::string_vi
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     // ASCII fast path, eight bytes at a time: most text is plain.
-    if (pos + 8 <= utf8.size() && AllPrintableAscii(Word(utf8, pos))) {
-      pos += 8;
-      continue;
+    if (pos + 8 <= utf8.size()) {
+      const unsigned plain = LeadingPrintableAscii(Word(utf8, pos));
+      pos += plain;
+      if (plain == 8) continue;
     }
     const std::size_t at = pos;
     const unsigned char b = static_cast<unsigned char>(utf8[pos]);
@@ -136,9 +147,10 @@ std::optional<XmlCharacters::Fault> XmlCharacters::FindUnwritable(std::string_vi
 std::optional<std::size_t> XmlCharacters::FindMalformed(std::string_view utf8) {
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    if (pos + 8 <= utf8.size() && AllAscii(Word(utf8, pos))) {
-      pos += 8;
-      continue;
+    if (pos + 8 <= utf8.size()) {
+      const unsigned ascii = LeadingAscii(Word(utf8, pos));
+      pos += ascii;
+      if (ascii == 8) continue;
     }
     if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
       ++pos;

@@ -25,8 +25,14 @@ std::size_t AsciiRunEnd(std::string_view s, std::size_t at) {
   while (at + 8 <= s.size()) {
     std::uint64_t word;
     std::memcpy(&word, s.data() + at, sizeof word);
-    if (word & kHighBits) break;
-    at += 8;
+    const std::uint64_t high = word & kHighBits;
+    if (high == 0) {
+      at += 8;
+      continue;
+    }
+    // The first byte with its high bit set, in memory order.
+    if constexpr (std::endian::native == std::endian::little) return at + std::countr_zero(high) / 8;
+    break;
   }
   while (at < s.size() && static_cast<unsigned char>(s[at]) < 0x80) ++at;
   return at;
