@@ -393,7 +393,10 @@ void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant
     } catch (const Error&) {
       RaiseInvalidPropType();
     }
-    if (kind == Kind::Text && text.find_first_of("<>") != std::string::npos) kind = Kind::Markup;
+    // Two scans for one character each are far cheaper than find_first_of,
+    // which looks up every character of the text in the set.
+    if (kind == Kind::Text && (text.find('<') != std::string::npos || text.find('>') != std::string::npos))
+      kind = Kind::Markup;
     CheckWritable(propertyName, text);
   }
 

@@ -106,6 +106,17 @@ bool XmlCharacters::IsElementName(std::string_view utf8) {
   if (utf8.empty()) return false;
   std::size_t pos = 0;
   bool first = true;
+  // ASCII names, nearly all of them, by table alone.
+  const unsigned char lead = static_cast<unsigned char>(utf8[0]);
+  if (lead < 0x80) {
+    if (!kAsciiNames.start[lead]) return false;
+    for (pos = 1; pos < utf8.size(); ++pos) {
+      const unsigned char b = static_cast<unsigned char>(utf8[pos]);
+      if (b >= 0x80) break;
+      if (!kAsciiNames.name[b]) return false;
+    }
+    first = false;
+  }
   while (pos < utf8.size()) {
     const std::size_t at = pos;
     const unsigned char b = static_cast<unsigned char>(utf8[pos]);

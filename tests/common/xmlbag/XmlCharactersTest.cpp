@@ -6,11 +6,11 @@ namespace tallycore {
 namespace {
 
 TEST(XmlCharacters, ElementNames) {
-  for (const char* good : {"A", "BillElements12", "_x", "a.b-c", "数量", "Ä"}) {
+  for (const char* good : {"A", "BillElements12", "_x", "a.b-c", "数量", "Ä", "x数量", "a·b"}) {
     SCOPED_TRACE(good);
     EXPECT_TRUE(XmlCharacters::IsElementName(good));
   }
-  for (const char* bad : {"", "1a", "-a", ".a", "a b", "a:b", "a<b", "a&b", "a\"b", "a\xC3", "\xED\xA0\x80"}) {
+  for (const char* bad : {"", "1a", "-a", ".a", "a b", "a:b", "a<b", "a&b", "a\"b", "a\xC3", "\xED\xA0\x80", "x数 量", "数1:"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(XmlCharacters::IsElementName(bad));
   }
