@@ -1,7 +1,9 @@
 // Loading and saving layout files against the pugixml floor: the same UTF-8
 // document parsed and walked, or built and serialised, by pugixml alone. After
 // the runs the program prints the ratios and one line per target:
-// "TARGET <name> <measured> <limit>", met when measured <= limit.
+// "TARGET <name> <measured> <limit>", met when measured <= limit. Each
+// figure is a median of five runs in random order unless the command line
+// sets --benchmark_repetitions itself.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -117,9 +120,15 @@ struct Layout {
     std::string utf8;  // the same document in UTF-8, without the declaration
 };
 
+// The files live in memory where the system offers a memory file system: a
+// save ends with fsync, and what the disk takes for it is the disk's figure,
+// not the code's (the floor writes no file at all).
 fs::path Folder() {
     static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("bench_layoutfile-" + std::to_string(::getpid()));
+        std::error_code ec;
+        const fs::path shm = "/dev/shm";
+        const fs::path base = fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0 ? shm : fs::temp_directory_path();
+        fs::path d = base / ("bench_layoutfile-" + std::to_string(::getpid()));
         fs::create_directories(d);
         return d;
     }();
@@ -311,10 +320,31 @@ double Ratio(double a, double b) {
 
 int main(int argc, char** argv) {
     pugi::set_memory_management_functions(CountedAlloc, CountedFree);
+    // Unless told otherwise, every figure is the median of a few runs taken
+    // in random order, so that a slow spell of the machine does not fall on
+    // one side of a ratio only.
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i) repetitionsGiven |= std::string_view(argv[i]).starts_with("--benchmark_repetitions");
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitionsGiven) args.insert(args.begin() + 1, {repetitions, interleaving, aggregatesOnly});
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Without a filter of the caller's, one size at a time: the runs of a
+    // ratio share the state a size leaves the heap in, and random order
+    // stays within the size.
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    if (filter.empty() || filter == "." || filter == "all") {
+        for (int n : kSizes) benchmark::RunSpecifiedBenchmarks(&reporter, "/" + std::to_string(n) + "$");
+    } else {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
 
     std::printf("\nratios (ours / pugixml floor):\n");
     for (int n : kSizes) {
@@ -323,6 +353,12 @@ int main(int argc, char** argv) {
                     Ratio(Time(reporter, "BM_SaveLabelFile", n), Time(reporter, "BM_RawPugixmlSave", n)),
                     LayoutOf(n).utf8.size() / 1e6);
     }
+
+    std::printf("  growth from 10000 to 100000 elements: load %.2f, save %.2f (pugixml floor: load %.2f, save %.2f)\n",
+                Ratio(Time(reporter, "BM_LoadLabelFile", 100000), Time(reporter, "BM_LoadLabelFile", 10000)),
+                Ratio(Time(reporter, "BM_SaveLabelFile", 100000), Time(reporter, "BM_SaveLabelFile", 10000)),
+                Ratio(Time(reporter, "BM_RawPugixmlLoad", 100000), Time(reporter, "BM_RawPugixmlLoad", 10000)),
+                Ratio(Time(reporter, "BM_RawPugixmlSave", 100000), Time(reporter, "BM_RawPugixmlSave", 10000)));
 
     const double floor10k = Time(reporter, "BM_RawPugixmlLoad", 10000);
     std::printf("  10000-element load by phase, over the pugixml floor: read and decode %.2f, parse %.2f, objects %.2f\n",
@@ -337,8 +373,9 @@ int main(int argc, char** argv) {
         pugi::xml_document doc;
         doc.load_buffer(l.utf8.data(), l.utf8.size(), pugi::parse_default, pugi::encoding_utf8);
     });
-    std::printf("peak memory of a 10000-element load: ours %.1f MB, pugixml document %.1f MB, ratio %.2f\n",
+    std::printf("  peak memory of a 10000-element load: ours %.1f MB, pugixml document %.1f MB, ratio %.2f\n",
                 ours / 1e6, floor / 1e6, Ratio(static_cast<double>(ours), static_cast<double>(floor)));
+    std::printf("  files in %s\n\n", Folder().c_str());
 
     std::printf("TARGET load_vs_pugixml_10000 %.2f 2.5\n",
                 Ratio(Time(reporter, "BM_LoadLabelFile", 10000), Time(reporter, "BM_RawPugixmlLoad", 10000)));
