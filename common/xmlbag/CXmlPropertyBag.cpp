@@ -157,8 +157,8 @@ bool AsciiNameMatches(const char* element, std::string_view wanted) {
 std::string TextOf(pugi::xml_node element) {
   pugi::xml_node first = element.first_child();
   if (!first) return {};
-  if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-    return first.value();
+  const pugi::xml_node_type type = first.type();
+  if ((type == pugi::node_pcdata || type == pugi::node_cdata) && !first.next_sibling()) return first.value();
   std::string text;
   pugi::xml_node node = first;
   while (node && node != element) {
@@ -423,7 +423,8 @@ void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant
       element.append_child(pugi::node_cdata).set_value(text.c_str());
       break;
     default:
-      if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(text.c_str());
+      // The text was checked: it holds no NUL, so its length is its end.
+      if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
       break;
   }
 }

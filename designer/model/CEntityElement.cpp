@@ -95,10 +95,12 @@ void CEntityElement::ReadProperties(automation::PropertyBag& bag) {
     readLong("Align", m_Align, zero);
     ReadStep([&] { m_Border = bag.ReadProperty("Border", zero).ToByte(); });
     readLong("TabIndex", m_TabIndex, zero);
-    ReadStep([&] { Font()->setName(bag.ReadProperty("FontName", Variant(automation::Font::DefaultName))); });
-    ReadStep([&] { Font()->setSize(bag.ReadProperty("FontSize", Variant(std::int32_t{9}))); });
-    ReadStep([&] { Font()->setBold(bag.ReadProperty("FontBold", Variant(false))); });
-    ReadStep([&] { Font()->setItalic(bag.ReadProperty("FontItalic", Variant(false))); });
+    const automation::FontPtr font = Font();
+    const Variant no(false);
+    ReadStep([&] { font->setName(bag.ReadProperty("FontName", Variant(automation::Font::DefaultName))); });
+    ReadStep([&] { font->setSize(bag.ReadProperty("FontSize", Variant(std::int32_t{9}))); });
+    ReadStep([&] { font->setBold(bag.ReadProperty("FontBold", no)); });
+    ReadStep([&] { font->setItalic(bag.ReadProperty("FontItalic", no)); });
     readLong("FontColor", m_FontColor, zero);
     readLong("BackColor", m_BackColor, Variant(DefaultBackColor));
 }
