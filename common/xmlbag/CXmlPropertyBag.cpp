@@ -323,7 +323,32 @@ void CXmlPropertyBag::SaveToFile(const std::string& fileName) {
   sys::FileAccess::WriteTextFile(fileName, Contents());
 }
 
+bool CXmlPropertyBag::TryParseInPlace(std::string&& text) {
+  if (XmlCharacters::FindUnwritable(text) || XmlCharacters::FindIllegalReference(text)) return false;
+  // The document keeps the text it was parsed from; members go in reverse
+  // order, so the document goes before its text.
+  struct ParsedText {
+    std::string text;
+    pugi::xml_document document;
+  };
+  auto parsed = std::make_shared<ParsedText>();
+  parsed->text = std::move(text);
+  if (!parsed->document.load_buffer_inplace(parsed->text.data(), parsed->text.size(), kParseOptions,
+                                            pugi::encoding_utf8))
+    return false;
+  int roots = 0;
+  for (pugi::xml_node n = parsed->document.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_element && ++roots == 2) return false;
+  ReplaceDocument(Document(parsed, &parsed->document));
+  return true;
+}
+
 void CXmlPropertyBag::LoadFromFile(const std::string& fileName) {
+  // A file is parsed where it was decoded, without the parser's copy of it: a
+  // large file costs a large buffer less. Parsing in place changes the text,
+  // and a fault is told by its place in the text as read, so a file that
+  // does not make a document is read again and judged as contents.
+  if (TryParseInPlace(sys::FileAccess::ReadTextFile(fileName))) return;
   setContents(sys::FileAccess::ReadTextFile(fileName));
 }
 

@@ -91,6 +91,9 @@ class CXmlPropertyBag : public automation::Object, public automation::IPropertyB
 
   void EnsureDocument();
   void ReplaceDocument(Document document);
+  // Parses `text` in place into the bag's document when it makes one that
+  // setContents would accept; false, leaving the bag as it was, otherwise.
+  bool TryParseInPlace(std::string&& text);
   // Makes a nested bag on `element` of this bag's document.
   std::shared_ptr<CXmlPropertyBag> NestedBag(pugi::xml_node element) const;
   pugi::xml_node FindSequential(std::string_view name) const;

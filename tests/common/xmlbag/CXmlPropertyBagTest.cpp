@@ -546,6 +546,38 @@ TEST_F(XmlBagFileTest, LoadingIgnoresTheDeclaredEncoding) {
   EXPECT_EQ(bag.ReadProperty("A"), Variant("們"));
 }
 
+// Files are parsed in place, contents from a copy; both must accept the same
+// documents and name a fault the same way, at the same place.
+TEST_F(XmlBagFileTest, FilesAndContentsAreJudgedAlike) {
+  const char* texts[] = {
+      "<PropertyBag>\n<A>1</A>\n <B x=1>2</B></PropertyBag>",          // not well-formed, after line ends
+      "<PropertyBag>\n<A>1</A>\n</PropertyBag>\n<Second/>",          // a second top-level element
+      "<PropertyBag>\n<A>&amp;&#1;</A></PropertyBag>",                // a reference XML does not allow
+      "<PropertyBag>\n<A>\x01</A></PropertyBag>",                     // a character XML does not allow
+      "<PropertyBag>\n<A>a &amp; b &lt; c</A>\n<B>\r\n</B></PropertyBag>",  // fine
+      "",
+  };
+  const std::string path = PathOf("judged.xml");
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    Put(path, text);
+    CXmlPropertyBag fromFile, fromText;
+    std::string fileError = "none", textError = "none";
+    try {
+      fromFile.LoadFromFile(path);
+    } catch (const automation::Error& e) {
+      fileError = std::to_string(e.Number()) + " " + e.Description();
+    }
+    try {
+      fromText.setContents(text);
+    } catch (const automation::Error& e) {
+      textError = std::to_string(e.Number()) + " " + e.Description();
+    }
+    EXPECT_EQ(fileError, textError);
+    EXPECT_EQ(fromFile.Contents(), fromText.Contents());
+  }
+}
+
 TEST_F(XmlBagFileTest, FileFailuresAreReportedAndKeepWhatWasThere) {
   const std::string bad = PathOf("bad.xml");
   Put(bad, "<PropertyBag><A>\x81\x20</A></PropertyBag>");  // a lead byte without its trail
