@@ -11,6 +11,7 @@
 #include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/Error.h"
 #include "platform/automation/IPersistPropertyBag.h"
+#include "platform/system/CodePage.h"
 #include "platform/system/FileAccess.h"
 
 namespace tallycore {
@@ -320,6 +321,14 @@ void CXmlPropertyBag::ReplaceDocument(Document document) {
 
 void CXmlPropertyBag::SaveToFile(const std::string& fileName) {
   if (!document_) return;
+  // Converted where it was serialised, a buffer the size of the file less.
+  std::string text = Contents();
+  if (sys::CodePage::TryToGbkInPlace(text)) {
+    sys::FileAccess::WriteFileAtomic(fileName, text);
+    return;
+  }
+  // Text the code page cannot hold: serialised again and converted as it
+  // always was, to raise the conversion's own error, naming the character.
   sys::FileAccess::WriteTextFile(fileName, Contents());
 }
 

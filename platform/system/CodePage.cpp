@@ -133,6 +133,41 @@ class Converter {
     return {in.size(), 0};
   }
 
+  // As RunAroundAscii, but over `text` itself, for a conversion whose output
+  // never outgrows its input (UTF-8 to GBK): each non-ASCII run is copied
+  // aside and its conversion takes its place. `fix` is given the run and an
+  // offset in it. Nothing is reported on failure, when `text` is left
+  // spoilt: converting the original with RunAroundAscii tells why.
+  template <class SegmentEnd, class Fix>
+  bool RunInPlace(std::string& text, SegmentEnd&& segmentEnd, Fix&& fix) {
+    std::size_t in = 0;
+    std::size_t out = 0;
+    while (in < text.size()) {
+      const std::size_t asciiEnd = AsciiRunEnd(text, in);
+      if (out != in) std::memmove(text.data() + out, text.data() + in, asciiEnd - in);
+      out += asciiEnd - in;
+      if (asciiEnd == text.size()) break;
+      const std::size_t end = segmentEnd(text, asciiEnd);
+      run_.assign(text, asciiEnd, end - asciiEnd);
+      in = end;
+      const std::string* converted = Recent(run_);
+      if (!converted) {
+        runConverted_.clear();
+        const Stop stop = Run(run_, runConverted_, run_.size(), [&](std::size_t offset, int error, std::string& r) {
+          return fix(std::string_view(run_), offset, error, r);
+        });
+        if (stop.error != 0) return false;
+        Remember(run_, runConverted_);
+        converted = &runConverted_;
+      }
+      if (out + converted->size() > in) return false;  // no character grows, so never
+      std::memcpy(text.data() + out, converted->data(), converted->size());
+      out += converted->size();
+    }
+    text.resize(out);
+    return true;
+  }
+
  private:
   // The last few short runs converted and what they became. A run converts
   // the same way wherever it stands (iconv starts afresh on each, and a
@@ -157,6 +192,7 @@ class Converter {
   }
 
   iconv_t cd_;
+  std::string run_, runConverted_;  // RunInPlace's room, kept for its capacity
   ConvertedRun recent_[kRecentRuns];
   std::size_t nextRecent_ = 0;
 };
@@ -329,6 +365,15 @@ std::string CodePage::ToGbk(std::string_view utf8) {
       });
   if (stop.error != 0) ThrowUnrepresentable(utf8, stop.offset);
   return out;
+}
+
+bool CodePage::TryToGbkInPlace(std::string& text) {
+  return Utf8ToGbk().RunInPlace(text, Utf8SegmentEnd, [](std::string_view run, std::size_t at, int, std::string& gbk) {
+    // A character never crosses the end of its run, so the run alone decides.
+    char32_t cp = 0;
+    std::size_t len = 0;
+    return DecodeUtf8At(run, at, cp, len) && UserCharToGbk(cp, gbk) ? len : 0;
+  });
 }
 
 std::string CodePage::FromGbk(std::string_view gbk) {

@@ -20,6 +20,10 @@ class CodePage {
   // UTF-8 -> GBK bytes. Fails on a character outside the code page or on
   // malformed UTF-8.
   static std::string ToGbk(std::string_view utf8);
+  // ToGbk over `text` itself, sparing a second buffer the size of the text.
+  // False where ToGbk fails; `text` is then spoilt, and ToGbk of the original
+  // names the fault.
+  static bool TryToGbkInPlace(std::string& text);
 
   // GBK bytes -> UTF-8. Fails on a byte sequence that is not GBK, including a
   // lead byte cut off at the end.

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/automation/Error.h"
 
@@ -202,6 +204,36 @@ TEST(CodePage, MixedTextsMatchOneIconvCallOverTheWholeText) {
     EXPECT_EQ(CodePage::ToGbk(utf8), gbk) << utf8;
     EXPECT_EQ(CodePage::FromGbk(gbk), WholeTextIconv("UTF-8", "CP936", gbk)) << utf8;
     EXPECT_EQ(CodePage::FromGbk(gbk), utf8);
+  }
+}
+
+// Converting in place must give ToGbk's bytes, and fail exactly where ToGbk
+// fails.
+TEST(CodePage, InPlaceConversionAgreesWithToGbk) {
+  std::vector<std::string> texts = {
+      "", "plain", "宋体", "a丂b", "\uE000x\uE000y\uE000宋", "数量<数量>数量", "é€", std::string("x\0宋", 5),
+      "ab😀c", "宋a\xE4\xB8", "a\xC3" "b", "x\xED\xA0\x80", "0123456789宋\xE4\xB8" "0123456789", "\uE766",
+  };
+  const char* pieces[] = {"a", "<x>", "宋", "們", "€", "é", "数量", "\uE4C6", "😀", "\xC3"};
+  std::mt19937 random(937);
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    for (int i = static_cast<int>(random() % 30); i > 0; --i) text += pieces[random() % (round % 2 ? 8 : 10)];
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    std::optional<std::string> expected;
+    try {
+      expected = CodePage::ToGbk(text);
+    } catch (const automation::Error&) {
+    }
+    std::string inPlace = text;
+    const bool converted = CodePage::TryToGbkInPlace(inPlace);
+    EXPECT_EQ(converted, expected.has_value());
+    if (converted && expected) {
+      EXPECT_EQ(inPlace, *expected);
+    }
   }
 }
 
