@@ -1,7 +1,5 @@
 #include "common/TallyCoreLibrary.h"
 
-#include <memory>
-
 #include "common/collections/CCommonType.h"
 #include "common/collections/CHashObject.h"
 #include "common/collections/CHashTable.h"
@@ -9,30 +7,11 @@
 #include "common/collections/CStringsList.h"
 #include "common/xmlbag/CXmlPropertyBag.h"
 #include "platform/automation/ComponentRegistry.h"
+#include "platform/automation/CreatableClass.h"
 
 namespace tallycore {
 
 namespace {
-
-template <class T>
-automation::ObjectPtr Make() {
-    return std::make_shared<T>();
-}
-
-struct CreatableClass {
-    const char* name;  // programmatic identifier "TallyCore." + name
-    automation::ClassFactory::Create create;
-};
-
-// Every creatable class of the library; add a line here to publish another.
-const CreatableClass kClasses[] = {
-    {"CStringsList", Make<CStringsList>},
-    {"CHashTable", Make<CHashTable>},
-    {"CHashObject", Make<CHashObject>},
-    {"CHashVariant", Make<CHashVariant>},
-    {"CCommonType", Make<CCommonType>},
-    {"CXmlPropertyBag", Make<CXmlPropertyBag>},
-};
 
 // Registers the classes while the shared library is loaded.
 const struct AutoRegistration {
@@ -48,7 +27,15 @@ automation::ComponentLibrary& Library() {
     static struct Declared {
         automation::ComponentLibrary library{"TallyCore"};
         Declared() {
-            for (const CreatableClass& c : kClasses) library.DeclareClass(c.name, c.create);
+            // Every creatable class of the library; add a line to publish another.
+            automation::DeclareClasses(library, {
+                automation::Creatable<CStringsList>("CStringsList"),
+                automation::Creatable<CHashTable>("CHashTable"),
+                automation::Creatable<CHashObject>("CHashObject"),
+                automation::Creatable<CHashVariant>("CHashVariant"),
+                automation::Creatable<CCommonType>("CCommonType"),
+                automation::Creatable<CXmlPropertyBag>("CXmlPropertyBag"),
+            });
         }
     } declared;
     return declared.library;

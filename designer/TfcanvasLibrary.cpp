@@ -1,34 +1,15 @@
 #include "designer/TfcanvasLibrary.h"
 
-#include <memory>
-
 #include "designer/model/CEntityElement.h"
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CRegistBook.h"
 #include "designer/model/CStrings.h"
 #include "platform/automation/ComponentRegistry.h"
+#include "platform/automation/CreatableClass.h"
 
 namespace tfcanvas {
 
 namespace {
-
-template <class T>
-automation::ObjectPtr Make() {
-    return std::make_shared<T>();
-}
-
-struct CreatableClass {
-    const char* name;  // programmatic identifier "tfcanvas." + name
-    automation::ClassFactory::Create create;
-};
-
-// Every creatable class of the library; add a line here to publish another.
-const CreatableClass kClasses[] = {
-    {"CStrings", Make<CStrings>},
-    {"CRegistBook", Make<CRegistBook>},
-    {"CEntityLabel", Make<CEntityLabel>},
-    {"CEntityElement", Make<CEntityElement>},
-};
 
 // Registers the classes while the shared library is loaded.
 const struct AutoRegistration {
@@ -44,7 +25,13 @@ automation::ComponentLibrary& Library() {
     static struct Declared {
         automation::ComponentLibrary library{"tfcanvas"};
         Declared() {
-            for (const CreatableClass& c : kClasses) library.DeclareClass(c.name, c.create);
+            // Every creatable class of the library; add a line to publish another.
+            automation::DeclareClasses(library, {
+                automation::Creatable<CStrings>("CStrings"),
+                automation::Creatable<CRegistBook>("CRegistBook"),
+                automation::Creatable<CEntityLabel>("CEntityLabel"),
+                automation::Creatable<CEntityElement>("CEntityElement"),
+            });
         }
     } declared;
     return declared.library;
