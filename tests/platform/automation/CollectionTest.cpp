@@ -6,19 +6,13 @@
 
 #include "platform/automation/Collection.h"
 #include "platform/automation/Error.h"
+#include "support/ErrorOf.h"
 
 using namespace automation;
 
 namespace {
 
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testsupport::ErrorOf;
 
 std::vector<std::string> Texts(const Collection& c) {
     std::vector<std::string> out;

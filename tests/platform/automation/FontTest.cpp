@@ -5,19 +5,13 @@
 
 #include "platform/automation/Error.h"
 #include "platform/automation/Font.h"
+#include "support/ErrorOf.h"
 
 using namespace automation;
 
 namespace {
 
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testsupport::ErrorOf;
 
 }  // namespace
 

@@ -11,19 +11,13 @@
 #include "platform/automation/MemoryPropertyBag.h"
 #include "platform/automation/PersistableObject.h"
 #include "platform/automation/PropertyBag.h"
+#include "support/ErrorOf.h"
 
 using namespace automation;
 
 namespace {
 
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testsupport::ErrorOf;
 
 // A persistable class written the classic way, with nested children, whose
 // reader converts each value itself (a file-backed bag hands back text).

@@ -9,19 +9,13 @@
 #include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/Error.h"
 #include "platform/automation/IPersistPropertyBag.h"
+#include "support/ErrorOf.h"
 
 using namespace automation;
 
 namespace {
 
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testsupport::ErrorOf;
 
 class Thing : public Object, public IPersistPropertyBag {
 public:
