@@ -466,10 +466,13 @@ void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant
 pugi::xml_node CXmlPropertyBag::FindSequential(std::string_view name) const {
   const pugi::xml_node candidate = cursor_ ? cursor_.next_sibling() : current_.first_child();
   if (!candidate || candidate.type() != pugi::node_element) return {};
-  if (name.find('\0') != std::string_view::npos) return {};  // no element name holds one, folded or not
   const char* element = candidate.name();
-  // The name as written, the usual case, matches however it folds.
-  if (std::strncmp(element, name.data(), name.size()) == 0 && element[name.size()] == '\0') return candidate;
+  // The name as written, the usual case, matches however it folds. The
+  // element's name ends at its NUL, so a NUL stops the comparison.
+  std::size_t same = 0;
+  while (same < name.size() && element[same] == name[same] && name[same] != '\0') ++same;
+  if (same == name.size() && element[same] == '\0') return candidate;
+  if (name.find('\0') != std::string_view::npos) return {};  // no element name holds one, folded or not
   if (IsAscii(name)) return AsciiNameMatches(element, name) ? candidate : pugi::xml_node();
   const std::string folded = automation::FoldCase(name);
   return NamesMatch(element, name, folded) ? candidate : pugi::xml_node();

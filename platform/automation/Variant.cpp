@@ -70,7 +70,7 @@ Variant::Variant(std::vector<Variant> items, int elementKind) : vt_(vtArray | (e
         for (const Variant& item : items) bytes.push_back(item.ToByte());
         v_ = std::move(bytes);
     } else {
-        items_ = std::move(items);
+        v_ = std::move(items);
     }
 }
 
@@ -140,7 +140,12 @@ double Variant::NumberForConversion() const {
     }
 }
 
-std::string Variant::ToString() const {
+std::string Variant::ToString() && {
+    if (vt_ == vtString) return std::move(std::get<std::string>(v_));
+    return static_cast<const Variant&>(*this).ToString();
+}
+
+std::string Variant::ToString() const& {
     switch (vt_) {
         case vtEmpty: return {};
         case vtNull: Raise(err::InvalidUseOfNull);
@@ -249,16 +254,16 @@ const std::vector<std::uint8_t>& Variant::Bytes() const {
 
 const std::vector<Variant>& Variant::Items() const {
     if (!IsArray() || vt_ == (vtArray | vtByte)) RaiseTypeMismatch();
-    return items_;
+    return std::get<std::vector<Variant>>(v_);
 }
 
 std::vector<Variant>& Variant::Items() {
     if (!IsArray() || vt_ == (vtArray | vtByte)) RaiseTypeMismatch();
-    return items_;
+    return std::get<std::vector<Variant>>(v_);
 }
 
 bool operator==(const Variant& a, const Variant& b) {
-    return a.vt_ == b.vt_ && a.v_ == b.v_ && a.items_ == b.items_;
+    return a.vt_ == b.vt_ && a.v_ == b.v_;
 }
 
 bool SameTypeAndValue(const Variant& a, const Variant& b) {

@@ -110,7 +110,9 @@ public:
     // Conversions. Type mismatch (13) when the value does not convert, Overflow
     // (6) when it does not fit, Invalid use of Null (94) for Null. Empty reads
     // as 0, "" and False; True reads as -1.
-    std::string ToString() const;
+    std::string ToString() const&;
+    // As above; a text is moved out rather than copied.
+    std::string ToString() &&;
     std::int16_t ToInteger() const;
     std::int32_t ToLong() const;
     std::uint8_t ToByte() const;
@@ -153,14 +155,15 @@ private:
     };
     using Storage = std::variant<std::monostate, std::int16_t, std::int32_t, float, double, Currency, Date,
                                  std::string, ObjectPtr, ErrorCodeValue, bool, std::uint8_t,
-                                 std::vector<std::uint8_t>>;
+                                 std::vector<std::uint8_t>, std::vector<Variant>>;
 
     [[noreturn]] static void RaiseTypeMismatch();
     double NumberForConversion() const;
 
     int vt_ = vtEmpty;
+    // Arrays of values live in the storage too: a member of their own would be
+    // built, copied and destroyed with every scalar.
     Storage v_;
-    std::vector<Variant> items_;  // arrays of values only
 };
 
 // Same kind and equal value. A comparison that fails (Null, objects, errors,
