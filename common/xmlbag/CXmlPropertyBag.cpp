@@ -415,21 +415,30 @@ void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant
   if (!defaultValue.IsMissing() && automation::SameTypeAndValue(propertyValue, defaultValue)) return;
   CheckName(propertyName);
 
-  std::string text;
+  // A String value's own text is used where it is; other kinds are formatted
+  // into `formatted`. Either way `text` ends in a NUL.
+  std::string formatted;
+  std::string_view text;
   Kind kind = classified.kind;
   if (kind == Kind::Bytes) {
     const auto bytes = BytesOf(propertyValue);
     if (!bytes) RaiseInvalidPropType();
-    text = Base64::Encode(*bytes);
+    formatted = Base64::Encode(*bytes);
+    text = formatted;
   } else if (kind == Kind::Number || kind == Kind::Date || kind == Kind::Text) {
-    try {
-      text = propertyValue.ToString();
-    } catch (const Error&) {
-      RaiseInvalidPropType();
+    if (const std::string* own = propertyValue.StringIfText()) {
+      text = *own;
+    } else {
+      try {
+        formatted = propertyValue.ToString();
+      } catch (const Error&) {
+        RaiseInvalidPropType();
+      }
+      text = formatted;
     }
     // Two scans for one character each are far cheaper than find_first_of,
     // which looks up every character of the text in the set.
-    if (kind == Kind::Text && (text.find('<') != std::string::npos || text.find('>') != std::string::npos))
+    if (kind == Kind::Text && (text.find('<') != std::string_view::npos || text.find('>') != std::string_view::npos))
       kind = Kind::Markup;
     CheckWritable(propertyName, text);
   }
@@ -450,11 +459,11 @@ void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant
       // namespace-well-formed wherever it ends up.
       element.append_attribute("xmlns:dt").set_value(kDataTypesNamespace);
       element.append_attribute("dt:dt").set_value(kBase64Type);
-      if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(text.c_str());
+      if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(text.data());
       break;
     case Kind::Markup:
       // The serialiser splits a section at every "]]>"; reading joins them.
-      element.append_child(pugi::node_cdata).set_value(text.c_str());
+      element.append_child(pugi::node_cdata).set_value(text.data());
       break;
     default:
       // The text was checked: it holds no NUL, so its length is its end.

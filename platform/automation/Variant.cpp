@@ -307,6 +307,18 @@ bool ExactInCurrency(const Variant& v) {
 }  // namespace
 
 bool EqualByValue(const Variant& a, const Variant& b) {
+    // Same kind, the usual case of a value and its default: compared as they
+    // are, which is what the general path below arrives at for these kinds.
+    if (a.vt_ == b.vt_) {
+        switch (a.vt_) {
+            case vtLong: return std::get<std::int32_t>(a.v_) == std::get<std::int32_t>(b.v_);
+            case vtInteger: return std::get<std::int16_t>(a.v_) == std::get<std::int16_t>(b.v_);
+            case vtBoolean: return std::get<bool>(a.v_) == std::get<bool>(b.v_);
+            case vtByte: return std::get<std::uint8_t>(a.v_) == std::get<std::uint8_t>(b.v_);
+            case vtString: return std::get<std::string>(a.v_) == std::get<std::string>(b.v_);
+            default: break;
+        }
+    }
     CompareClass ca = ClassOf(a), cb = ClassOf(b);
     if (ca == CompareClass::Fails || cb == CompareClass::Fails) return false;
     if (ca == CompareClass::Empty && cb == CompareClass::Empty) return true;

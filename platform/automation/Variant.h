@@ -147,6 +147,10 @@ public:
     // Identity for tests and containers: same kind and equal contents (objects
     // by pointer, arrays item by item). Not the classic "=".
     friend bool operator==(const Variant& a, const Variant& b);
+    friend bool EqualByValue(const Variant& a, const Variant& b);
+
+    // The text held by a String value, without a copy; null for other kinds.
+    const std::string* StringIfText() const { return vt_ == vtString ? &std::get<std::string>(v_) : nullptr; }
 
 private:
     struct ErrorCodeValue {

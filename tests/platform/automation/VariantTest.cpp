@@ -94,7 +94,10 @@ TEST(Variant, ToStringForms) {
         {Variant(Date::FromParts(1899, 12, 29, 6, 0, 0)), "1899/12/29 06:00:00"},
         {Variant("text"), "text"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.v.ToString(), c.text) << c.v;
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.v.ToString(), c.text) << c.v;
+        EXPECT_EQ(Variant(c.v).ToString(), c.text) << c.v;  // a temporary gives its text up
+    }
 
     EXPECT_EQ(Date::FromParts(1899, 12, 29, 6, 0, 0).value, -1.25);
     EXPECT_EQ(ErrorOf([] { Variant::Null().ToString(); }), err::InvalidUseOfNull);
@@ -275,6 +278,16 @@ TEST(Variant, EqualByValueAndSameTypeAndValueDiffer) {
         {Variant(5), Variant(short(5)), true, false},
         {Variant(5), Variant(5.0), true, false},
         {Variant(5), Variant("5"), false, false},  // a number never equals a text
+        // same kinds, compared as they are held
+        {Variant(5), Variant(6), false, false},
+        {Variant(short(-3)), Variant(short(-3)), true, true},
+        {Variant(short(3)), Variant(short(4)), false, false},
+        {Variant(true), Variant(true), true, true},
+        {Variant(true), Variant(false), false, false},
+        {Variant(std::uint8_t{7}), Variant(std::uint8_t{7}), true, true},
+        {Variant(std::uint8_t{7}), Variant(std::uint8_t{8}), false, false},
+        {Variant(""), Variant(""), true, true},
+        {Variant("a"), Variant("ab"), false, false},
         {Variant("a"), Variant("a"), true, true},
         {Variant("a"), Variant("A"), false, false},
         {Variant(), Variant(0), true, false},
