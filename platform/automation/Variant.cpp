@@ -49,6 +49,22 @@ double NumberFromText(const std::string& s) {
     Raise(err::TypeMismatch);
 }
 
+// Text of at most nine decimal digits, optionally after a minus, the way
+// stored files hold whole numbers: its value directly, which is the one
+// reading it as a number and rounding gives. Anything else is left to that.
+bool ReadPlainInteger(const std::string& s, std::int32_t& out) {
+    const std::size_t start = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (s.size() == start || s.size() - start > 9) return false;
+    std::int32_t v = 0;
+    for (std::size_t i = start; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = start ? -v : v;
+    return true;
+}
+
 Date CheckedDate(double v) {
     if (!(v >= MinDate && v <= MaxDate)) Raise(err::Overflow);
     return Date{v};
@@ -178,6 +194,11 @@ std::int32_t Variant::ToLong() const {
     switch (vt_) {
         case vtLong: return std::get<std::int32_t>(v_);
         case vtCurrency: return CheckedFromInt64<std::int32_t>(RoundCurrency(std::get<Currency>(v_)));
+        case vtString: {
+            std::int32_t plain = 0;
+            if (ReadPlainInteger(std::get<std::string>(v_), plain)) return plain;
+            return RoundToInt32(NumberForConversion());
+        }
         default: return RoundToInt32(NumberForConversion());
     }
 }

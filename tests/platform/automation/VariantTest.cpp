@@ -250,7 +250,8 @@ TEST(Variant, IsNumeric) {
 TEST(Variant, WholeNumberTextReadsAsTheGeneralFormDoes) {
     for (const char* text : {"0", "-0", "+0", "007", " 42 ", "\t-17\r\n", "+2147483647", "-2147483648", "2147483648",
                              "-2147483649", "999999999999999", "-123456789012345", "1234567890123456",
-                             "98765432109876543210", "", " ", "+", "-", "1-", "--1", "1 2", "12a"}) {
+                             "98765432109876543210", "", " ", "+", "-", "1-", "--1", "1 2", "12a", "999999999",
+                             "-999999999", "1000000000", "000000001", "-000000000", "1.5", "-2.5"}) {
         SCOPED_TRACE(text);
         const Variant plain(text);
         std::string exponent(text);
@@ -260,6 +261,9 @@ TEST(Variant, WholeNumberTextReadsAsTheGeneralFormDoes) {
         EXPECT_EQ(plain.IsNumeric(), general.IsNumeric());
         EXPECT_EQ(ErrorOf([&] { plain.ToLong(); }), ErrorOf([&] { general.ToLong(); }));
         if (!plain.IsNumeric()) continue;
+        if (ErrorOf([&] { plain.ToLong(); }) == 0) {
+            EXPECT_EQ(plain.ToLong(), general.ToLong());
+        }
         EXPECT_EQ(plain.ToDouble(), general.ToDouble());
         EXPECT_EQ(std::signbit(plain.ToDouble()), std::signbit(general.ToDouble()));
     }
