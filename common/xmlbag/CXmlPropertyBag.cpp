@@ -384,6 +384,11 @@ std::shared_ptr<CXmlPropertyBag> CXmlPropertyBag::NestedBag(pugi::xml_node eleme
 
 void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant& propertyValue,
                                     const Variant& defaultValue) {
+  WriteValue(propertyName, propertyValue, defaultValue.IsMissing() ? nullptr : &defaultValue);
+}
+
+void CXmlPropertyBag::WriteValue(std::string_view propertyName, const Variant& propertyValue,
+                                 const Variant* defaultValue) {
   EnsureDocument();
   const Classified classified = Classify(propertyValue);
 
@@ -412,7 +417,7 @@ void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant
       break;
   }
 
-  if (!defaultValue.IsMissing() && automation::SameTypeAndValue(propertyValue, defaultValue)) return;
+  if (defaultValue && automation::SameTypeAndValue(propertyValue, *defaultValue)) return;
   CheckName(propertyName);
 
   // A String value's own text is used where it is; other kinds are formatted
@@ -560,7 +565,7 @@ bool CXmlPropertyBag::ReadInto(std::string_view propertyName, Variant& value) {
 // ReadProperty would give Empty.
 void CXmlPropertyBag::Read(std::string_view name, Variant& value, automation::IErrorLog*) { ReadInto(name, value); }
 
-void CXmlPropertyBag::Write(std::string_view name, const Variant& value) { WriteProperty(name, value); }
+void CXmlPropertyBag::Write(std::string_view name, const Variant& value) { WriteValue(name, value, nullptr); }
 
 void CXmlPropertyBag::AddError(std::string_view, const Error&) {}
 

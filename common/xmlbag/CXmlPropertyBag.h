@@ -96,6 +96,9 @@ class CXmlPropertyBag : public automation::Object, public automation::IPropertyB
   bool TryParseInPlace(std::string&& text);
   // Makes a nested bag on `element` of this bag's document.
   std::shared_ptr<CXmlPropertyBag> NestedBag(pugi::xml_node element) const;
+  // WriteProperty with the default given, or none (null).
+  void WriteValue(std::string_view propertyName, const automation::Variant& propertyValue,
+                  const automation::Variant* defaultValue);
   pugi::xml_node FindSequential(std::string_view name) const;
   // The value found under the name into `value`; false, leaving `value` as it
   // was, when nothing is found or its object cannot be made.

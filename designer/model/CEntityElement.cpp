@@ -20,6 +20,21 @@ void ReadStep(Step&& step) {
     }
 }
 
+// The defaults of the stored keys, built once rather than for every element.
+struct Defaults {
+    automation::Variant zero{std::int32_t{0}};
+    automation::Variant noText{std::string{}};
+    automation::Variant no{false};
+    automation::Variant fontName{automation::Font::DefaultName};
+    automation::Variant fontSize{std::int32_t{9}};
+    automation::Variant backColor{DefaultBackColor};
+};
+
+const Defaults& KeyDefaults() {
+    static const Defaults defaults;
+    return defaults;
+}
+
 std::int32_t ToPixels(std::int32_t twips, double twipsPerPixel) {
     return automation::RoundToInt32(static_cast<double>(twips) / twipsPerPixel);
 }
@@ -51,8 +66,9 @@ std::int32_t CEntityElement::HeightPix() const { return ToPixels(m_Height, autom
 
 void CEntityElement::WriteProperties(automation::PropertyBag& bag) {
     using automation::Variant;
-    const Variant zero(std::int32_t{0});
-    const Variant noText(std::string{});
+    const Defaults& d = KeyDefaults();
+    const Variant& zero = d.zero;
+    const Variant& noText = d.noText;
     bag.WriteProperty("Name", Variant(m_Name), noText);
     bag.WriteProperty("TypeCode", Variant(static_cast<std::int32_t>(m_TypeCode)), zero);
     bag.WriteProperty("Value", Variant(m_Value), noText);
@@ -65,18 +81,19 @@ void CEntityElement::WriteProperties(automation::PropertyBag& bag) {
     bag.WriteProperty("Border", Variant(m_Border), zero);
     bag.WriteProperty("TabIndex", Variant(m_TabIndex), zero);
     const automation::FontPtr font = Font();
-    bag.WriteProperty("FontName", Variant(font->Name()), Variant(automation::Font::DefaultName));
-    bag.WriteProperty("FontSize", Variant(font->Size()), Variant(std::int32_t{9}));
-    bag.WriteProperty("FontBold", Variant(font->Bold()), Variant(false));
-    bag.WriteProperty("FontItalic", Variant(font->Italic()), Variant(false));
+    bag.WriteProperty("FontName", Variant(font->Name()), d.fontName);
+    bag.WriteProperty("FontSize", Variant(font->Size()), d.fontSize);
+    bag.WriteProperty("FontBold", Variant(font->Bold()), d.no);
+    bag.WriteProperty("FontItalic", Variant(font->Italic()), d.no);
     bag.WriteProperty("FontColor", Variant(m_FontColor), zero);
-    bag.WriteProperty("BackColor", Variant(m_BackColor), Variant(DefaultBackColor));
+    bag.WriteProperty("BackColor", Variant(m_BackColor), d.backColor);
 }
 
 void CEntityElement::ReadProperties(automation::PropertyBag& bag) {
     using automation::Variant;
-    const Variant zero(std::int32_t{0});
-    const Variant noText(std::string{});
+    const Defaults& d = KeyDefaults();
+    const Variant& zero = d.zero;
+    const Variant& noText = d.noText;
     auto readText = [&](const char* key, std::string& into) {
         ReadStep([&] { into = bag.ReadProperty(key, noText).ToString(); });
     };
@@ -96,13 +113,12 @@ void CEntityElement::ReadProperties(automation::PropertyBag& bag) {
     ReadStep([&] { m_Border = bag.ReadProperty("Border", zero).ToByte(); });
     readLong("TabIndex", m_TabIndex, zero);
     const automation::FontPtr font = Font();
-    const Variant no(false);
-    ReadStep([&] { font->setName(bag.ReadProperty("FontName", Variant(automation::Font::DefaultName))); });
-    ReadStep([&] { font->setSize(bag.ReadProperty("FontSize", Variant(std::int32_t{9}))); });
-    ReadStep([&] { font->setBold(bag.ReadProperty("FontBold", no)); });
-    ReadStep([&] { font->setItalic(bag.ReadProperty("FontItalic", no)); });
+    ReadStep([&] { font->setName(bag.ReadProperty("FontName", d.fontName)); });
+    ReadStep([&] { font->setSize(bag.ReadProperty("FontSize", d.fontSize)); });
+    ReadStep([&] { font->setBold(bag.ReadProperty("FontBold", d.no)); });
+    ReadStep([&] { font->setItalic(bag.ReadProperty("FontItalic", d.no)); });
     readLong("FontColor", m_FontColor, zero);
-    readLong("BackColor", m_BackColor, Variant(DefaultBackColor));
+    readLong("BackColor", m_BackColor, d.backColor);
 }
 
 }  // namespace tfcanvas
