@@ -516,7 +516,9 @@ Variant CXmlPropertyBag::ReadProperty(std::string_view propertyName, const Varia
 bool CXmlPropertyBag::ReadInto(std::string_view propertyName, Variant& value) {
   EnsureDocument();
   if (path_.empty()) path_ = kRootName;
-  if (!current_.first_child()) return false;
+  // A cursor is a child of the current element, so only without one can the
+  // element be empty.
+  if (!cursor_ && !current_.first_child()) return false;
 
   pugi::xml_node found = FindSequential(propertyName);
   if (!found && !sequenceMode_) found = FindByPath(propertyName);
@@ -524,7 +526,7 @@ bool CXmlPropertyBag::ReadInto(std::string_view propertyName, Variant& value) {
   cursor_ = found;
   // Without attributes it is neither an object nor base64: plain text.
   if (!found.first_attribute()) {
-    value = Variant(TextOf(found));
+    value.AssignString(TextOf(found));
     return true;
   }
 
@@ -557,7 +559,7 @@ bool CXmlPropertyBag::ReadInto(std::string_view propertyName, Variant& value) {
     value = Variant(std::move(*bytes));
     return true;
   }
-  value = Variant(TextOf(found));
+  value.AssignString(TextOf(found));
   return true;
 }
 

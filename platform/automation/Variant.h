@@ -149,6 +149,12 @@ public:
     friend bool operator==(const Variant& a, const Variant& b);
     friend bool EqualByValue(const Variant& a, const Variant& b);
 
+    // Makes this a String holding `text`, without a temporary value.
+    void AssignString(std::string text) {
+        vt_ = vtString;
+        v_ = std::move(text);
+    }
+
     // The text held by a String value, without a copy; null for other kinds.
     const std::string* StringIfText() const { return vt_ == vtString ? &std::get<std::string>(v_) : nullptr; }
 

@@ -352,3 +352,15 @@ TEST(Error, CarriesNumberAndStandardDescription) {
     EXPECT_EQ(StandardDescription(err::InvalidClassString), "Invalid class string");
     EXPECT_EQ(StandardDescription(err::ObjectNotSet), "Object variable or With block variable not set");
 }
+
+// Assigning a text in place gives what assigning a new String value gives,
+// whatever the value held before.
+TEST(Variant, AssignStringReplacesAnyKind) {
+    for (Variant v : {Variant(), Variant(5), Variant("old"), Variant(std::vector<Variant>{Variant(1)}),
+                      Variant(std::vector<std::uint8_t>{1}), Variant::Null(), Variant::Missing()}) {
+        SCOPED_TRACE(::testing::PrintToString(v));
+        v.AssignString("new");
+        EXPECT_EQ(v, Variant("new"));
+        EXPECT_EQ(v.VarType(), vtString);
+    }
+}
