@@ -203,12 +203,15 @@ bool IsBase64(pugi::xml_node element) {
 // only content of the bag's element (a file's "<PropertyBag>\r\n</PropertyBag>")
 // is layout, not a value: it goes, so that it ends up neither in front of the
 // values written now, where the sequential reader would stop at it, nor
-// between them in the saved document.
-pugi::xml_node AppendValueElement(pugi::xml_node parent, std::string_view name) {
-  const pugi::xml_node only = parent.first_child();
-  if (only && only.type() == pugi::node_pcdata && !only.next_sibling() &&
-      std::string_view(only.value()).find_first_not_of(" \t\r\n") == std::string_view::npos)
-    parent.remove_child(only);
+// between them in the saved document. Once an element has been appended the
+// parent holds more than that text, so `firstAppend` false skips the look.
+pugi::xml_node AppendValueElement(pugi::xml_node parent, std::string_view name, bool firstAppend) {
+  if (firstAppend) {
+    const pugi::xml_node only = parent.first_child();
+    if (only && only.type() == pugi::node_pcdata && !only.next_sibling() &&
+        std::string_view(only.value()).find_first_not_of(" \t\r\n") == std::string_view::npos)
+      parent.remove_child(only);
+  }
   // The parser takes terminated names (a checked name holds no NUL); names
   // are short, so most need no allocation for that.
   char terminated[64];
@@ -316,6 +319,7 @@ void CXmlPropertyBag::setContents(std::string_view text) {
 void CXmlPropertyBag::ReplaceDocument(Document document) {
   document_ = std::move(document);
   current_ = {};
+  appended_ = false;
   cursor_ = {};
 }
 
@@ -399,7 +403,8 @@ void CXmlPropertyBag::WriteValue(std::string_view propertyName, const Variant& p
     case Kind::Persistable: {
       if (depth_ >= MaxNesting) RaiseTooDeep(kInvalidPropType);
       CheckName(propertyName);
-      pugi::xml_node element = AppendValueElement(current_, propertyName);
+      pugi::xml_node element = AppendValueElement(current_, propertyName, !appended_);
+      appended_ = true;
       const std::string classId = classified.persistable->ClassId();
       std::optional<std::string> progId;
       if (!classId.empty()) progId = automation::ComponentRegistry::Instance().TryProgIdFromClassId(classId);
@@ -448,7 +453,8 @@ void CXmlPropertyBag::WriteValue(std::string_view propertyName, const Variant& p
     CheckWritable(propertyName, text);
   }
 
-  pugi::xml_node element = AppendValueElement(current_, propertyName);
+  pugi::xml_node element = AppendValueElement(current_, propertyName, !appended_);
+  appended_ = true;
   switch (kind) {
     case Kind::Empty:
       element.append_attribute("vartype").set_value("empty");

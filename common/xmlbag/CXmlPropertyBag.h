@@ -111,6 +111,7 @@ class CXmlPropertyBag : public automation::Object, public automation::IPropertyB
   bool sequenceMode_ = true;
   pugi::xml_node cursor_;
   int depth_ = 0;  // objects between this bag and the top-level one
+  bool appended_ = false;  // a value element has been appended to current_
 };
 
 }  // namespace tallycore

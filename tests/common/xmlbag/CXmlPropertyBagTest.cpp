@@ -355,6 +355,11 @@ TEST_F(XmlBagTest, WhitespaceBetweenElementsCarriesNoValue) {
   blank.WriteProperty("A", 1);
   EXPECT_EQ(blank.Contents(), Doc("<A>1</A>"));
   EXPECT_EQ(blank.ReadProperty("A"), Variant("1"));
+  // A bag that has written before meets the blank content afresh in a new document.
+  blank.setContents("<PropertyBag>\r\n</PropertyBag>");
+  blank.WriteProperty("B", 2);
+  blank.WriteProperty("C", 3);
+  EXPECT_EQ(blank.Contents(), Doc("<B>2</B><C>3</C>"));
 }
 
 TEST_F(XmlBagTest, UnparsableContentsFailAndDropTheDocument) {
