@@ -96,7 +96,10 @@ Variant Variant::Null() {
     return v;
 }
 
-Variant Variant::Missing() { return ErrorValue(err::ParamNotFound); }
+Variant Variant::Missing() {
+    static_assert(kMissingCode == err::ParamNotFound);
+    return ErrorValue(err::ParamNotFound);
+}
 
 Variant Variant::ErrorValue(long code) {
     Variant v;
@@ -109,7 +112,6 @@ void Variant::RaiseTypeMismatch() { Raise(err::TypeMismatch); }
 
 bool Variant::IsNothing() const { return vt_ == vtObject && !std::get<ObjectPtr>(v_); }
 
-bool Variant::IsMissing() const { return vt_ == vtError && std::get<ErrorCodeValue>(v_).code == err::ParamNotFound; }
 
 bool Variant::IsNumeric() const {
     switch (vt_) {

@@ -98,7 +98,7 @@ public:
     bool IsObject() const { return vt_ == vtObject; }
     bool IsNothing() const;
     bool IsError() const { return vt_ == vtError; }
-    bool IsMissing() const;
+    bool IsMissing() const { return vt_ == vtError && std::get<ErrorCodeValue>(v_).code == kMissingCode; }
     bool IsArray() const { return (vt_ & vtArray) != 0; }
     bool IsString() const { return vt_ == vtString; }
     // Reads as a number: the numeric kinds, Boolean, Empty (it reads as 0) and
@@ -159,6 +159,9 @@ public:
     const std::string* StringIfText() const { return vt_ == vtString ? &std::get<std::string>(v_) : nullptr; }
 
 private:
+    // err::ParamNotFound, here so that IsMissing, asked on every default,
+    // needs no call.
+    static constexpr long kMissingCode = -2147352572;
     struct ErrorCodeValue {
         long code;
         bool operator==(const ErrorCodeValue&) const = default;
