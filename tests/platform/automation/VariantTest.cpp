@@ -9,20 +9,14 @@
 #include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"
 #include "platform/automation/Variant.h"
+#include "support/ErrorOf.h"
 
 using namespace automation;
 
 namespace {
 
 // Runs `f` and returns the automation error number it raised, 0 for none.
-long ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testsupport::ErrorOf;
 
 Variant Cur(const char* text) { return Variant(Currency::fromString(text)); }
 
