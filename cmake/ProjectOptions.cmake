@@ -14,6 +14,8 @@ if(LDS_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+include(GenerateExportHeader)
+
 # A library of ours: shared, warnings as errors, includes rooted at the source tree
 # so that headers are named by their folder ("platform/automation/Variant.h").
 function(lds_add_library name)
@@ -25,6 +27,16 @@ function(lds_add_library name)
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/lds>)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   lds_set_warnings(${name})
+  # <name>_export.h with <NAME>_EXPORT marks what a host may use.
+  string(TOLOWER ${name} lower)
+  string(TOUPPER ${name} upper)
+  generate_export_header(${name}
+    EXPORT_MACRO_NAME ${upper}_EXPORT
+    EXPORT_FILE_NAME ${PROJECT_BINARY_DIR}/exports/${name}/${lower}_export.h)
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/exports/${name}>)
+  install(FILES ${PROJECT_BINARY_DIR}/exports/${name}/${lower}_export.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lds)
   # Installed side by side, our libraries find each other next to themselves.
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS ${name} EXPORT ldsTargets
