@@ -9,6 +9,7 @@
 
 #include "platform/automation/CaseFolding.h"
 #include "platform/automation/Error.h"
+#include "platform/ui/EventDispatch.h"
 
 namespace ui {
 namespace {
@@ -71,7 +72,7 @@ void ToolBar::onClicked(ToolButton* button) {
     default:
       return;  // separators and placeholders are no buttons to click
   }
-  emit ButtonClick(button);
+  DispatchEvent(this, "ButtonClick", [&] { emit ButtonClick(button); });
 }
 
 // A group is the run of adjacent group buttons around the pressed one.
