@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sysplat_export.h"
+
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,7 @@ namespace sys {
 //
 // All calls to the file system go through FileSystemOps::Current(), so tests
 // can make them fail.
-class FileAccess {
+class SYSPLAT_EXPORT FileAccess {
  public:
   // The file's bytes, unchanged.
   static std::string ReadWholeFile(const std::string& path);
