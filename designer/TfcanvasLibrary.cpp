@@ -4,8 +4,10 @@
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CRegistBook.h"
 #include "designer/model/CStrings.h"
+#include "designer/widgets/epHeader.h"
 #include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/CreatableClass.h"
+#include "platform/ui/ControlObject.h"
 
 namespace tfcanvas {
 
@@ -31,6 +33,7 @@ automation::ComponentLibrary& Library() {
                 automation::Creatable<CRegistBook>("CRegistBook"),
                 automation::Creatable<CEntityLabel>("CEntityLabel"),
                 automation::Creatable<CEntityElement>("CEntityElement"),
+                ui::CreatableControl<epHeader>("epHeader", epHeader::kClassId),
             });
         }
     } declared;
