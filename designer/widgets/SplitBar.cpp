@@ -8,6 +8,7 @@
 #include "platform/automation/PropertyBag.h"
 #include "platform/automation/Rounding.h"
 #include "platform/ui/Cursors.h"
+#include "platform/ui/EventDispatch.h"
 #include "platform/ui/ScreenMetrics.h"
 
 namespace tfcanvas {
@@ -162,7 +163,7 @@ void SplitBar::mouseReleaseEvent(QMouseEvent* event) {
   m_Dragging = false;
   // Without an owner there is nothing to lay out; the bar stays where it was
   // dropped.
-  if (m_Owner) Resize();
+  if (m_Owner) ui::DispatchEvent(this, "MouseUp", [this] { Resize(); });
 }
 
 void SplitBar::InitProperties() {

@@ -10,6 +10,7 @@
 #include "platform/automation/Rounding.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Cursors.h"
+#include "platform/ui/EventDispatch.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ScreenMetrics.h"
@@ -38,7 +39,7 @@ bool Near(double a, double b) {
 
 epHeader::epHeader(QWidget* parent)
     : ui::Surface(parent), font_(std::make_shared<automation::Font>()) {
-  setScaleMode(ui::smPixels);
+  setScaleMode(ui::ScaleModeCode::smPixels);
   setAutoRedraw(true);
   // Connected first, so that the picture is current when the host's own
   // Resize handlers run.
@@ -216,6 +217,20 @@ void epHeader::showCursor(bool alongAxis) {
 
 void epHeader::mousePressEvent(QMouseEvent* event) {
   event->accept();
+  ui::DispatchEvent(this, "MouseDown", [&] { pointerPressed(event); });
+}
+
+void epHeader::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  ui::DispatchEvent(this, "MouseMove", [&] { pointerMoved(event->position()); });
+}
+
+void epHeader::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  ui::DispatchEvent(this, "MouseUp", [&] { pointerReleased(); });
+}
+
+void epHeader::pointerPressed(QMouseEvent* event) {
   const QPointF pos = event->position();
   if (borderHit(pos)) {
     mode_ = Mode::DraggingBorder;
@@ -232,9 +247,7 @@ void epHeader::mousePressEvent(QMouseEvent* event) {
   }
 }
 
-void epHeader::mouseMoveEvent(QMouseEvent* event) {
-  event->accept();
-  const QPointF pos = event->position();
+void epHeader::pointerMoved(QPointF pos) {
   switch (mode_) {
     case Mode::DraggingBorder: {
       showCursor(true);
@@ -276,8 +289,7 @@ void epHeader::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
-void epHeader::mouseReleaseEvent(QMouseEvent* event) {
-  event->accept();
+void epHeader::pointerReleased() {
   const Mode was = mode_;
   mode_ = Mode::Idle;
   if (was == Mode::DraggingBorder)

@@ -103,6 +103,9 @@ private:
   void showCursor(bool alongAxis);
   void paintScales();
   void setOuterSizePixels(int w, int h);
+  void pointerPressed(QMouseEvent* event);
+  void pointerMoved(QPointF pos);
+  void pointerReleased();
 
   THeaderType m_HeaderType = THeaderType::htHor;
   std::vector<double> boundaries_{-1.0};

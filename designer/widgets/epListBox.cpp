@@ -10,6 +10,7 @@
 #include "platform/automation/Font.h"
 #include "platform/automation/Rounding.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/EventDispatch.h"
 #include "platform/ui/Fonts.h"
 
 namespace tfcanvas {
@@ -37,7 +38,7 @@ int Px(int64_t v) {
 
 epListBox::epListBox(QWidget* parent)
     : ui::Control(parent), vScroll(new ui::FlatScrollBar(this)), ItemImg(DefaultRowImage()) {
-  setScaleMode(ui::smPixels);
+  setScaleMode(ui::ScaleModeCode::smPixels);
   setFont(ui::ToQFont(automation::Font()));
   vScroll->setOrientation(static_cast<int32_t>(ui::ScrollOrientation::Vertical));
   vScroll->setMin(0);
@@ -139,31 +140,35 @@ void epListBox::applyRange() {
 }
 
 void epListBox::scrolled() {
-  topRow_ = vScroll->Value() + 1;
-  RefreshView();
-  emit OnTopRowChange();
+  ui::DispatchEvent(this, "OnTopRowChange", [this] {
+    topRow_ = vScroll->Value() + 1;
+    RefreshView();
+    emit OnTopRowChange();
+  });
 }
 
 void epListBox::resizeEvent(QResizeEvent* event) {
   const int w = vScroll->sizeHint().width();
   vScroll->setGeometry(width() - w, 0, w, height());
-  updatePageSize();
+  ui::DispatchEvent(this, "OnTopRowChange", [this] { updatePageSize(); });
   Control::resizeEvent(event);
-  RefreshView();
+  ui::DispatchEvent(this, "Paint", [this] { RefreshView(); });
 }
 
 void epListBox::mousePressEvent(QMouseEvent* event) {
   Control::mousePressEvent(event);
-  const int32_t y = automation::RoundToInt32(event->position().y());
-  selectedIndex_ = static_cast<int32_t>(
-      std::clamp<int64_t>(int64_t{topRow_} + y / itemHeight_, INT32_MIN, INT32_MAX));
-  RefreshView();
-  emit OnClick(selectedIndex_);
+  ui::DispatchEvent(this, "OnClick", [&] {
+    const int32_t y = automation::RoundToInt32(event->position().y());
+    selectedIndex_ = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{topRow_} + y / itemHeight_, INT32_MIN, INT32_MAX));
+    RefreshView();
+    emit OnClick(selectedIndex_);
+  });
 }
 
 void epListBox::mouseDoubleClickEvent(QMouseEvent* event) {
   Control::mouseDoubleClickEvent(event);
-  emit OnSelect(selectedIndex_);
+  ui::DispatchEvent(this, "OnSelect", [this] { emit OnSelect(selectedIndex_); });
 }
 
 void epListBox::wheelEvent(QWheelEvent* event) {
@@ -254,7 +259,7 @@ void epListBox::paintRow(QPainter& p, int32_t r, int64_t y) {
 
 void epListBox::paintEvent(QPaintEvent*) {
   if (!ready_ || itemCount_ < 1) return;
-  if (PicBuff.size() != size()) render();
+  if (PicBuff.size() != size()) ui::DispatchEvent(this, "Paint", [this] { render(); });
   QPainter p(this);
   p.drawImage(0, 0, PicBuff);
 }

@@ -7,6 +7,7 @@
 #include "platform/automation/PropertyBag.h"
 #include "platform/automation/Rounding.h"
 #include "platform/ui/DesignMode.h"
+#include "platform/ui/EventDispatch.h"
 #include "platform/ui/ScreenMetrics.h"
 
 namespace tfcanvas {
@@ -26,8 +27,10 @@ int TwipsToPixelsX(double twips) {
 epScrollBar::epScrollBar(QWidget* parent)
     : ui::Control(parent), FlatScrollBar1(new ui::FlatScrollBar(this)) {
   FlatScrollBar1->setOrientation(kHorizontal);
-  connect(FlatScrollBar1, &ui::FlatScrollBar::Change, this, &epScrollBar::scrolled);
-  connect(FlatScrollBar1, &ui::FlatScrollBar::Scroll, this, &epScrollBar::scrolled);
+  // The bar notifies from inside its own input handling.
+  auto notify = [this] { ui::DispatchEvent(this, "OnValueChange", [this] { scrolled(); }); };
+  connect(FlatScrollBar1, &ui::FlatScrollBar::Change, this, notify);
+  connect(FlatScrollBar1, &ui::FlatScrollBar::Scroll, this, notify);
   fitInnerBar();
 }
 
@@ -58,7 +61,7 @@ std::vector<QWidget*> epScrollBar::children() const {
 
 void epScrollBar::recomputeRange() {
   if (!m_Container) return;
-  m_Container->setScaleMode(ui::smPixels);
+  m_Container->setScaleMode(ui::ScaleModeCode::smPixels);
   m_Updating = true;
   struct Done {
     bool& flag;

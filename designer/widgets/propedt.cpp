@@ -5,7 +5,7 @@
 namespace tfcanvas {
 
 propedt::propedt(QWidget* parent) : ui::Control(parent), txtEdit(new QLineEdit(this)) {
-  setScaleMode(ui::smPixels);
+  setScaleMode(ui::ScaleModeCode::smPixels);
   setFocusProxy(txtEdit);
 }
 

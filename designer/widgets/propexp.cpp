@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/automation/Error.h"
+#include "platform/ui/EventDispatch.h"
 
 namespace tfcanvas {
 namespace {
@@ -22,7 +23,7 @@ std::string TextOf(const automation::Variant& value) {
 
 propexp::propexp(QWidget* parent)
     : ui::Control(parent), lstProp(new epListBox(this)), propedt1(new propedt(lstProp)) {
-  setScaleMode(ui::smPixels);
+  setScaleMode(ui::ScaleModeCode::smPixels);
   propedt1->hide();
   lstProp->Init(m_ColWidths);
   lstProp->setImageCol(false);
@@ -31,19 +32,20 @@ propexp::propexp(QWidget* parent)
   lstProp->setItemHeight(kItemHeight);
 
   connect(lstProp, &epListBox::OnFetchata, this,
-          [this](int32_t row, int32_t& col, std::string& data) {
+          [this](int32_t row, int32_t& col, std::string& cell) {
             if (col == 1) {
-              emit OnReadPropertyName(row, data);
+              emit OnReadPropertyName(row, cell);
             } else {
-              automation::Variant value(data);
+              automation::Variant value(cell);
               emit OnReadPropertyValue(row, value);
-              data = TextOf(value);
+              cell = TextOf(value);
             }
           });
   connect(lstProp, &epListBox::OnClick, this, [this](int32_t index) { moveEditor(index); });
   connect(lstProp, &epListBox::OnTopRowChange, this, [this] { moveEditor(m_CurrentRow); });
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget*, QWidget* now) { focusMoved(now); });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    ui::DispatchEvent(this, "LostFocus", [&] { focusMoved(now); });
+  });
 }
 
 propexp::~propexp() = default;

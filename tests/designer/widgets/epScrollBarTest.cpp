@@ -48,7 +48,7 @@ struct Scrolled {
 TEST(epScrollBar, RangeFollowsTheVisibleChildrenWithItsMargin) {
   Scrolled s;
   s.bar->Init(s.area);
-  EXPECT_EQ(s.area->ScaleMode(), ui::smPixels);
+  EXPECT_EQ(s.area->ScaleMode(), ui::ScaleModeCode::smPixels);
   EXPECT_TRUE(s.bar->Scrollable());
   EXPECT_EQ(s.bar->Extent(), 510);
   EXPECT_EQ(s.bar->InnerBar()->Max(), 210);
