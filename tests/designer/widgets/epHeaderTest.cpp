@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/automation/ComponentRegistry.h"
-#include "platform/ui/ControlObject.h"
+#include "platform/ui/ControlClass.h"
 #include "platform/ui/Cursors.h"
 #include "tests/designer/widgets/WidgetTestSupport.h"
 #include "tests/support/ErrorOf.h"
@@ -315,16 +315,14 @@ TEST(epHeader, IsCreatedByItsIdentifierWithItsClassId) {
   auto& registry = automation::ComponentRegistry::Instance();
   EXPECT_EQ(registry.ClassIdFromProgId("tfcanvas.epHeader"),
             "{BFC0D94C-BE63-4733-8D96-00019F38AA86}");
-  const auto object =
-      std::dynamic_pointer_cast<ui::ControlObject>(automation::CreateObject("tfcanvas.epHeader"));
-  ASSERT_TRUE(object);
-  auto* header = object->ControlAs<epHeader>();
-  ASSERT_NE(header, nullptr);
-  EXPECT_EQ(header->HeaderType(), THeaderType::htHor);
-  // Once placed, the control belongs to its window.
+  const auto maker =
+      std::dynamic_pointer_cast<ui::ControlClass>(automation::CreateObject("tfcanvas.epHeader"));
+  ASSERT_TRUE(maker);
   QWidget form;
-  object->PlaceIn(&form);
+  auto* header = qobject_cast<epHeader*>(maker->CreateControl(&form));
+  ASSERT_NE(header, nullptr);
   EXPECT_EQ(header->parentWidget(), &form);
+  EXPECT_EQ(header->HeaderType(), THeaderType::htHor);
 }
 
 }  // namespace
