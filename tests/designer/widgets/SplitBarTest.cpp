@@ -90,6 +90,7 @@ TEST(SplitBar, DragMovesTheBarAndTheReleaseLaysThePanesOut) {
   s.bar->setLeft(1200);
   s.bar->Resize();
   const double paneA = s.a->Width();
+  SaveForLooking(s.owner->grab().toImage(), "SplitBar_owner");
   // The bar moves by the pointer's position within it.
   Press(s.bar, {0, 100});
   EXPECT_TRUE(s.bar->Dragging());

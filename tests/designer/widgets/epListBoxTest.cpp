@@ -140,6 +140,7 @@ TEST(epListBox, AsksOnlyForTheRowsThatShow) {
   l.list->ScrollBar()->setValue(499999);
   l.Repaint();
   EXPECT_EQ(l.FetchedRows(), (std::vector<int32_t>{500000, 500001, 500002, 500003, 500004}));
+  SaveForLooking(l.list->grab().toImage(), "epListBox_widget");
   EXPECT_EQ(l.fetched.size(), 10u);
   EXPECT_EQ(l.imageRows.size(), 5u);
 

@@ -71,6 +71,7 @@ TEST(epScrollBar, ScrollingMovesEveryChildByTheChange) {
   QSignalSpy changes(s.bar, &epScrollBar::OnValueChange);
   s.bar->InnerBar()->setValue(50);
   EXPECT_EQ(s.Lefts(), (std::vector<int>{-40, 150, 0}));
+  SaveForLooking(s.form->grab().toImage(), "epScrollBar_form");
   s.bar->InnerBar()->setValue(20);
   EXPECT_EQ(s.Lefts(), (std::vector<int>{-10, 180, 30}));
   ASSERT_EQ(changes.count(), 2);

@@ -65,6 +65,7 @@ TEST(propexp, ClickOpensTheEditorAndARowChangeCommits) {
   EXPECT_TRUE(s.Edit()->hasFocus());
   s.Edit()->selectAll();
   QTest::keyClicks(s.Edit(), "green");
+  SaveForLooking(s.sheet->grab().toImage(), "propexp_editing");
 
   // The same row again: no commit, no reload.
   s.Click(2);
