@@ -65,14 +65,6 @@ layoutField::layoutField(QWidget* parent)
   setScaleMode(ui::smPixels);
   setDrawFont(ui::ToQFont(*m_OwnFont));
 
-  m_txtEdit = new QLineEdit(this);
-  m_txtEdit->setObjectName(QStringLiteral("txtEdit"));
-  m_txtEdit->setFrame(false);
-  m_txtEdit->hide();
-  m_txtEdit->installEventFilter(this);
-
-  buildMenu();
-
   connect(this, &ui::Control::MouseDown, this, &layoutField::onPress);
   connect(this, &ui::Control::MouseMove, this, &layoutField::onMove);
   connect(this, &ui::Control::DblClick, this, &layoutField::EditContent);
@@ -81,6 +73,27 @@ layoutField::layoutField(QWidget* parent)
 
 layoutField::~layoutField() {
   if (m_ToolbarConnection) disconnect(m_ToolbarConnection);
+  // The editor goes with the base class; its last focus change must not
+  // reach this part of the object any more.
+  m_Editing = false;
+  if (m_txtEdit) m_txtEdit->removeEventFilter(this);
+}
+
+QLineEdit* layoutField::txtEdit() const {
+  if (!m_txtEdit) {
+    auto* self = const_cast<layoutField*>(this);
+    m_txtEdit = new QLineEdit(self);
+    m_txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    m_txtEdit->setFrame(false);
+    m_txtEdit->hide();
+    m_txtEdit->installEventFilter(self);
+  }
+  return m_txtEdit;
+}
+
+ui::PopupMenu* layoutField::mnuRoot() const {
+  if (!m_mnuRoot) const_cast<layoutField*>(this)->buildMenu();
+  return m_mnuRoot;
 }
 
 void layoutField::buildMenu() {
@@ -201,12 +214,12 @@ std::string layoutField::Text() const {
 
 void layoutField::setText(const std::string& text) {
   if (!m_Loaded || !m_Element) {
-    m_txtEdit->setText(QString::fromStdString(text));
+    txtEdit()->setText(QString::fromStdString(text));
     automation::Raise(automation::err::ObjectNotSet);
   }
   m_Element->setValue(text);
   m_Element->setDataSource(mCommFunc::DataSourceOf(text));
-  m_txtEdit->setText(QString::fromStdString(text));
+  txtEdit()->setText(QString::fromStdString(text));
   Redraw();
 }
 
@@ -340,7 +353,7 @@ void layoutField::onPress(int button, int shift, float x, float y) {
   if (!self) return;
   if (b == kRightButton) {
     updateMenuChecks();
-    m_mnuRoot->Popup(this, QPoint(Nearest(x), Nearest(y)));
+    mnuRoot()->Popup(this, QPoint(Nearest(x), Nearest(y)));
     if (!self) return;
   }
   syncStyleToolbar();
@@ -356,7 +369,7 @@ void layoutField::onMove(int button, int shift, float x, float y) {
 
 void layoutField::updateMenuChecks() {
   const CEntityElement& e = loadedElement();
-  ui::MenuEntry& m = *m_mnuRoot;
+  ui::MenuEntry& m = *mnuRoot();
   m.Entry("mnuAlignLeft")->setChecked(e.Align() == 0);
   m.Entry("mnuAlignRight")->setChecked(e.Align() == 1);
   m.Entry("mnuAlignCenter")->setChecked(e.Align() == 2);
@@ -373,13 +386,14 @@ void layoutField::EditContent() {
   const EnumBillElementType type = m_Element->TypeCode();
   if (type == betBarcode) return;
   if (type == betLabel) {
-    m_txtEdit->setText(QString::fromStdString(m_Element->value()));
-    m_txtEdit->setGeometry(0, 0, width(), height());
-    m_txtEdit->setFont(DrawFont());
+    QLineEdit* editor = txtEdit();
+    editor->setText(QString::fromStdString(m_Element->value()));
+    editor->setGeometry(0, 0, width(), height());
+    editor->setFont(DrawFont());
     m_Editing = true;
-    m_txtEdit->show();
-    m_txtEdit->setFocus(Qt::OtherFocusReason);
-    m_txtEdit->raise();
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+    editor->raise();
     return;
   }
   std::string NewValue = m_Element->value();

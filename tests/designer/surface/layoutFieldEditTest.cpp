@@ -119,6 +119,25 @@ TEST_F(EditFixture, OtherKindsAskTheHostForACaptionAndAField) {
   }
 }
 
+TEST_F(EditFixture, TheControlCanGoWhileEditingOrFromItsDeleteEntry) {
+  auto e = MakeElement(betLabel, "l", "old", 20, 20, 120, 30);
+  layoutField* f = p.Add(e);
+  DoubleClick(f, {10, 10});
+  ASSERT_TRUE(f->txtEdit()->hasFocus());
+  delete f;
+  QApplication::processEvents();
+  EXPECT_EQ(e->value(), "old");
+
+  QPointer<layoutField> g = p.Add(e);
+  QObject::connect(g, &layoutField::OnDelete, g, [&g](const std::string&) { g->deleteLater(); });
+  modal.QueueMenuChoice("mnuDelete");
+  const QPoint at = g->mapTo(p.page.get(), QPoint(10, 10));
+  Press(g, {10, 10}, Qt::RightButton);
+  Release(p.page.get(), at, Qt::RightButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(g.isNull());
+}
+
 TEST_F(EditFixture, ABarcodeIsNotEdited) {
   auto e = MakeElement(betBarcode, "bar", "code", 20, 20, 120, 30);
   layoutField* f = p.Add(e);
