@@ -237,6 +237,7 @@ void layoutField::Redraw() {
   if (!m_Loaded || !m_Element) return;
   const int w = width();
   const int h = height();
+  m_DrawnSize = size();
   setAutoRedraw(true);
   Cls();
   drawPicture(w, h);

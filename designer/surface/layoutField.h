@@ -145,6 +145,7 @@ private:
   automation::FontPtr m_OwnFont;  // the font while not loaded
   BarGapSource m_BarGap;
   bool m_Editing = false;
+  QSize m_DrawnSize{-1, -1};  // the size of the last picture
 };
 
 }  // namespace tfcanvas
