@@ -13,11 +13,12 @@
 
 #include "designer/surface/frmPropField.h"
 #include "designer/surface/mCommFunc.h"
+#include "platform/automation/CaseFolding.h"
 #include "platform/automation/Display.h"
 #include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"
-#include "platform/automation/TextForms.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/EventDispatch.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/ToolBar.h"
@@ -62,7 +63,7 @@ int RandomGap() {
 
 layoutField::layoutField(QWidget* parent)
     : ui::Surface(parent), m_OwnFont(std::make_shared<automation::Font>()), m_BarGap(RandomGap) {
-  setScaleMode(ui::smPixels);
+  setScaleMode(ui::ScaleModeCode::smPixels);
   setDrawFont(ui::ToQFont(*m_OwnFont));
 
   connect(this, &ui::Control::MouseDown, this, &layoutField::onPress);
@@ -541,9 +542,7 @@ void layoutField::syncStyleToolbar() {
 void layoutField::onToolbarClick(ui::ToolButton* button) {
   CEntityElement& e = loadedElement();
   const std::string& key = button->Key();
-  const auto is = [&key](const char* name) {
-    return automation::text::EqualsAsciiNoCase(key, name);
-  };
+  const auto is = [&key](const char* name) { return automation::EqualsAsciiNoCase(key, name); };
   if (is("tbFntBold")) {
     e.Font()->setBold(button->Value() == ui::tbrPressed);
     applyElementFont();

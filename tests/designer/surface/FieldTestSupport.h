@@ -39,7 +39,7 @@ inline CEntityElementPtr MakeElement(EnumBillElementType type, const std::string
 struct FieldPage {
   explicit FieldPage(int width = 500, int height = 300) {
     page = std::make_unique<ui::Surface>();
-    page->setScaleMode(ui::smPixels);
+    page->setScaleMode(ui::ScaleModeCode::smPixels);
     page->resize(width, height);
     page->setBackColor(ui::kWhite);
     page->show();
@@ -100,7 +100,7 @@ inline QRect Ink(const QImage& image, const QRect& area, QRgb background) {
 inline QImage PrintedAt(const QFont& font, uint32_t fore, uint32_t back, QSize size, double x,
                         double y, const std::string& text) {
   ui::Surface s;
-  s.setScaleMode(ui::smPixels);
+  s.setScaleMode(ui::ScaleModeCode::smPixels);
   s.resize(size);
   s.setBackColor(back);
   s.setForeColor(fore);

@@ -356,6 +356,27 @@ TEST(layoutField, BeforeLoadingTheControlAnswersForItself) {
   EXPECT_FALSE(f->Loaded());
 }
 
+TEST(layoutField, InputBeforeLoadingReportsThatThereIsNoElement) {
+  ui::ScriptedModal modal;
+  modal.setShowsHandlerErrors(true);
+  ui::ScopedModal scope(modal);
+  FieldPage p;
+  auto* f = new layoutField(p.page.get());
+  f->resize(50, 20);
+  f->show();
+  ui::ToolBar bar;
+  bar.AddButton("tbFntBold", "B", ui::tbrCheck);
+  f->BindStyleToolBar(&bar);
+  Click(f, {5, 5}, Qt::RightButton);
+  QTest::mouseClick(bar.Buttons("tbFntBold"), Qt::LeftButton);
+  std::vector<std::string> reports;
+  for (const auto& q : modal.Questions())
+    if (q.kind == ui::ScriptedModal::Kind::MessageBox) reports.push_back(q.text);
+  ASSERT_EQ(reports.size(), 2u);
+  for (const std::string& r : reports) EXPECT_NE(r.find("'91'"), std::string::npos) << r;
+  f->BindStyleToolBar(nullptr);
+}
+
 // ---- popup menu ----
 
 struct MenuFixture : ::testing::Test {
