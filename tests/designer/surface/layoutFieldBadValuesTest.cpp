@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <limits>
 
 #include "designer/surface/layoutField.h"
+#include "designer/surface/layoutFieldEx.h"
+#include "platform/automation/ComponentRegistry.h"
+#include "platform/ui/ControlClass.h"
 #include "tests/designer/surface/FieldTestSupport.h"
 
 namespace tfcanvas {
@@ -81,6 +88,32 @@ TEST(layoutFieldBadValues, AnOriginThatIsNoNumberLeavesThePlacement) {
   EXPECT_TRUE(f->Loaded());
   f->LoadEntity(e, std::numeric_limits<float>::infinity(), 0);
   EXPECT_EQ(f->geometry(), QRect(5, 6, 7, 8));
+}
+
+}  // namespace
+}  // namespace tfcanvas
+
+namespace tfcanvas {
+namespace {
+
+TEST(layoutFieldClasses, BothControlsAreRegisteredAndTheHolderCarriesItsFourControls) {
+  QWidget parent;
+  for (const char* id : {"tfcanvas.layoutField", "tfcanvas.layoutFieldEx"}) {
+    auto cls = std::dynamic_pointer_cast<ui::ControlClass>(
+        automation::ComponentRegistry::Instance().CreateObject(id));
+    ASSERT_NE(cls, nullptr) << id;
+    QWidget* made = cls->CreateControl(&parent);
+    EXPECT_EQ(made->parent(), &parent);
+    EXPECT_EQ(std::string(made->metaObject()->className()), std::string("tfcanvas::") + (id + 9));
+  }
+  layoutFieldEx ex(&parent);
+  EXPECT_EQ(ex.opt()->text(), "Option1");
+  EXPECT_EQ(ex.chk()->text(), "Check1");
+  EXPECT_EQ(ex.dtp()->parent(), &ex);
+  EXPECT_EQ(ex.cmb()->parent(), &ex);
+  const QRect before = ex.chk()->geometry();
+  ex.resize(400, 300);
+  EXPECT_EQ(ex.chk()->geometry(), before);  // resizing moves nothing
 }
 
 }  // namespace
