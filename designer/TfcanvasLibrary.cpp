@@ -4,6 +4,8 @@
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CRegistBook.h"
 #include "designer/model/CStrings.h"
+#include "designer/surface/layoutField.h"
+#include "designer/surface/layoutFieldEx.h"
 #include "designer/surface/tfDesigner.h"
 #include "designer/widgets/epHeader.h"
 #include "platform/automation/ComponentRegistry.h"
@@ -42,6 +44,8 @@ automation::ComponentLibrary& Library() {
                 automation::Creatable<CEntityLabel>("CEntityLabel"),
                 automation::Creatable<CEntityElement>("CEntityElement"),
                 Control("tfDesigner", [](QWidget* parent) -> QWidget* { return new tfDesigner(parent); }),
+                Control("layoutField", [](QWidget* parent) -> QWidget* { return new layoutField(parent); }),
+                Control("layoutFieldEx", [](QWidget* parent) -> QWidget* { return new layoutFieldEx(parent); }),
                 Control("epHeader", [](QWidget* parent) -> QWidget* { return new epHeader(parent); },
                         epHeader::kClassId),
             });

@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
   gallery::GalleryWindow window;
   window.resize(760, 420);
   window.show();
+  int status = 0;
   if (screenshot) {
-    int status = 0;
     QTimer::singleShot(0, &window, [&window, &status, file = args[at + 1]] {
       if (!window.Screenshot().save(file)) {
         std::fprintf(stderr, "widgetgallery: cannot write %s\n", qPrintable(file));
