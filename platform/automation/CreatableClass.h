@@ -16,6 +16,8 @@ namespace automation {
 struct AUTOMATION_EXPORT CreatableClass {
     const char* name;
     ClassFactory::Create create;
+    // The class id the class is known by; null derives one from the identifier.
+    const char* classId = nullptr;
 };
 
 template <class T>
@@ -24,7 +26,7 @@ CreatableClass Creatable(const char* name) {
 }
 
 inline void DeclareClasses(ComponentLibrary& library, std::initializer_list<CreatableClass> classes) {
-    for (const CreatableClass& c : classes) library.DeclareClass(c.name, c.create);
+    for (const CreatableClass& c : classes) library.DeclareClass(c.name, c.create, c.classId ? c.classId : "");
 }
 
 // A component library with its list of creatable classes, kept in a
