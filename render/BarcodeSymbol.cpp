@@ -61,6 +61,12 @@ BarcodeSymbol BarcodeSymbol::Encode(Symbology symbology, std::string_view data) 
   if (data.empty()) throw BarcodeError("no data to encode");
   if (data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     throw BarcodeError("the value is too long");
+  // zint's EAN takes up to 12 digits as EAN-8, EAN-5 or EAN-2 by their
+  // count; a short number asked for as EAN-13 is a fault, not another symbol.
+  if (symbology == Symbology::Ean13 && data.size() < 12 &&
+      std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    throw BarcodeError("EAN-13 takes 12 digits, or 13 with the check digit, not " +
+                       std::to_string(data.size()));
   std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
   if (!symbol) throw BarcodeError("out of memory");
   symbol->symbology = ZintSymbology(symbology);

@@ -32,24 +32,32 @@ std::string ToUtf8(std::string_view bytes, const std::string& source) {
 }
 
 // Collects the rows libcsv hands over. libcsv is fed one physical line at a
-// time, so the line a row starts on is known when its first cell arrives.
+// time, so a row that is pending when a line that is not blank comes starts
+// on that line (libcsv itself skips blank lines).
 struct Collector {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::size_t> lines;
   std::vector<std::string> row;
   std::size_t currentLine = 0;
   std::size_t rowLine = 0;
+  bool atRowStart = true;
 
+  void StartLine(std::string_view line) {
+    ++currentLine;
+    if (atRowStart && line.find_first_not_of("\r\n") != std::string_view::npos) {
+      rowLine = currentLine;
+      atRowStart = false;
+    }
+  }
   static void OnField(void* data, std::size_t length, void* self) {
-    auto& c = *static_cast<Collector*>(self);
-    if (c.row.empty()) c.rowLine = c.currentLine;
-    c.row.emplace_back(static_cast<const char*>(data), length);
+    static_cast<Collector*>(self)->row.emplace_back(static_cast<const char*>(data), length);
   }
   static void OnRowEnd(int, void* self) {
     auto& c = *static_cast<Collector*>(self);
     c.rows.push_back(std::move(c.row));
     c.lines.push_back(c.rowLine);
     c.row.clear();
+    c.atRowStart = true;
   }
 };
 
@@ -70,10 +78,10 @@ CsvTable CsvTable::Parse(std::string_view bytes, const std::string& source) {
   std::string_view rest = text;
   bool failed = false;
   while (!rest.empty() && !failed) {
-    ++collector.currentLine;
     const std::size_t end = rest.find('\n');
     const std::string_view line =
         rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1);
+    collector.StartLine(line);
     rest.remove_prefix(line.size());
     failed = csv_parse(&parser, line.data(), line.size(), Collector::OnField, Collector::OnRowEnd,
                        &collector) != line.size();

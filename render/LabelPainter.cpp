@@ -8,6 +8,7 @@
 
 #include "designer/model/CEntityLabel.h"
 #include "platform/automation/Collection.h"
+#include "platform/automation/Rounding.h"
 #include "platform/ui/Colors.h"
 #include "render/BarcodeSymbol.h"
 #include "render/PrintFont.h"
@@ -38,6 +39,27 @@ bool PrintsRecordValue(std::int32_t type) {
 bool Prints(std::int32_t type) {
   return type >= tfcanvas::betField && type <= tfcanvas::betBarcode && type != tfcanvas::betTable;
 }
+
+// A value as an error message quotes it: long ones cut, on a character.
+std::string Quoted(const std::string& value) {
+  constexpr std::size_t most = 48;
+  if (value.size() <= most) return "\"" + value + "\"";
+  std::size_t cut = most;
+  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+  return "\"" + value.substr(0, cut) + "...\" (" + std::to_string(value.size()) + " bytes)";
+}
+
+// Restores the painter also when a barcode refuses its value.
+class SavedState {
+public:
+  explicit SavedState(QPainter& painter) : painter_(painter) { painter_.save(); }
+  ~SavedState() { painter_.restore(); }
+  SavedState(const SavedState&) = delete;
+  SavedState& operator=(const SavedState&) = delete;
+
+private:
+  QPainter& painter_;
+};
 
 }  // namespace
 
@@ -95,7 +117,7 @@ void LabelPainter::Paint(QPainter& painter, double devicePerTwip,
     if (record && item.column >= 0 && static_cast<std::size_t>(item.column) < record->size())
       value = &(*record)[static_cast<std::size_t>(item.column)];
 
-    painter.save();
+    const SavedState saved(painter);
     painter.setClipRect(item.box);
     painter.fillRect(item.box, item.back);
     switch (item.type) {
@@ -131,7 +153,6 @@ void LabelPainter::Paint(QPainter& painter, double devicePerTwip,
         painter.drawLine(QPointF(item.box.left(), inner.bottom()),
                          QPointF(item.box.right(), inner.bottom()));
     }
-    painter.restore();
   }
 }
 
@@ -166,6 +187,10 @@ void LabelPainter::PaintControl(QPainter& painter, const Item& item) const {
   const QRectF& b = item.box;
   const double w = b.width() / px, h = b.height() / px;  // canvas pixels
   auto at = [&](double x, double y) { return QPointF(b.x() + x * px, b.y() + y * px); };
+  // The designer's outlines cover the pixels they name: their pens run
+  // through pixel centres.
+  auto through = [&](double x, double y) { return at(x + 0.5, y + 0.5); };
+  auto nearest = [](double v) { return automation::RoundHalfEven(v); };
   painter.setFont(item.font);
   const QString name = Text(item.name);
   const QPen thin(Qt::black, px);
@@ -176,10 +201,10 @@ void LabelPainter::PaintControl(QPainter& painter, const Item& item) const {
     painter.setBrush(Qt::NoBrush);
     if (item.type == tfcanvas::betCheckBox) {
       painter.setPen(thin);
-      painter.drawRect(QRectF(at(2, std::floor(h / 2) - 5), QSizeF(10 * px, 10 * px)));
+      painter.drawRect(QRectF(through(2, std::floor(h / 2) - 5), QSizeF(10 * px, 10 * px)));
     } else {
       painter.setPen(QPen(item.fore, px));
-      painter.drawEllipse(at(7, std::floor(h / 2)), 5 * px, 5 * px);
+      painter.drawEllipse(through(7, std::floor(h / 2)), 5 * px, 5 * px);
     }
     return;
   }
@@ -192,9 +217,9 @@ void LabelPainter::PaintControl(QPainter& painter, const Item& item) const {
   painter.setBrush(face);
   painter.drawRect(QRectF(at(w - 16, 1), QSizeF(14 * px, std::max(0.0, h - 3) * px)));
   const double cx = w - 9, cy = std::floor(h / 2) - 1;
-  const QPolygonF arrow{at(std::round(cx - 4), std::round(cy - 2)),
-                        at(std::round(cx + 4), std::round(cy - 2)),
-                        at(std::round(cx), std::round(cy + 2))};
+  const QPolygonF arrow{through(nearest(cx - 4), nearest(cy - 2)),
+                        through(nearest(cx + 4), nearest(cy - 2)),
+                        through(nearest(cx), nearest(cy + 2))};
   painter.setPen(QPen(Qt::black, px));
   painter.setBrush(Qt::black);
   painter.drawPolygon(arrow);
@@ -208,7 +233,7 @@ void LabelPainter::PaintBarcode(QPainter& painter, double devicePerTwip, const I
   } catch (const BarcodeError& e) {
     std::string where = item.name.empty() ? std::string("a barcode element") : item.name;
     if (recordNumber > 0) where += ", record " + std::to_string(recordNumber);
-    throw RenderError(where + ": cannot encode \"" + data + "\" as " +
+    throw RenderError(where + ": cannot encode " + Quoted(data) + " as " +
                       SymbologyTitle(options_.symbology) + ": " + e.what());
   }
   BarcodeSymbol::Placement placement;
