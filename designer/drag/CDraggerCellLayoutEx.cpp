@@ -1,11 +1,10 @@
 #include "designer/drag/CDraggerCellLayoutEx.h"
 
-#include <cctype>
-#include <charconv>
 #include <string>
 
 #include "designer/drag/CDraggerDriver.h"
 #include "platform/automation/Error.h"
+#include "platform/automation/LeadingNumber.h"
 #include "platform/automation/Rounding.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Cursors.h"
@@ -18,9 +17,9 @@ using automation::Collection;
 using automation::CollectionPtr;
 using G = CellGeometry;
 
-namespace {
-int32_t Nearest(double v) { return static_cast<int32_t>(automation::RoundHalfEven(v)); }
-}  // namespace
+// Every fractional value becomes an integer rounded half to even and range
+// checked (overflow 6), so a stored huge border cannot wrap.
+using automation::RoundToInt32;
 
 CDraggerCellLayoutEx::CDraggerCellLayoutEx(QObject* parent)
     : QObject(parent), m_ColScales(G::MakeList({kFirstBorder})), m_RowScales(G::MakeList({kFirstBorder})) {}
@@ -28,31 +27,24 @@ CDraggerCellLayoutEx::CDraggerCellLayoutEx(QObject* parent)
 CDraggerCellLayoutEx::~CDraggerCellLayoutEx() = default;
 
 void CDraggerCellLayoutEx::SetDriver(ui::Surface* ContainerPictureBox, CDraggerDriver* dragger) {
-  for (auto& c : m_DriverConnections) QObject::disconnect(c);
-  m_DriverConnections.clear();
+  Disconnect(m_DriverConnections);
   m_Container = ContainerPictureBox;
   m_Dragger = dragger;
-  if (dragger) {
-    m_DriverConnections.push_back(connect(dragger, &CDraggerDriver::OnMoving, this,
-                                          &CDraggerCellLayoutEx::m_Dragger_OnMoving, Qt::DirectConnection));
-    m_DriverConnections.push_back(connect(dragger, &CDraggerDriver::OnResizing, this,
-                                          &CDraggerCellLayoutEx::m_Dragger_OnResizing, Qt::DirectConnection));
-  }
+  m_DriverConnections = ListenTo(dragger, this, this);
   if (ContainerPictureBox) {
-    ContainerPictureBox->setScaleMode(ui::smPixels);
+    ContainerPictureBox->setScaleMode(ui::ScaleModeCode::smPixels);
     m_DriverConnections.push_back(
         connect(ContainerPictureBox, &ui::Control::Resize, this, [this] { Refresh(0, 0); }));
   }
 }
 
 void CDraggerCellLayoutEx::SetScaleHeader(ui::Surface* ColScalePictureBox, ui::Surface* RowScalePictureBox) {
-  for (auto& c : m_HeaderConnections) QObject::disconnect(c);
-  m_HeaderConnections.clear();
+  Disconnect(m_HeaderConnections);
   m_ColScaleHeader = ColScalePictureBox;
   m_RowScaleHeader = RowScalePictureBox;
   auto wire = [this](ui::Surface* ruler, bool rows) {
     if (!ruler) return;
-    ruler->setScaleMode(ui::smPixels);
+    ruler->setScaleMode(ui::ScaleModeCode::smPixels);
     auto& out = m_HeaderConnections;
     out.push_back(connect(ruler, &ui::Control::Resize, this, [this] { Refresh(0, 0); }));
     out.push_back(connect(ruler, &ui::Control::MouseDown, this,
@@ -73,10 +65,7 @@ void CDraggerCellLayoutEx::Start() {
 
 void CDraggerCellLayoutEx::ShutDown() {
   m_Active = false;
-  if (!m_Container) return;
-  m_Container->setAutoRedraw(true);
-  m_Container->Cls();
-  m_Container->setAutoRedraw(false);
+  ClearBackground(m_Container);
 }
 
 void CDraggerCellLayoutEx::Refresh(int32_t OriX, int32_t OriY) {
@@ -106,8 +95,8 @@ DragRect CDraggerCellLayoutEx::GetLocalCell(int32_t X, int32_t Y) {
 
 void CDraggerCellLayoutEx::m_Dragger_OnMoving(bool& /*cancel*/, float& xLeft, float& yTop) {
   if (!m_Active) return;
-  const CellSpan col = lookup(false, *m_ColScales, Nearest(xLeft));
-  const CellSpan row = lookup(true, *m_RowScales, Nearest(yTop));
+  const CellSpan col = lookup(false, *m_ColScales, RoundToInt32(xLeft));
+  const CellSpan row = lookup(true, *m_RowScales, RoundToInt32(yTop));
   xLeft = static_cast<float>(G::Snap(col, xLeft));
   yTop = static_cast<float>(G::Snap(row, yTop));
 }
@@ -123,54 +112,19 @@ void CDraggerCellLayoutEx::m_Dragger_OnResizing(bool& cancel, DragRect& lRect) {
   if (!G::SnapResize(lRect, left, right, top, bottom)) cancel = true;
 }
 
-double CDraggerCellLayoutEx::LeadingNumber(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  std::string number;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') number += '-';
-    ++i;
-  }
-  auto digits = [&] {
-    size_t n = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) number += text[i++], ++n;
-    return n;
-  };
-  size_t count = digits();
-  if (i < text.size() && text[i] == '.') {
-    number += text[i++];
-    count += digits();
-  }
-  if (count == 0) return 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    const size_t mark = i;
-    std::string exponent = "e";
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent += text[i++];
-    size_t n = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) exponent += text[i++], ++n;
-    if (n > 0)
-      number += exponent;
-    else
-      i = mark;
-  }
-  double value = 0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec != std::errc()) return 0;
-  return value;
-}
-
 CollectionPtr CDraggerCellLayoutEx::ReadList(const CollectionPtr& NewOne) {
   if (!NewOne || NewOne->Count() == 0) return nullptr;
   auto list = std::make_shared<Collection>();
   for (const automation::Variant& item : *NewOne) {
     double value = 0;
     try {
-      value = LeadingNumber(item.ToString());
+      value = automation::LeadingNumber(item.ToString());
     } catch (const automation::Error&) {
       value = 0;
     }
-    G::Append(*list, value);
+    // Reading a scale list is forgiving: a border beyond the 32-bit range is
+    // taken as the nearest one within it rather than refused.
+    G::Append(*list, G::Clamp32(value));
   }
   return list;
 }
@@ -208,26 +162,40 @@ void CDraggerCellLayoutEx::redraw() {
     s->setFontSize(kLabelFontSize);
     s->setForeColor(ui::kBlack);
   }
-  const int32_t ty = top ? Nearest((hh - top->TextHeight("W")) / 2.0) : 0;
+  const int32_t ty = top ? RoundToInt32((hh - top->TextHeight("W")) / 2.0) : 0;
+  const double letterHeight = page->TextHeight("W");
 
+  // Sums with the origin are taken in 64 bits: a border and an origin may each
+  // be anywhere in the 32-bit range.
   auto& cols = *m_ColScales;
-  int32_t x = kFirstBorder;
+  int64_t x = kFirstBorder;
   for (long i = 1;; ++i) {
-    const int32_t prev = x;
+    const int64_t prev = x;
     if (i + 1 <= cols.Count()) {
       x = G::IntBorderAt(cols, i + 1);
     } else {
+      if (!G::CanGrow(cols, x, kColumnWidth)) break;
       x += kColumnWidth;
-      G::Append(cols, x);
+      G::Append(cols, static_cast<double>(x));
     }
-    if (top) {
+    // A column wholly before the visible area is counted, not drawn: a list
+    // read from a file may begin far to the left of it. (A capital is never
+    // wider than twice the line height.)
+    const double labelBound = static_cast<double>((i - 1) / 26 + 1) * 2 * letterHeight;
+    const bool seen =
+        (static_cast<double>(prev) + static_cast<double>(x)) / 2 + labelBound >= m_OriX;
+    if (seen && top) {
       const std::string label = G::ColumnName(i);
-      top->setCurrentX(Nearest((static_cast<double>(prev) + x - top->TextWidth(label)) / 2.0) - m_OriX);
+      top->setCurrentX(static_cast<double>(
+          RoundToInt32(
+              (static_cast<double>(prev) + static_cast<double>(x) - top->TextWidth(label)) / 2.0) -
+          int64_t{m_OriX}));
       top->setCurrentY(ty);
       top->Print(label);
     }
-    if (x >= W + m_OriX) break;
-    const int32_t cx = x - m_OriX;
+    if (x >= int64_t{W} + m_OriX) break;
+    if (!seen) continue;
+    const double cx = static_cast<double>(x - m_OriX);
     if (top) {
       top->Line(cx + 1, 0, cx + 1, hh, ui::kBlack);
       top->Line(cx + 2, 0, cx + 2, hh, ui::kWhite);
@@ -236,23 +204,31 @@ void CDraggerCellLayoutEx::redraw() {
   }
 
   auto& rows = *m_RowScales;
-  int32_t y = kFirstBorder;
+  int64_t y = kFirstBorder;
   for (long i = 1;; ++i) {
-    const int32_t prev = y;
+    const int64_t prev = y;
     if (i + 1 <= rows.Count()) {
       y = G::IntBorderAt(rows, i + 1);
     } else {
+      if (!G::CanGrow(rows, y, kRowHeight)) break;
       y += kRowHeight;
-      G::Append(rows, y);
+      G::Append(rows, static_cast<double>(y));
     }
-    if (left) {
+    const bool seen =
+        (static_cast<double>(prev) + static_cast<double>(y) + letterHeight) / 2 >= m_OriY;
+    if (seen && left) {
       const std::string label = std::to_string(i);
-      left->setCurrentX(Nearest((hw - left->TextWidth(label)) / 2.0));
-      left->setCurrentY(Nearest((static_cast<double>(prev) + y - left->TextHeight(label)) / 2.0) - m_OriY);
+      left->setCurrentX(RoundToInt32((hw - left->TextWidth(label)) / 2.0));
+      left->setCurrentY(
+          static_cast<double>(RoundToInt32((static_cast<double>(prev) + static_cast<double>(y) -
+                                            left->TextHeight(label)) /
+                                           2.0) -
+                              int64_t{m_OriY}));
       left->Print(label);
     }
-    if (y >= H + m_OriY) break;
-    const int32_t cy = y - m_OriY;
+    if (y >= int64_t{H} + m_OriY) break;
+    if (!seen) continue;
+    const double cy = static_cast<double>(y - m_OriY);
     if (left) {
       left->Line(0, cy + 1, hw, cy + 1, ui::kBlack);
       left->Line(0, cy + 2, hw, cy + 2, ui::kWhite);
@@ -267,7 +243,7 @@ void CDraggerCellLayoutEx::redraw() {
 CDraggerCellLayoutEx::RulerHit CDraggerCellLayoutEx::hitTest(bool rows, float coordinate) {
   RulerHit h;
   auto& list = rows ? *m_RowScales : *m_ColScales;
-  const int32_t c = Nearest(coordinate);
+  const int32_t c = RoundToInt32(coordinate);
   const int32_t d = rows ? m_OriY : m_OriX;
   const double minSize = rows ? kMinRowHeight : kMinColumnWidth;
   const CellSpan cell = lookup(rows, list, c);
@@ -309,14 +285,14 @@ void CDraggerCellLayoutEx::rulerMouseMove(bool rows, int button, float coordinat
     }
     return;
   }
-  if (button != ui::mbLeft) {
+  if (button != ui::MaskOf(ui::MouseButton::mbLeft)) {
     endRulerDrag();
     return;
   }
   // Moves over the other ruler during a drag carry no coordinate of this axis.
   if (rows != m_Drag.rows) return;
   if (ruler) ruler->setMousePointer(rows ? ui::ccSizeNS : ui::ccSizeWE);
-  const int32_t c = Nearest(coordinate);
+  const int32_t c = RoundToInt32(coordinate);
   const double delta = c - m_Drag.down;
   if (m_Drag.border + delta < m_Drag.minimum) return;
   const int32_t d = rows ? m_OriY : m_OriX;
@@ -343,15 +319,20 @@ void CDraggerCellLayoutEx::resnapElements() {
   Collection& newList = rows ? *m_RowScales : *m_ColScales;
   const int32_t d = rows ? m_OriY : m_OriX;
   const int32_t step = rows ? kRowHeight : kColumnWidth;
+  const int32_t minCell = RoundToInt32(rows ? kMinRowHeight : kMinColumnWidth);
   const int32_t handle = m_Container->hWnd();
   for (ui::Control* c : m_Container->ControlsOfOwner()) {
     if (c == m_Container || c->ContainerHandle() != handle) continue;
     const double nearEdge = rows ? c->Top() : c->Left();
-    const int32_t farEdge = Nearest(nearEdge + (rows ? c->Height() : c->Width()));
-    const int32_t snappedNear = G::Snap(lookup(rows, oldList, Nearest(nearEdge)), nearEdge);
+    const int32_t farEdge = RoundToInt32(nearEdge + (rows ? c->Height() : c->Width()));
+    const int32_t snappedNear = G::Snap(lookup(rows, oldList, RoundToInt32(nearEdge)), nearEdge);
     const int32_t snappedFar = G::Snap(lookup(rows, oldList, farEdge), farEdge);
     const double newNear = G::MapBorderWithOrigin(oldList, newList, snappedNear, d, step);
-    const int32_t newFar = Nearest(G::MapBorderWithOrigin(oldList, newList, snappedFar, d, step));
+    const int32_t mappedFar =
+        RoundToInt32(G::MapBorderWithOrigin(oldList, newList, snappedFar, d, step));
+    // Stored borders need not ascend, so the mapped edges may meet or cross;
+    // the element then keeps the smallest cell a drag can make.
+    const int32_t newFar = G::ResnapFarEdge(RoundToInt32(newNear), mappedFar, minCell);
     if (rows) {
       c->setTop(newNear);
       c->setHeight(newFar - c->Top() + 1);

@@ -8,6 +8,7 @@
 #include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"
 #include "platform/ui/Cursors.h"
+#include "platform/ui/EventDispatch.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ScreenMetrics.h"
@@ -26,7 +27,8 @@ int32_t NextHandle() {
 }
 
 // Twips in one unit of each scale mode, horizontally or vertically.
-double TwipsPerUnit(int mode, bool horizontal) {
+double TwipsPerUnit(ScaleModeCode mode, bool horizontal) {
+  using enum ScaleModeCode;
   switch (mode) {
     case smTwips: return 1.0;
     case smPoints: return 20.0;
@@ -40,7 +42,7 @@ double TwipsPerUnit(int mode, bool horizontal) {
   }
 }
 
-double Convert(double value, int from, int to, bool horizontal) {
+double Convert(double value, ScaleModeCode from, ScaleModeCode to, bool horizontal) {
   if (from == to) return value;
   return value * TwipsPerUnit(from, horizontal) / TwipsPerUnit(to, horizontal);
 }
@@ -81,14 +83,16 @@ Control* Control::FromHandle(int32_t handle) {
 
 double Control::ContainerPixelsPerUnitX() const {
   const auto* parent = qobject_cast<const Control*>(parentWidget());
-  const int mode = parent ? parent->ScaleMode() : smTwips;
-  return mode == smPixels ? 1.0 : 1.0 / Convert(1.0, smPixels, mode, true);
+  const ScaleModeCode mode = parent ? parent->ScaleMode() : ScaleModeCode::smTwips;
+  return mode == ScaleModeCode::smPixels ? 1.0
+                                         : 1.0 / Convert(1.0, ScaleModeCode::smPixels, mode, true);
 }
 
 double Control::ContainerPixelsPerUnitY() const {
   const auto* parent = qobject_cast<const Control*>(parentWidget());
-  const int mode = parent ? parent->ScaleMode() : smTwips;
-  return mode == smPixels ? 1.0 : 1.0 / Convert(1.0, smPixels, mode, false);
+  const ScaleModeCode mode = parent ? parent->ScaleMode() : ScaleModeCode::smTwips;
+  return mode == ScaleModeCode::smPixels ? 1.0
+                                         : 1.0 / Convert(1.0, ScaleModeCode::smPixels, mode, false);
 }
 
 double Control::Left() const { return x() / ContainerPixelsPerUnitX(); }
@@ -125,33 +129,42 @@ void Control::Move(double left, double top) {
   move(ToPixels(left * ContainerPixelsPerUnitX()), ToPixels(top * ContainerPixelsPerUnitY()));
 }
 
-void Control::setScaleMode(int mode) {
-  if (mode < smTwips || mode > smHimetric) automation::Raise(automation::err::InvalidPropertyValue);
+void Control::setScaleMode(ScaleModeCode mode) {
+  if (mode < ScaleModeCode::smTwips || mode > ScaleModeCode::smHimetric)
+    automation::Raise(automation::err::InvalidPropertyValue);
   m_ScaleMode = mode;
 }
 
 double Control::ScaleWidth() const { return ToUnitX(width()); }
 double Control::ScaleHeight() const { return ToUnitY(height()); }
 
-double Control::ScaleX(double value, int fromMode, int toMode) {
+double Control::ScaleX(double value, ScaleModeCode fromMode, ScaleModeCode toMode) {
   return Convert(value, fromMode, toMode, true);
 }
 
-double Control::ScaleY(double value, int fromMode, int toMode) {
+double Control::ScaleY(double value, ScaleModeCode fromMode, ScaleModeCode toMode) {
   return Convert(value, fromMode, toMode, false);
 }
 
 double Control::ToUnitX(double pixels) const {
-  return m_ScaleMode == smPixels ? pixels : Convert(pixels, smPixels, m_ScaleMode, true);
+  return m_ScaleMode == ScaleModeCode::smPixels
+             ? pixels
+             : Convert(pixels, ScaleModeCode::smPixels, m_ScaleMode, true);
 }
 double Control::ToUnitY(double pixels) const {
-  return m_ScaleMode == smPixels ? pixels : Convert(pixels, smPixels, m_ScaleMode, false);
+  return m_ScaleMode == ScaleModeCode::smPixels
+             ? pixels
+             : Convert(pixels, ScaleModeCode::smPixels, m_ScaleMode, false);
 }
 double Control::ToPixelX(double units) const {
-  return m_ScaleMode == smPixels ? units : Convert(units, m_ScaleMode, smPixels, true);
+  return m_ScaleMode == ScaleModeCode::smPixels
+             ? units
+             : Convert(units, m_ScaleMode, ScaleModeCode::smPixels, true);
 }
 double Control::ToPixelY(double units) const {
-  return m_ScaleMode == smPixels ? units : Convert(units, m_ScaleMode, smPixels, false);
+  return m_ScaleMode == ScaleModeCode::smPixels
+             ? units
+             : Convert(units, m_ScaleMode, ScaleModeCode::smPixels, false);
 }
 
 bool Control::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
@@ -195,50 +208,53 @@ void Control::emitMouse(int kind, QMouseEvent* event) {
   }
 }
 
+// Every handler runs through DispatchEvent: an error one of them raises is
+// reported there and must not reach Qt's event loop.
 void Control::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) m_PressedInside = true;
-  emitMouse(kDown, event);
   event->accept();
+  DispatchEvent(this, "MouseDown", [&] { emitMouse(kDown, event); });
 }
 
 void Control::mouseMoveEvent(QMouseEvent* event) {
-  emitMouse(kMove, event);
   event->accept();
+  DispatchEvent(this, "MouseMove", [&] { emitMouse(kMove, event); });
 }
 
 void Control::mouseReleaseEvent(QMouseEvent* event) {
-  emitMouse(kUp, event);
+  event->accept();
+  DispatchEvent(this, "MouseUp", [&] { emitMouse(kUp, event); });
   const bool click = event->button() == Qt::LeftButton && m_PressedInside &&
                      rect().contains(event->position().toPoint());
   if (event->button() == Qt::LeftButton) m_PressedInside = false;
-  event->accept();
-  if (click) emit Click();
+  if (click) DispatchEvent(this, "Click", [&] { emit Click(); });
 }
 
 // The second press of a double-click raises DblClick in place of MouseDown.
 void Control::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() == Qt::LeftButton) emit DblClick();
+  if (event->button() == Qt::LeftButton) DispatchEvent(this, "DblClick", [&] { emit DblClick(); });
 }
 
 void Control::keyPressEvent(QKeyEvent* event) {
   event->accept();
   int code = KeyCodeOf(*event);
   const int shift = ShiftMaskOf(event->modifiers());
-  if (code != 0) emit KeyDown(code, shift);
+  if (code != 0) DispatchEvent(this, "KeyDown", [&] { emit KeyDown(code, shift); });
   int ascii = KeyAsciiOf(*event);
-  if (ascii != 0) emit KeyPress(ascii);
+  if (ascii != 0) DispatchEvent(this, "KeyPress", [&] { emit KeyPress(ascii); });
 }
 
 void Control::keyReleaseEvent(QKeyEvent* event) {
   event->accept();
   int code = KeyCodeOf(*event);
-  if (code != 0) emit KeyUp(code, ShiftMaskOf(event->modifiers()));
+  const int shift = ShiftMaskOf(event->modifiers());
+  if (code != 0) DispatchEvent(this, "KeyUp", [&] { emit KeyUp(code, shift); });
 }
 
 void Control::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  emit Resize();
+  DispatchEvent(this, "Resize", [&] { emit Resize(); });
 }
 
 }  // namespace ui

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "platform/automation/CaseFolding.h"
 #include "platform/automation/Error.h"
+#include "platform/ui/EventDispatch.h"
 
 namespace ui {
 namespace {
@@ -16,11 +18,7 @@ constexpr long kElementNotFound = 35601;
 constexpr long kKeyNotUnique = 35602;
 
 bool SameKey(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
+  return automation::EqualsNoCase(a, b);
 }
 
 }  // namespace
@@ -76,7 +74,7 @@ void ToolBar::onClicked(ToolButton* button) {
     default:
       return;  // separators and placeholders are no buttons to click
   }
-  emit ButtonClick(button);
+  DispatchEvent(this, "ButtonClick", [&] { emit ButtonClick(button); });
 }
 
 // A group is the run of adjacent group buttons around the pressed one.
