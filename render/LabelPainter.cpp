@@ -69,7 +69,11 @@ LabelPainter::LabelPainter(tfcanvas::CEntityLabel& label, RenderOptions options)
   const int height = label.BillHeight() >= 1 ? label.BillHeight() : DefaultBillHeight;
   page_ = QSizeF(width * TwipsPerPixel, height * TwipsPerPixel);
   const QDate today = options_.today.isValid() ? options_.today : QDate::currentDate();
-  today_ = QLocale::system().toString(today, QLocale::ShortFormat);
+  // The user's short date; the C locale of a service has no user, and its
+  // English form would be out of place on a Chinese label.
+  const QLocale locale = QLocale::system();
+  today_ = locale.language() == QLocale::C ? today.toString(QStringLiteral("yyyy/MM/dd"))
+                                           : locale.toString(today, QLocale::ShortFormat);
 
   const automation::CollectionPtr elements = label.BillElements();
   for (std::int32_t i = 1; i <= elements->Count(); ++i) {

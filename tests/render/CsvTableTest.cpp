@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Gbk", "code,name\nA,\xB4\xE6\xBB\xF5\n", {"code", "name"}, {{"A", "存货"}}},
         ReadCase{"HeaderOnly", "a,b\n", {"a", "b"}, {}},
         ReadCase{"BlankLinesSkipped", "a\n\n1\n\n2\n", {"a"}, {{"1"}, {"2"}}, {3, 5}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct FailCase {
   const char* name;
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"UnclosedQuote", "a,b\n1,\"open\n", "line 2"},
                       FailCase{"StrayQuote", "a,b\n1,x\"y\"z\n", "line 2"},
                       FailCase{"NeitherUtf8NorGbk", "a\n\xFF\xFF\n", "neither UTF-8 nor GBK"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CsvTableTest, FindsColumnsWithoutRegardToCase) {
   const CsvTable table = CsvTable::Parse("cInvCode,名称\n1,2\n", "x");

@@ -109,9 +109,8 @@ TEST_F(LabelPainterTest, FieldsPrintTheirRecordOrTheirCaption) {
   Spec date = field;
   date.type = tfcanvas::betDate;
   date.source.clear();
-  EXPECT_EQ(
-      textOf(date, {"code"}, &record),
-      labelWith(QLocale::system().toString(QDate(2024, 5, 1), QLocale::ShortFormat).toStdString()));
+  // The tests run under the C locale, which has no user's short date.
+  EXPECT_EQ(textOf(date, {"code"}, &record), labelWith("2024/05/01"));
   date.source = "cInvName";
   EXPECT_EQ(textOf(date, {"code", "cInvName"}, &record), labelWith("螺丝钉"));
 }
