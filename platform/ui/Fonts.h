@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formsui_export.h"
+#include "uipaint_export.h"
 
 #include <QFont>
 
@@ -12,10 +12,10 @@ namespace ui {
 
 // Maps the layout font names that this machine lacks (宋体 and its kin) to
 // the installed CJK font. Idempotent; the first Control calls it.
-FORMSUI_EXPORT void InstallFontSubstitutions();
+UIPAINT_EXPORT void InstallFontSubstitutions();
 
-FORMSUI_EXPORT QFont ToQFont(const automation::Font& font);
+UIPAINT_EXPORT QFont ToQFont(const automation::Font& font);
 // Copies name, size, bold, italic, underline and strikethrough into `font`.
-FORMSUI_EXPORT void AssignFromQFont(automation::Font& font, const QFont& from);
+UIPAINT_EXPORT void AssignFromQFont(automation::Font& font, const QFont& from);
 
 }  // namespace ui
