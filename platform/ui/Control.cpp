@@ -8,6 +8,7 @@
 #include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"
 #include "platform/ui/Cursors.h"
+#include "platform/ui/EventDispatch.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ScreenMetrics.h"
@@ -195,50 +196,53 @@ void Control::emitMouse(int kind, QMouseEvent* event) {
   }
 }
 
+// Every handler runs through DispatchEvent: an error one of them raises is
+// reported there and must not reach Qt's event loop.
 void Control::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) m_PressedInside = true;
-  emitMouse(kDown, event);
   event->accept();
+  DispatchEvent(this, "MouseDown", [&] { emitMouse(kDown, event); });
 }
 
 void Control::mouseMoveEvent(QMouseEvent* event) {
-  emitMouse(kMove, event);
   event->accept();
+  DispatchEvent(this, "MouseMove", [&] { emitMouse(kMove, event); });
 }
 
 void Control::mouseReleaseEvent(QMouseEvent* event) {
-  emitMouse(kUp, event);
+  event->accept();
+  DispatchEvent(this, "MouseUp", [&] { emitMouse(kUp, event); });
   const bool click = event->button() == Qt::LeftButton && m_PressedInside &&
                      rect().contains(event->position().toPoint());
   if (event->button() == Qt::LeftButton) m_PressedInside = false;
-  event->accept();
-  if (click) emit Click();
+  if (click) DispatchEvent(this, "Click", [&] { emit Click(); });
 }
 
 // The second press of a double-click raises DblClick in place of MouseDown.
 void Control::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() == Qt::LeftButton) emit DblClick();
+  if (event->button() == Qt::LeftButton) DispatchEvent(this, "DblClick", [&] { emit DblClick(); });
 }
 
 void Control::keyPressEvent(QKeyEvent* event) {
   event->accept();
   int code = KeyCodeOf(*event);
   const int shift = ShiftMaskOf(event->modifiers());
-  if (code != 0) emit KeyDown(code, shift);
+  if (code != 0) DispatchEvent(this, "KeyDown", [&] { emit KeyDown(code, shift); });
   int ascii = KeyAsciiOf(*event);
-  if (ascii != 0) emit KeyPress(ascii);
+  if (ascii != 0) DispatchEvent(this, "KeyPress", [&] { emit KeyPress(ascii); });
 }
 
 void Control::keyReleaseEvent(QKeyEvent* event) {
   event->accept();
   int code = KeyCodeOf(*event);
-  if (code != 0) emit KeyUp(code, ShiftMaskOf(event->modifiers()));
+  const int shift = ShiftMaskOf(event->modifiers());
+  if (code != 0) DispatchEvent(this, "KeyUp", [&] { emit KeyUp(code, shift); });
 }
 
 void Control::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  emit Resize();
+  DispatchEvent(this, "Resize", [&] { emit Resize(); });
 }
 
 }  // namespace ui

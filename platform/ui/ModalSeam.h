@@ -62,6 +62,15 @@ class ModalSeam {
                          const std::string& title) = 0;
   // Runs the dialog modally and returns its result code (QDialog::Accepted...).
   virtual int ShowModal(QDialog& dialog) = 0;
+
+  // An error that an event handler raises is always written to standard
+  // error; a host that wants its users to see it too switches this on, and
+  // the error then also comes as a message box through this seam.
+  bool ShowsHandlerErrors() const { return showsHandlerErrors_; }
+  void setShowsHandlerErrors(bool on) { showsHandlerErrors_ = on; }
+
+ private:
+  bool showsHandlerErrors_ = false;
 };
 
 // The seam in use: the one installed by the innermost ScopedModal, else the

@@ -12,6 +12,7 @@
 #include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/EventDispatch.h"
 #include "platform/ui/FillPattern.h"
 
 namespace ui {
@@ -550,7 +551,7 @@ QImage Surface::ScreenImage() const {
 }
 
 void Surface::paintEvent(QPaintEvent* event) {
-  if (m_CycleDue) runPaintCycle();
+  if (m_CycleDue) DispatchEvent(this, "Paint", [this] { runPaintCycle(); });
   ensureImageSize();
   QPainter p(this);
   const QRegion region = event->region() & clientRect();

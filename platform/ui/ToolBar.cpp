@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/automation/Error.h"
+#include "platform/ui/EventDispatch.h"
 
 namespace ui {
 namespace {
@@ -76,7 +77,7 @@ void ToolBar::onClicked(ToolButton* button) {
     default:
       return;  // separators and placeholders are no buttons to click
   }
-  emit ButtonClick(button);
+  DispatchEvent(this, "ButtonClick", [&] { emit ButtonClick(button); });
 }
 
 // A group is the run of adjacent group buttons around the pressed one.
