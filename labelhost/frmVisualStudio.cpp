@@ -22,6 +22,7 @@
 #include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"
 #include "platform/system/FileAccess.h"
+#include "platform/ui/EventDispatch.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ToolBar.h"
@@ -169,8 +170,10 @@ void frmVisualStudio::buildToolbars() {
   tbStyle_->AddControl(cmbFontNames_, "phFontName");
   tbStyle_->Buttons("phFontName")->setPlaceholderWidth(cmbFontNames_->width());
   tbStyle_->Buttons("phFontSize")->setPlaceholderWidth(cmbFontSize_->width());
-  connect(cmbFontNames_, &QComboBox::activated, this, [this] { fontNameChosen(); });
-  connect(cmbFontSize_, &QComboBox::activated, this, [this] { fontSizeChosen(); });
+  connect(cmbFontNames_, &QComboBox::activated, this,
+          [this] { ui::DispatchEvent(cmbFontNames_, "Click", [this] { fontNameChosen(); }); });
+  connect(cmbFontSize_, &QComboBox::activated, this,
+          [this] { ui::DispatchEvent(cmbFontSize_, "Click", [this] { fontSizeChosen(); }); });
   band(tbStyle_);
   bands->addStretch(1);
 }
@@ -302,12 +305,12 @@ bool frmVisualStudio::eventFilter(QObject* watched, QEvent* event) {
   const int ascii = ui::KeyAsciiOf(key);
   if (watched == cmbFontNames_->lineEdit()) {
     if (ascii != 13) return false;
-    fontNameChosen();
+    ui::DispatchEvent(cmbFontNames_, "KeyPress", [this] { fontNameChosen(); });
     return true;
   }
   if (watched == cmbFontSize_->lineEdit()) {
     if (ascii == 13) {
-      fontSizeChosen();
+      ui::DispatchEvent(cmbFontSize_, "KeyPress", [this] { fontSizeChosen(); });
       return true;
     }
     // Digits only; keys without a character (Delete, arrows) still edit.

@@ -12,6 +12,7 @@
 #include "apps/labeleditor/EditorScreenshot.h"
 #include "labelhost/RadOvezo.h"
 #include "platform/automation/Error.h"
+#include "platform/ui/ModalSeam.h"
 
 namespace {
 
@@ -60,6 +61,10 @@ bool Parse(int argc, char** argv, Arguments& args) {
   return true;
 }
 
+constexpr const char* NoDisplay =
+    "labeleditor: no display to open the window on; run it in a desktop session, or use "
+    "--screenshot OUT.png for a picture of the window\n";
+
 bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
     const char* value = std::getenv(name);
@@ -97,12 +102,21 @@ int main(int argc, char** argv) {
   const bool screenshot = !args.screenshot.empty();
   if (screenshot && !std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!screenshot && !HasDisplay()) {
-    std::cerr << "labeleditor: no display (DISPLAY and WAYLAND_DISPLAY are unset); run it on a "
-                 "desktop, or use --screenshot OUT.png\n";
+    std::cerr << NoDisplay;
     return 1;
   }
+  // A display that is named but cannot be reached would end Qt's start-up
+  // with an abort; falling back to the offscreen platform lets us say so.
+  if (!std::getenv("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM",
+            std::getenv("WAYLAND_DISPLAY") ? "wayland;xcb;offscreen" : "xcb;offscreen");
 
   QApplication app(argc, argv);
+  // Nobody could see or close a window on the offscreen platform.
+  if (!screenshot && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    std::cerr << NoDisplay;
+    return 1;
+  }
   QApplication::setApplicationName(QStringLiteral("labeleditor"));
   QApplication::setApplicationDisplayName(QString::fromUtf8("Quillon条码标签设计器"));
 
@@ -127,6 +141,8 @@ int main(int argc, char** argv) {
       std::cout << "Screenshot written: " << args.screenshot << "\n";
       return 0;
     }
+    // A person sees what a handler could not do, not only the terminal.
+    ui::Modal().setShowsHandlerErrors(true);
     lumerak::RadOvezo host;
     host.ShowBarcodeLabelEditor(file);
   } catch (const automation::Error& e) {
