@@ -313,8 +313,11 @@ bool frmVisualStudio::eventFilter(QObject* watched, QEvent* event) {
       ui::DispatchEvent(cmbFontSize_, "KeyPress", [this] { fontSizeChosen(); });
       return true;
     }
-    // Digits only; keys without a character (Delete, arrows) still edit.
-    return ascii != 0 && !(ascii >= '0' && ascii <= '9');
+    // Digits only, Backspace discarded too; keys without a character
+    // (Delete, arrows) and control shortcuts (select all, copy, paste) still
+    // work, and a pasted text is read by its leading number.
+    if (ascii == 8) return true;
+    return ascii >= 32 && !(ascii >= '0' && ascii <= '9');
   }
   return QDialog::eventFilter(watched, event);
 }
