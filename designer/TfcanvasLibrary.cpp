@@ -4,12 +4,20 @@
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CRegistBook.h"
 #include "designer/model/CStrings.h"
+#include "designer/surface/tfDesigner.h"
 #include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/CreatableClass.h"
+#include "platform/ui/ControlClass.h"
 
 namespace tfcanvas {
 
 namespace {
+
+// The designer control is created on a host's window: its identifier gives
+// the maker of such controls.
+automation::CreatableClass Control(const char* name, ui::ControlClass::Make make) {
+    return {name, [name, make] { return automation::ObjectPtr(std::make_shared<ui::ControlClass>(name, make)); }};
+}
 
 // Registers the classes while the shared library is loaded.
 const struct AutoRegistration {
@@ -31,6 +39,7 @@ automation::ComponentLibrary& Library() {
                 automation::Creatable<CRegistBook>("CRegistBook"),
                 automation::Creatable<CEntityLabel>("CEntityLabel"),
                 automation::Creatable<CEntityElement>("CEntityElement"),
+                Control("tfDesigner", [](QWidget* parent) -> QWidget* { return new tfDesigner(parent); }),
             });
         }
     } declared;

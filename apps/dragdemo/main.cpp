@@ -23,7 +23,7 @@ class DemoControl : public ui::Control, public tfcanvas::IDragTarget {
 public:
   DemoControl(QWidget* parent, QString caption, QColor color)
       : ui::Control(parent), m_Caption(std::move(caption)), m_Color(color) {
-    setScaleMode(ui::smPixels);
+    setScaleMode(ui::ScaleModeCode::smPixels);
   }
   ui::Control* DragControl() override { return this; }
   void BindStyleToolBar(ui::ToolBar*) override {}

@@ -60,7 +60,7 @@ void DrawGrid(ui::Surface& s, const std::vector<std::string>& cols, const std::v
 
 void BM_RulerStep_Surface(benchmark::State& state) {
   ui::Surface s;
-  s.setScaleMode(ui::smPixels);
+  s.setScaleMode(ui::ScaleModeCode::smPixels);
   s.resize(kWidth, kHeight);
   s.setFontSize(12);
   const auto cols = Labels(kWidth / kColumn + 1, true);
@@ -109,7 +109,7 @@ BENCHMARK(BM_RulerStep_RawQPainter)->Unit(benchmark::kMillisecond);
 // over the page and erased by the next repaint.
 void BM_HandlesOverPage(benchmark::State& state) {
   ui::Surface s;
-  s.setScaleMode(ui::smPixels);
+  s.setScaleMode(ui::ScaleModeCode::smPixels);
   s.resize(kWidth, kHeight);
   s.setAutoRedraw(false);
   s.setFillStyle(ui::fsSolid);

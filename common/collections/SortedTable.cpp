@@ -1,15 +1,13 @@
 #include "common/collections/SortedTable.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <cstdlib>
 #include <limits>
 #include <new>
 #include <utility>
 
 #include "platform/automation/Collection.h"
 #include "platform/automation/Error.h"
+#include "platform/automation/LeadingNumber.h"
 
 namespace tallycore {
 
@@ -22,18 +20,18 @@ void SortedTable::setGrowthHookForTesting(GrowthHook hook) { g_growthHook = hook
 SortedTable::SortedTable(automation::Variant vacant) : vacant_(std::move(vacant)) {}
 
 void SortedTable::setSortMode(EnumSortMode mode) {
-    if (mode != smString && mode != smNumber) {
+    if (mode != EnumSortMode::smString && mode != EnumSortMode::smNumber) {
         automation::Raise(automation::err::InvalidPropertyValue);
     }
     mode_ = mode;
 }
 
 SortedTable::Probe SortedTable::MakeProbe(std::string_view key) {
-    return Probe{automation::FoldCase(key), LeadingNumber(key)};
+    return Probe{automation::FoldCase(key), automation::LeadingNumber(key)};
 }
 
 int SortedTable::Compare(const Probe& a, const Probe& b) const {
-    if (mode_ == smNumber) {
+    if (mode_ == EnumSortMode::smNumber) {
         if (a.number < b.number) return -1;
         return a.number > b.number ? 1 : 0;
     }
@@ -165,64 +163,6 @@ void SortedTable::Clear() {
     keys_ = {};
     values_ = {};
     probes_ = {};
-}
-
-double SortedTable::LeadingNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const auto isDigit = [&](std::size_t k) {
-        return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]));
-    };
-    std::string number;
-    bool digits = false;
-    while (isDigit(i)) {
-        number += text[i++];
-        digits = true;
-    }
-    if (i < text.size() && text[i] == '.') {
-        number += text[i++];
-        while (isDigit(i)) {
-            number += text[i++];
-            digits = true;
-        }
-    }
-    if (!digits) return 0;
-    // The classic exponent letters are E and D.
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        std::size_t k = i + 1;
-        std::string exponent = "e";
-        if (k < text.size() && (text[k] == '+' || text[k] == '-')) exponent += text[k++];
-        if (isDigit(k)) {
-            while (isDigit(k)) exponent += text[k++];
-            number += exponent;
-        }
-    }
-    if (number.front() == '.') number.insert(number.begin(), '0');
-    double value = 0;
-    // from_chars reads independently of the process locale (Qt sets the
-    // user's locale, whose decimal separator may be a comma).
-    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)ptr;
-    if (ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: the decimal magnitude tells
-        // which, so huge keys still sort above all others.
-        long magnitude = 0;
-        std::size_t k = number.find_first_not_of("0");
-        const std::size_t point = number.find('.');
-        const std::size_t e = number.find('e');
-        const std::size_t intEnd = std::min(point, e);
-        if (k < intEnd) magnitude = static_cast<long>(intEnd - k);
-        if (e != std::string::npos) magnitude += std::strtol(number.c_str() + e + 1, nullptr, 10);
-        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    } else if (ec != std::errc()) {
-        return 0;
-    }
-    return negative ? -value : value;
 }
 
 }  // namespace tallycore

@@ -45,10 +45,6 @@ public:
     std::int32_t IndexOfItem(std::string_view key) const;
     void Clear();
 
-    // The number that starts `text` (blanks first, a sign, digits with an
-    // optional point and exponent); 0 when it starts with no number.
-    static double LeadingNumber(std::string_view text);
-
     // Tests only: called with the new slot count before the arrays grow; it
     // may throw std::bad_alloc to stand for an exhausted heap.
     using GrowthHook = void (*)(std::size_t slots);
@@ -72,7 +68,7 @@ private:
     // Resizes every array to `n` slots, all or none.
     void Resize(std::size_t n);
 
-    EnumSortMode mode_ = smString;
+    EnumSortMode mode_ = EnumSortMode::smString;
     automation::Variant vacant_;
     std::int32_t count_ = 0;
     std::vector<std::string> keys_;

@@ -123,8 +123,6 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Compares names without regard to case. `wanted` is the name as asked and
 // `wantedFolded` its folded form (computed once per read, and only when a
 // name is not ASCII).
@@ -132,7 +130,7 @@ bool NamesMatch(std::string_view element, std::string_view wanted, const std::st
   if (IsAscii(element) && IsAscii(wanted)) {
     if (element.size() != wanted.size()) return false;
     for (std::size_t i = 0; i < element.size(); ++i)
-      if (AsciiLower(element[i]) != AsciiLower(wanted[i])) return false;
+      if (automation::AsciiLower(element[i]) != automation::AsciiLower(wanted[i])) return false;
     return true;
   }
   return automation::FoldCase(element) == wantedFolded;
@@ -147,7 +145,7 @@ bool NamesMatch(std::string_view element, std::string_view wanted, const std::st
 bool AsciiNameMatches(const char* element, std::string_view wanted) {
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     const char c = element[i];
-    if (c != wanted[i] && (c == '\0' || AsciiLower(c) != AsciiLower(wanted[i]))) return false;
+    if (c != wanted[i] && (c == '\0' || automation::AsciiLower(c) != automation::AsciiLower(wanted[i]))) return false;
   }
   return element[wanted.size()] == '\0';
 }

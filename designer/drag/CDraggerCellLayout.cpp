@@ -13,9 +13,9 @@ namespace tfcanvas {
 
 using G = CellGeometry;
 
-namespace {
-int32_t Nearest(double v) { return static_cast<int32_t>(automation::RoundHalfEven(v)); }
-}  // namespace
+// Every fractional value becomes an integer rounded half to even and range
+// checked (overflow 6), so a stored huge border cannot wrap.
+using automation::RoundToInt32;
 
 CDraggerCellLayout::CDraggerCellLayout(QObject* parent)
     : QObject(parent),
@@ -25,16 +25,10 @@ CDraggerCellLayout::CDraggerCellLayout(QObject* parent)
 CDraggerCellLayout::~CDraggerCellLayout() = default;
 
 void CDraggerCellLayout::SetDriver(ui::Surface* container, CDraggerDriver* dragger) {
-  for (auto& c : m_Connections) QObject::disconnect(c);
-  m_Connections.clear();
+  Disconnect(m_Connections);
   m_Container = container;
   m_Dragger = dragger;
-  if (dragger) {
-    m_Connections.push_back(connect(dragger, &CDraggerDriver::OnMoving, this,
-                                    &CDraggerCellLayout::m_Dragger_OnMoving, Qt::DirectConnection));
-    m_Connections.push_back(connect(dragger, &CDraggerDriver::OnResizing, this,
-                                    &CDraggerCellLayout::m_Dragger_OnResizing, Qt::DirectConnection));
-  }
+  m_Connections = ListenTo(dragger, this, this);
   if (container) {
     m_Connections.push_back(connect(container, &ui::Control::MouseDown, this,
                                     &CDraggerCellLayout::containerMouseDown, Qt::DirectConnection));
@@ -42,7 +36,7 @@ void CDraggerCellLayout::SetDriver(ui::Surface* container, CDraggerDriver* dragg
                                     &CDraggerCellLayout::containerMouseMove, Qt::DirectConnection));
     m_Connections.push_back(connect(container, &ui::Control::MouseUp, this,
                                     &CDraggerCellLayout::containerMouseUp, Qt::DirectConnection));
-    container->setScaleMode(ui::smPixels);
+    container->setScaleMode(ui::ScaleModeCode::smPixels);
   }
 }
 
@@ -53,7 +47,11 @@ void CDraggerCellLayout::Start() {
 
 void CDraggerCellLayout::ShutDown() {
   m_Active = false;
-  clearBackground();
+  ClearBackground(m_Container);
+}
+
+void CDraggerCellLayout::Refresh(int32_t /*OriX*/, int32_t /*OriY*/) {
+  if (m_Active) drawTable();
 }
 
 void CDraggerCellLayout::ResetScale() {
@@ -63,7 +61,7 @@ void CDraggerCellLayout::ResetScale() {
   drawTable();
 }
 
-DragRect CDraggerCellLayout::GetLocalCell(int32_t X, int32_t Y) const {
+DragRect CDraggerCellLayout::GetLocalCell(int32_t X, int32_t Y) {
   if (!m_Active) return {};
   const CellSpan col = G::FindCell(*m_ColBorders, X);
   const CellSpan row = G::FindCell(*m_RowBorders, Y);
@@ -72,8 +70,8 @@ DragRect CDraggerCellLayout::GetLocalCell(int32_t X, int32_t Y) const {
 
 void CDraggerCellLayout::m_Dragger_OnMoving(bool& /*cancel*/, float& xLeft, float& yTop) {
   if (!m_Active) return;
-  const CellSpan col = G::FindCell(*m_ColBorders, Nearest(xLeft));
-  const CellSpan row = G::FindCell(*m_RowBorders, Nearest(yTop));
+  const CellSpan col = G::FindCell(*m_ColBorders, RoundToInt32(xLeft));
+  const CellSpan row = G::FindCell(*m_RowBorders, RoundToInt32(yTop));
   xLeft = static_cast<float>(G::Snap(col, xLeft));
   yTop = static_cast<float>(G::Snap(row, yTop));
 }
@@ -85,13 +83,6 @@ void CDraggerCellLayout::m_Dragger_OnResizing(bool& cancel, DragRect& lRect) {
   if (!G::SnapResize(lRect, G::FindCell(cols, lRect.Left), G::FindCell(cols, lRect.Right),
                      G::FindCell(rows, lRect.Top), G::FindCell(rows, lRect.Bottom)))
     cancel = true;
-}
-
-void CDraggerCellLayout::clearBackground() {
-  if (!m_Container) return;
-  m_Container->setAutoRedraw(true);
-  m_Container->Cls();
-  m_Container->setAutoRedraw(false);
 }
 
 void CDraggerCellLayout::drawTable() {
@@ -154,7 +145,7 @@ CDraggerCellLayout::HeaderHit CDraggerCellLayout::hitTest(float x, float y) cons
   const double c = h.rows ? y : x;
   const auto& list = h.rows ? *m_RowBorders : *m_ColBorders;
   const double minSize = h.rows ? kMinRowHeight : kMinColumnWidth;
-  const CellSpan cell = G::FindCell(list, Nearest(c));
+  const CellSpan cell = G::FindCell(list, RoundToInt32(c));
   h.down = c;
   if (cell.lo - kGrabDistance <= c && c <= cell.lo + kGrabDistance) {
     if (cell.loIndex <= 1) return h;
@@ -191,7 +182,7 @@ void CDraggerCellLayout::containerMouseMove(int button, int /*shift*/, float x, 
     }
     return;
   }
-  if (button != ui::mbLeft) {
+  if (button != ui::MaskOf(ui::MouseButton::mbLeft)) {
     m_Dragging = false;
     resnapElements();
     return;
@@ -220,11 +211,11 @@ void CDraggerCellLayout::resnapElements() {
     for (ui::Control* c : m_Container->ControlsOfOwner()) {
       if (c == m_Container || c->ContainerHandle() != handle) continue;
       const double nearEdge = rows ? c->Top() : c->Left();
-      const int32_t farEdge = Nearest(nearEdge + (rows ? c->Height() : c->Width()));
-      const int32_t snappedNear = G::Snap(G::FindCell(oldList, Nearest(nearEdge)), nearEdge);
+      const int32_t farEdge = RoundToInt32(nearEdge + (rows ? c->Height() : c->Width()));
+      const int32_t snappedNear = G::Snap(G::FindCell(oldList, RoundToInt32(nearEdge)), nearEdge);
       const double newNear = G::MapBorder(oldList, newList, snappedNear);
       const int32_t snappedFar = G::Snap(G::FindCell(oldList, farEdge), farEdge);
-      const int32_t newFar = Nearest(G::MapBorder(oldList, newList, snappedFar));
+      const int32_t newFar = RoundToInt32(G::MapBorder(oldList, newList, snappedFar));
       if (rows) {
         c->setTop(newNear);
         c->setHeight(newFar - c->Top() + 1);

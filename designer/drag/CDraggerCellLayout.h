@@ -7,6 +7,7 @@
 
 #include "designer/drag/CellGeometry.h"
 #include "designer/drag/DragRect.h"
+#include "designer/drag/IDragLayout.h"
 #include "platform/ui/Surface.h"
 #include "platform/automation/Collection.h"
 
@@ -19,7 +20,7 @@ class CDraggerDriver;
 // itself, with a column header band (letters) along the top and a row header
 // band (numbers) along the left; dragging a border in a band resizes that
 // column or row and re-snaps every control on the container.
-class CDraggerCellLayout : public QObject {
+class CDraggerCellLayout : public QObject, public IDragLayout {  // fixed name
   Q_OBJECT
 
 public:
@@ -34,20 +35,22 @@ public:
   explicit CDraggerCellLayout(QObject* parent = nullptr);
   ~CDraggerCellLayout() override;
 
-  bool Active() const { return m_Active; }
-  void SetDriver(ui::Surface* container, CDraggerDriver* dragger);
-  void Start();
-  void ShutDown();
-  void ResetScale();
-  DragRect GetLocalCell(int32_t X, int32_t Y) const;
+  bool Active() const override { return m_Active; }
+  void SetDriver(ui::Surface* container, CDraggerDriver* dragger) override;
+  void Start() override;
+  void ShutDown() override;
+  // The table has no origin: redraws it (while active).
+  void Refresh(int32_t OriX, int32_t OriY) override;
+  void ResetScale() override;  // fixed name
+  DragRect GetLocalCell(int32_t X, int32_t Y) override;  // fixed name
 
   // The live border lists (read access for the canvas and for tests).
   const automation::CollectionPtr& ColumnBorders() const { return m_ColBorders; }
   const automation::CollectionPtr& RowBorders() const { return m_RowBorders; }
   bool HeaderDragging() const { return m_Dragging; }
 
-  void m_Dragger_OnMoving(bool& cancel, float& xLeft, float& yTop);
-  void m_Dragger_OnResizing(bool& cancel, tfcanvas::DragRect& lRect);
+  void m_Dragger_OnMoving(bool& cancel, float& xLeft, float& yTop) override;
+  void m_Dragger_OnResizing(bool& cancel, tfcanvas::DragRect& lRect) override;
 
 private:
   struct HeaderHit {
@@ -60,7 +63,6 @@ private:
 
   HeaderHit hitTest(float x, float y) const;
   void drawTable();
-  void clearBackground();
   void resnapElements();
 
   void containerMouseDown(int button, int shift, float x, float y);

@@ -1,11 +1,10 @@
 #include "designer/drag/CDraggerCellLayoutEx.h"
 
-#include <cctype>
-#include <charconv>
 #include <string>
 
 #include "designer/drag/CDraggerDriver.h"
 #include "platform/automation/Error.h"
+#include "platform/automation/LeadingNumber.h"
 #include "platform/automation/Rounding.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Cursors.h"
@@ -18,9 +17,9 @@ using automation::Collection;
 using automation::CollectionPtr;
 using G = CellGeometry;
 
-namespace {
-int32_t Nearest(double v) { return static_cast<int32_t>(automation::RoundHalfEven(v)); }
-}  // namespace
+// Every fractional value becomes an integer rounded half to even and range
+// checked (overflow 6), so a stored huge border cannot wrap.
+using automation::RoundToInt32;
 
 CDraggerCellLayoutEx::CDraggerCellLayoutEx(QObject* parent)
     : QObject(parent), m_ColScales(G::MakeList({kFirstBorder})), m_RowScales(G::MakeList({kFirstBorder})) {}
@@ -28,31 +27,24 @@ CDraggerCellLayoutEx::CDraggerCellLayoutEx(QObject* parent)
 CDraggerCellLayoutEx::~CDraggerCellLayoutEx() = default;
 
 void CDraggerCellLayoutEx::SetDriver(ui::Surface* ContainerPictureBox, CDraggerDriver* dragger) {
-  for (auto& c : m_DriverConnections) QObject::disconnect(c);
-  m_DriverConnections.clear();
+  Disconnect(m_DriverConnections);
   m_Container = ContainerPictureBox;
   m_Dragger = dragger;
-  if (dragger) {
-    m_DriverConnections.push_back(connect(dragger, &CDraggerDriver::OnMoving, this,
-                                          &CDraggerCellLayoutEx::m_Dragger_OnMoving, Qt::DirectConnection));
-    m_DriverConnections.push_back(connect(dragger, &CDraggerDriver::OnResizing, this,
-                                          &CDraggerCellLayoutEx::m_Dragger_OnResizing, Qt::DirectConnection));
-  }
+  m_DriverConnections = ListenTo(dragger, this, this);
   if (ContainerPictureBox) {
-    ContainerPictureBox->setScaleMode(ui::smPixels);
+    ContainerPictureBox->setScaleMode(ui::ScaleModeCode::smPixels);
     m_DriverConnections.push_back(
         connect(ContainerPictureBox, &ui::Control::Resize, this, [this] { Refresh(0, 0); }));
   }
 }
 
 void CDraggerCellLayoutEx::SetScaleHeader(ui::Surface* ColScalePictureBox, ui::Surface* RowScalePictureBox) {
-  for (auto& c : m_HeaderConnections) QObject::disconnect(c);
-  m_HeaderConnections.clear();
+  Disconnect(m_HeaderConnections);
   m_ColScaleHeader = ColScalePictureBox;
   m_RowScaleHeader = RowScalePictureBox;
   auto wire = [this](ui::Surface* ruler, bool rows) {
     if (!ruler) return;
-    ruler->setScaleMode(ui::smPixels);
+    ruler->setScaleMode(ui::ScaleModeCode::smPixels);
     auto& out = m_HeaderConnections;
     out.push_back(connect(ruler, &ui::Control::Resize, this, [this] { Refresh(0, 0); }));
     out.push_back(connect(ruler, &ui::Control::MouseDown, this,
@@ -73,10 +65,7 @@ void CDraggerCellLayoutEx::Start() {
 
 void CDraggerCellLayoutEx::ShutDown() {
   m_Active = false;
-  if (!m_Container) return;
-  m_Container->setAutoRedraw(true);
-  m_Container->Cls();
-  m_Container->setAutoRedraw(false);
+  ClearBackground(m_Container);
 }
 
 void CDraggerCellLayoutEx::Refresh(int32_t OriX, int32_t OriY) {
@@ -106,8 +95,8 @@ DragRect CDraggerCellLayoutEx::GetLocalCell(int32_t X, int32_t Y) {
 
 void CDraggerCellLayoutEx::m_Dragger_OnMoving(bool& /*cancel*/, float& xLeft, float& yTop) {
   if (!m_Active) return;
-  const CellSpan col = lookup(false, *m_ColScales, Nearest(xLeft));
-  const CellSpan row = lookup(true, *m_RowScales, Nearest(yTop));
+  const CellSpan col = lookup(false, *m_ColScales, RoundToInt32(xLeft));
+  const CellSpan row = lookup(true, *m_RowScales, RoundToInt32(yTop));
   xLeft = static_cast<float>(G::Snap(col, xLeft));
   yTop = static_cast<float>(G::Snap(row, yTop));
 }
@@ -123,50 +112,13 @@ void CDraggerCellLayoutEx::m_Dragger_OnResizing(bool& cancel, DragRect& lRect) {
   if (!G::SnapResize(lRect, left, right, top, bottom)) cancel = true;
 }
 
-double CDraggerCellLayoutEx::LeadingNumber(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  std::string number;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') number += '-';
-    ++i;
-  }
-  auto digits = [&] {
-    size_t n = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) number += text[i++], ++n;
-    return n;
-  };
-  size_t count = digits();
-  if (i < text.size() && text[i] == '.') {
-    number += text[i++];
-    count += digits();
-  }
-  if (count == 0) return 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    const size_t mark = i;
-    std::string exponent = "e";
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent += text[i++];
-    size_t n = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) exponent += text[i++], ++n;
-    if (n > 0)
-      number += exponent;
-    else
-      i = mark;
-  }
-  double value = 0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec != std::errc()) return 0;
-  return value;
-}
-
 CollectionPtr CDraggerCellLayoutEx::ReadList(const CollectionPtr& NewOne) {
   if (!NewOne || NewOne->Count() == 0) return nullptr;
   auto list = std::make_shared<Collection>();
   for (const automation::Variant& item : *NewOne) {
     double value = 0;
     try {
-      value = LeadingNumber(item.ToString());
+      value = automation::LeadingNumber(item.ToString());
     } catch (const automation::Error&) {
       value = 0;
     }
@@ -208,7 +160,7 @@ void CDraggerCellLayoutEx::redraw() {
     s->setFontSize(kLabelFontSize);
     s->setForeColor(ui::kBlack);
   }
-  const int32_t ty = top ? Nearest((hh - top->TextHeight("W")) / 2.0) : 0;
+  const int32_t ty = top ? RoundToInt32((hh - top->TextHeight("W")) / 2.0) : 0;
 
   auto& cols = *m_ColScales;
   int32_t x = kFirstBorder;
@@ -222,7 +174,7 @@ void CDraggerCellLayoutEx::redraw() {
     }
     if (top) {
       const std::string label = G::ColumnName(i);
-      top->setCurrentX(Nearest((static_cast<double>(prev) + x - top->TextWidth(label)) / 2.0) - m_OriX);
+      top->setCurrentX(RoundToInt32((static_cast<double>(prev) + x - top->TextWidth(label)) / 2.0) - m_OriX);
       top->setCurrentY(ty);
       top->Print(label);
     }
@@ -247,8 +199,8 @@ void CDraggerCellLayoutEx::redraw() {
     }
     if (left) {
       const std::string label = std::to_string(i);
-      left->setCurrentX(Nearest((hw - left->TextWidth(label)) / 2.0));
-      left->setCurrentY(Nearest((static_cast<double>(prev) + y - left->TextHeight(label)) / 2.0) - m_OriY);
+      left->setCurrentX(RoundToInt32((hw - left->TextWidth(label)) / 2.0));
+      left->setCurrentY(RoundToInt32((static_cast<double>(prev) + y - left->TextHeight(label)) / 2.0) - m_OriY);
       left->Print(label);
     }
     if (y >= H + m_OriY) break;
@@ -267,7 +219,7 @@ void CDraggerCellLayoutEx::redraw() {
 CDraggerCellLayoutEx::RulerHit CDraggerCellLayoutEx::hitTest(bool rows, float coordinate) {
   RulerHit h;
   auto& list = rows ? *m_RowScales : *m_ColScales;
-  const int32_t c = Nearest(coordinate);
+  const int32_t c = RoundToInt32(coordinate);
   const int32_t d = rows ? m_OriY : m_OriX;
   const double minSize = rows ? kMinRowHeight : kMinColumnWidth;
   const CellSpan cell = lookup(rows, list, c);
@@ -309,14 +261,14 @@ void CDraggerCellLayoutEx::rulerMouseMove(bool rows, int button, float coordinat
     }
     return;
   }
-  if (button != ui::mbLeft) {
+  if (button != ui::MaskOf(ui::MouseButton::mbLeft)) {
     endRulerDrag();
     return;
   }
   // Moves over the other ruler during a drag carry no coordinate of this axis.
   if (rows != m_Drag.rows) return;
   if (ruler) ruler->setMousePointer(rows ? ui::ccSizeNS : ui::ccSizeWE);
-  const int32_t c = Nearest(coordinate);
+  const int32_t c = RoundToInt32(coordinate);
   const double delta = c - m_Drag.down;
   if (m_Drag.border + delta < m_Drag.minimum) return;
   const int32_t d = rows ? m_OriY : m_OriX;
@@ -347,11 +299,11 @@ void CDraggerCellLayoutEx::resnapElements() {
   for (ui::Control* c : m_Container->ControlsOfOwner()) {
     if (c == m_Container || c->ContainerHandle() != handle) continue;
     const double nearEdge = rows ? c->Top() : c->Left();
-    const int32_t farEdge = Nearest(nearEdge + (rows ? c->Height() : c->Width()));
-    const int32_t snappedNear = G::Snap(lookup(rows, oldList, Nearest(nearEdge)), nearEdge);
+    const int32_t farEdge = RoundToInt32(nearEdge + (rows ? c->Height() : c->Width()));
+    const int32_t snappedNear = G::Snap(lookup(rows, oldList, RoundToInt32(nearEdge)), nearEdge);
     const int32_t snappedFar = G::Snap(lookup(rows, oldList, farEdge), farEdge);
     const double newNear = G::MapBorderWithOrigin(oldList, newList, snappedNear, d, step);
-    const int32_t newFar = Nearest(G::MapBorderWithOrigin(oldList, newList, snappedFar, d, step));
+    const int32_t newFar = RoundToInt32(G::MapBorderWithOrigin(oldList, newList, snappedFar, d, step));
     if (rows) {
       c->setTop(newNear);
       c->setHeight(newFar - c->Top() + 1);

@@ -7,6 +7,7 @@
 
 #include "designer/drag/CellGeometry.h"
 #include "designer/drag/DragRect.h"
+#include "designer/drag/IDragLayout.h"
 #include "platform/ui/Surface.h"
 #include "platform/automation/Collection.h"
 
@@ -19,7 +20,7 @@ class CDraggerDriver;
 // public lists in page pixels (shown with an origin and grown on demand),
 // draws the table on the container and on two ruler surfaces beside it, and
 // lets the user resize columns and rows by dragging borders in the rulers.
-class CDraggerCellLayoutEx : public QObject {
+class CDraggerCellLayoutEx : public QObject, public IDragLayout {  // fixed name
   Q_OBJECT
 
 public:
@@ -34,37 +35,34 @@ public:
   explicit CDraggerCellLayoutEx(QObject* parent = nullptr);
   ~CDraggerCellLayoutEx() override;
 
-  bool Active() const { return m_Active; }
-  void SetDriver(ui::Surface* ContainerPictureBox, CDraggerDriver* dragger);
-  void SetScaleHeader(ui::Surface* ColScalePictureBox, ui::Surface* RowScalePictureBox);
-  void Start();
-  void ShutDown();
-  void Refresh(int32_t OriX, int32_t OriY);
-  void ResetScale_();
-  DragRect GetLocalCell(int32_t X, int32_t Y);
+  bool Active() const override { return m_Active; }
+  void SetDriver(ui::Surface* ContainerPictureBox, CDraggerDriver* dragger) override;
+  void SetScaleHeader(ui::Surface* ColScalePictureBox, ui::Surface* RowScalePictureBox);  // fixed name
+  void Start() override;
+  void ShutDown() override;
+  void Refresh(int32_t OriX, int32_t OriY) override;
+  void ResetScale_();  // fixed name
+  void ResetScale() override { ResetScale_(); }
+  DragRect GetLocalCell(int32_t X, int32_t Y) override;  // fixed name
 
   // The live lists: lookups and drawing append to them, visible to holders.
   automation::CollectionPtr ColScales() const { return m_ColScales; }
   automation::CollectionPtr RowScales() const { return m_RowScales; }
-  // Replaces the list by the items read as numbers (0 for an item that is
-  // not one); an empty or null collection leaves it unchanged. No redraw.
+  // Replaces the list by the items read as numbers (automation::LeadingNumber;
+  // 0 for an item that is not one); an empty or null collection leaves it unchanged. No redraw.
   void setColScales(const automation::CollectionPtr& NewOne);
   void setRowScales(const automation::CollectionPtr& NewOne);
 
-  float OriX() const { return static_cast<float>(m_OriX); }
-  float OriY() const { return static_cast<float>(m_OriY); }
+  float OriX() const override { return static_cast<float>(m_OriX); }  // fixed name
+  float OriY() const override { return static_cast<float>(m_OriY); }  // fixed name
 
   bool RulerDragging() const { return m_Dragging; }
 
-  void m_Dragger_OnMoving(bool& cancel, float& xLeft, float& yTop);
-  void m_Dragger_OnResizing(bool& cancel, tfcanvas::DragRect& lRect);
-
-  // Reads a text as a number from its start, 0 when it does not start with
-  // one (" 12.5px" gives 12.5).
-  static double LeadingNumber(const std::string& text);
+  void m_Dragger_OnMoving(bool& cancel, float& xLeft, float& yTop) override;
+  void m_Dragger_OnResizing(bool& cancel, tfcanvas::DragRect& lRect) override;
 
 signals:
-  void OnCellResized();
+  void OnCellResized();  // fixed name
 
 private:
   struct RulerHit {

@@ -11,9 +11,9 @@
 
 namespace tfcanvas {
 
-namespace {
-int32_t Nearest(double v) { return static_cast<int32_t>(automation::RoundHalfEven(v)); }
-}  // namespace
+// Every fractional value becomes an integer rounded half to even and range
+// checked (overflow 6), so a stored huge border cannot wrap.
+using automation::RoundToInt32;
 
 CDraggerDriver::CDraggerDriver(QObject* parent) : QObject(parent) {}
 
@@ -53,7 +53,7 @@ void CDraggerDriver::attach(IDragTarget* target) {
   m_Target = target;
   m_TargetControl = control;
   m_Container = container;
-  container->setScaleMode(ui::smPixels);
+  container->setScaleMode(ui::ScaleModeCode::smPixels);
   m_Connections.push_back(connect(container, &ui::Control::MouseDown, this,
                                   &CDraggerDriver::containerMouseDown, Qt::DirectConnection));
   m_Connections.push_back(connect(container, &ui::Control::MouseMove, this,
@@ -85,14 +85,14 @@ void CDraggerDriver::BindTarget(IDragTarget* Target, float X, float Y) {
   }
   attach(Target);
   ui::Control* control = targetControl();
-  const QPoint client(Nearest(X / automation::TwipsPerPixelX()), Nearest(Y / automation::TwipsPerPixelY()));
+  const QPoint client(RoundToInt32(X / automation::TwipsPerPixelX()), RoundToInt32(Y / automation::TwipsPerPixelY()));
   const QPoint down = ui::ScreenToClient(m_Container, ui::ClientToScreen(control, client));
   m_DownX = down.x();
   m_DownY = down.y();
   m_Dragging = true;
-  m_Mode = ModeMove;
-  m_StartLeft = Nearest(control->Left());
-  m_StartTop = Nearest(control->Top());
+  m_Mode = Mode::ModeMove;
+  m_StartLeft = RoundToInt32(control->Left());
+  m_StartTop = RoundToInt32(control->Top());
   m_HandleSize = DragGeometry::kHandleSize;
   computeHandles();
   redrawContainer();
@@ -113,14 +113,14 @@ void CDraggerDriver::Refresh() {
 
 bool CDraggerDriver::IsResizeCtrlVertex(float X, float Y) const {
   if (!targetControl()) return false;
-  return DragGeometry::HitTest(m_Handles, X, Y) != DragGeometry::kNoHandle;
+  return DragGeometry::HitTest(m_Handles, X, Y) != DragHandle::None;
 }
 
 void CDraggerDriver::computeHandles() {
   ui::Control* c = targetControl();
   if (!c) return;
-  m_Handles = DragGeometry::ComputeHandles(Nearest(c->Left()), Nearest(c->Top()), Nearest(c->Width()),
-                                           Nearest(c->Height()), m_HandleSize);
+  m_Handles = DragGeometry::ComputeHandles(RoundToInt32(c->Left()), RoundToInt32(c->Top()), RoundToInt32(c->Width()),
+                                           RoundToInt32(c->Height()), m_HandleSize);
 }
 
 void CDraggerDriver::redrawContainer() {
@@ -149,24 +149,24 @@ void CDraggerDriver::endDrag() {
 void CDraggerDriver::containerMouseDown(int /*button*/, int /*shift*/, float x, float y) {
   ui::Control* c = targetControl();
   if (!c) return;
-  const int hit = DragGeometry::HitTest(m_Handles, x, y);
-  if (hit == DragGeometry::kNoHandle) return;
+  const DragHandle hit = DragGeometry::HitTest(m_Handles, x, y);
+  if (hit == DragHandle::None) return;
   m_ActiveHandle = hit;
-  m_DownX = Nearest(x);
-  m_DownY = Nearest(y);
-  const ui::WinRect screen = ui::ScreenRectOf(c);
+  m_DownX = RoundToInt32(x);
+  m_DownY = RoundToInt32(y);
+  const automation::Rect screen = ui::ScreenRectOf(c);
   const QPoint origin = ui::ScreenToClient(m_Container, QPoint(screen.Left, screen.Top));
   const int32_t dx = origin.x() - screen.Left, dy = origin.y() - screen.Top;
   m_StartRect = {screen.Left + dx, screen.Top + dy, screen.Right + dx, screen.Bottom + dy};
   m_LastRect = m_StartRect;
-  m_Mode = ModeResize;
+  m_Mode = Mode::ModeResize;
   m_Dragging = true;
 }
 
 void CDraggerDriver::containerMouseMove(int button, int /*shift*/, float x, float y) {
   if (!targetControl() || !m_Container) return;
-  const int hit = DragGeometry::HitTest(m_Handles, x, y);
-  if (hit != DragGeometry::kNoHandle) {
+  const DragHandle hit = DragGeometry::HitTest(m_Handles, x, y);
+  if (hit != DragHandle::None) {
     m_Container->setMousePointer(DragGeometry::CursorFor(hit));
     m_SizingCursorShown = true;
   } else if (m_SizingCursorShown) {
@@ -174,11 +174,11 @@ void CDraggerDriver::containerMouseMove(int button, int /*shift*/, float x, floa
     m_SizingCursorShown = false;
   }
   if (!m_Dragging) return;
-  if (button != ui::mbLeft) {
+  if (button != ui::MaskOf(ui::MouseButton::mbLeft)) {
     endDrag();
     return;
   }
-  const bool changed = m_Mode == ModeResize ? resizeStep(x, y) : moveStep(x, y);
+  const bool changed = m_Mode == Mode::ModeResize ? resizeStep(x, y) : moveStep(x, y);
   // A listener may have released the target while handling the step.
   if (changed && targetControl()) {
     emit OnDraged();
@@ -209,8 +209,8 @@ bool CDraggerDriver::moveStep(float x, float y) {
 }
 
 bool CDraggerDriver::resizeStep(float x, float y) {
-  const int32_t dx = Nearest(x - static_cast<float>(m_DownX));
-  const int32_t dy = Nearest(y - static_cast<float>(m_DownY));
+  const int32_t dx = RoundToInt32(x - static_cast<float>(m_DownX));
+  const int32_t dy = RoundToInt32(y - static_cast<float>(m_DownY));
   DragRect lRect = DragGeometry::ResizeProposal(m_StartRect, m_ActiveHandle, dx, dy);
   bool cancel = false;
   emit OnResizing(cancel, lRect);

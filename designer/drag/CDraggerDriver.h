@@ -22,7 +22,7 @@ class CDraggerDriver : public QObject {
   Q_OBJECT
 
 public:
-  enum Mode { ModeMove = 1, ModeResize = 2 };
+  enum class Mode : int { ModeMove = 1, ModeResize = 2 };
 
   explicit CDraggerDriver(QObject* parent = nullptr);
   ~CDraggerDriver() override;
@@ -45,8 +45,8 @@ public:
   const DragGeometry::Handles& Handles() const { return m_Handles; }
   int32_t HandleSize() const { return m_HandleSize; }
   bool Dragging() const { return m_Dragging; }
-  int DragMode() const { return m_Mode; }
-  int ActiveHandle() const { return m_ActiveHandle; }
+  Mode DragMode() const { return m_Mode; }
+  DragHandle ActiveHandle() const { return m_ActiveHandle; }
 
 signals:
   void OnMoving(bool& cancel, float& xLeft, float& yTop);
@@ -76,14 +76,14 @@ private:
   bool m_SavedEnabled = true;
   int m_SavedCursor = 0;
   bool m_Dragging = false;
-  int m_Mode = ModeMove;
+  Mode m_Mode = Mode::ModeMove;
   int32_t m_DownX = 0;
   int32_t m_DownY = 0;
   int32_t m_StartLeft = 0;
   int32_t m_StartTop = 0;
   DragRect m_StartRect;
   DragRect m_LastRect;
-  int m_ActiveHandle = DragGeometry::kNoHandle;
+  DragHandle m_ActiveHandle = DragHandle::None;
   DragGeometry::Handles m_Handles{};
   int32_t m_HandleSize = DragGeometry::kHandleSize;
   bool m_SizingCursorShown = false;

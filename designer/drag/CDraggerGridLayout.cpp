@@ -15,17 +15,11 @@ CDraggerGridLayout::CDraggerGridLayout(QObject* parent) : QObject(parent) { setG
 CDraggerGridLayout::~CDraggerGridLayout() = default;
 
 void CDraggerGridLayout::SetDriver(ui::Surface* container, CDraggerDriver* dragger) {
-  for (auto& c : m_Connections) QObject::disconnect(c);
-  m_Connections.clear();
+  Disconnect(m_Connections);
   m_Container = container;
   m_Dragger = dragger;
-  if (dragger) {
-    m_Connections.push_back(connect(dragger, &CDraggerDriver::OnMoving, this,
-                                    &CDraggerGridLayout::m_Dragger_OnMoving, Qt::DirectConnection));
-    m_Connections.push_back(connect(dragger, &CDraggerDriver::OnResizing, this,
-                                    &CDraggerGridLayout::m_Dragger_OnResizing, Qt::DirectConnection));
-  }
-  if (container) container->setScaleMode(ui::smPixels);
+  m_Connections = ListenTo(dragger, this, this);
+  if (container) container->setScaleMode(ui::ScaleModeCode::smPixels);
 }
 
 void CDraggerGridLayout::Start() {
@@ -35,10 +29,23 @@ void CDraggerGridLayout::Start() {
 
 void CDraggerGridLayout::ShutDown() {
   m_Active = false;
-  if (!m_Container) return;
-  m_Container->setAutoRedraw(true);
-  m_Container->Cls();
-  m_Container->setAutoRedraw(false);
+  ClearBackground(m_Container);
+}
+
+void CDraggerGridLayout::Refresh(int32_t /*OriX*/, int32_t /*OriY*/) {
+  if (m_Active) drawGrid();
+}
+
+DragRect CDraggerGridLayout::GetLocalCell(int32_t X, int32_t Y) {
+  if (!m_Active) return {};
+  // Floor division, so that a point left of or above the container lies in
+  // the square before the origin.
+  const auto start = [this](int32_t v) {
+    const int32_t q = v / m_GridSize;
+    return (v % m_GridSize < 0 ? q - 1 : q) * m_GridSize;
+  };
+  const int32_t left = start(X), top = start(Y);
+  return {left, top, left + m_GridSize, top + m_GridSize};
 }
 
 void CDraggerGridLayout::setGridSize(int32_t value) {

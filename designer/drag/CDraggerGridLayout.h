@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "designer/drag/DragRect.h"
+#include "designer/drag/IDragLayout.h"
 #include "platform/ui/FillPattern.h"
 #include "platform/ui/Surface.h"
 
@@ -17,7 +18,7 @@ class CDraggerDriver;
 
 // Snaps the driver's proposals to a square grid measured from the
 // container's top-left corner, shown as one dot per grid point.
-class CDraggerGridLayout : public QObject {
+class CDraggerGridLayout : public QObject, public IDragLayout {  // fixed name
   Q_OBJECT
 
 public:
@@ -28,16 +29,22 @@ public:
   explicit CDraggerGridLayout(QObject* parent = nullptr);
   ~CDraggerGridLayout() override;
 
-  bool Active() const { return m_Active; }
-  void SetDriver(ui::Surface* container, CDraggerDriver* dragger);
-  void Start();
-  void ShutDown();
+  bool Active() const override { return m_Active; }
+  void SetDriver(ui::Surface* container, CDraggerDriver* dragger) override;
+  void Start() override;
+  void ShutDown() override;
+  // The grid has no origin: redraws it (while active).
+  void Refresh(int32_t OriX, int32_t OriY) override;
+  // The grid has no scales: nothing to reset.
+  void ResetScale() override {}
+  // The grid square whose top-left grid point is at or before the point.
+  DragRect GetLocalCell(int32_t X, int32_t Y) override;
 
   int32_t GridSize() const { return m_GridSize; }
   void setGridSize(int32_t value);
 
-  void m_Dragger_OnMoving(bool& cancel, float& xLeft, float& yTop);
-  void m_Dragger_OnResizing(bool& cancel, tfcanvas::DragRect& lRect);
+  void m_Dragger_OnMoving(bool& cancel, float& xLeft, float& yTop) override;
+  void m_Dragger_OnResizing(bool& cancel, tfcanvas::DragRect& lRect) override;
 
 private:
   void drawGrid();

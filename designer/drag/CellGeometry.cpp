@@ -9,9 +9,9 @@ namespace tfcanvas {
 using automation::Collection;
 using automation::CollectionPtr;
 
-namespace {
-int32_t Nearest(double v) { return static_cast<int32_t>(automation::RoundHalfEven(v)); }
-}  // namespace
+// Every fractional value becomes an integer rounded half to even and range
+// checked (overflow 6), so a stored huge border cannot wrap.
+using automation::RoundToInt32;
 
 long CellGeometry::Count(const Collection& borders) { return borders.Count(); }
 
@@ -20,7 +20,7 @@ double CellGeometry::BorderAt(const Collection& borders, long index) {
 }
 
 int32_t CellGeometry::IntBorderAt(const Collection& borders, long index) {
-  return Nearest(BorderAt(borders, index));
+  return RoundToInt32(BorderAt(borders, index));
 }
 
 void CellGeometry::Append(Collection& borders, double value) { borders.Add(automation::Variant(value)); }
@@ -45,10 +45,10 @@ CellSpan CellGeometry::FindCell(const Collection& borders, int32_t v) {
     // (40.5 against 40) is the cell's far border even though it rounds to v.
     const double p = item.ToDouble();
     if (p <= v) {
-      cell.lo = Nearest(p);
+      cell.lo = RoundToInt32(p);
       cell.loIndex = i;
     } else {
-      cell.hi = Nearest(p);
+      cell.hi = RoundToInt32(p);
       cell.hiIndex = i;
       break;
     }

@@ -6,15 +6,15 @@
 
 namespace tfcanvas {
 
-namespace {
-int32_t Nearest(double v) { return static_cast<int32_t>(automation::RoundHalfEven(v)); }
-}  // namespace
+// Every fractional value becomes an integer rounded half to even and range
+// checked (overflow 6), so a stored huge border cannot wrap.
+using automation::RoundToInt32;
 
 DragGeometry::Handles DragGeometry::ComputeHandles(int32_t left, int32_t top, int32_t width,
                                                    int32_t height, int32_t size) {
   const int32_t l = left, t = top, r = left + width, b = top + height, s = size;
-  const int32_t cx = Nearest((static_cast<double>(l) + r - s) / 2.0);
-  const int32_t cy = Nearest((static_cast<double>(t) + b - s) / 2.0);
+  const int32_t cx = RoundToInt32((static_cast<double>(l) + r - s) / 2.0);
+  const int32_t cy = RoundToInt32((static_cast<double>(t) + b - s) / 2.0);
   return {{
       {l - s, t - s, l, t},
       {cx, t - s, cx + s, t},
@@ -27,21 +27,21 @@ DragGeometry::Handles DragGeometry::ComputeHandles(int32_t left, int32_t top, in
   }};
 }
 
-int DragGeometry::HitTest(const Handles& handles, double x, double y) {
+DragHandle DragGeometry::HitTest(const Handles& handles, double x, double y) {
   for (int i = 0; i < 8; ++i) {
     const DragRect& h = handles[static_cast<size_t>(i)];
-    if (h.Left <= x && x <= h.Right && h.Top <= y && y <= h.Bottom) return i + 1;
+    if (h.Left <= x && x <= h.Right && h.Top <= y && y <= h.Bottom) return HandleFromNumber(i + 1);
   }
-  return kNoHandle;
+  return DragHandle::None;
 }
 
-int DragGeometry::CursorFor(int handle) {
+int DragGeometry::CursorFor(DragHandle handle) {
   static constexpr int kCursors[8] = {8, 7, 6, 9, 8, 7, 6, 9};
-  if (handle < 1 || handle > 8) return 0;
-  return kCursors[handle - 1];
+  if (handle == DragHandle::None) return 0;
+  return kCursors[HandleNumber(handle) - 1];
 }
 
-DragRect DragGeometry::ResizeProposal(const DragRect& start, int handle, int32_t dx, int32_t dy) {
+DragRect DragGeometry::ResizeProposal(const DragRect& start, DragHandle handle, int32_t dx, int32_t dy) {
   DragRect r = start;
   if (MovesLeft(handle)) r.Left += dx;
   if (MovesRight(handle)) r.Right += dx;
@@ -50,7 +50,7 @@ DragRect DragGeometry::ResizeProposal(const DragRect& start, int handle, int32_t
   return r;
 }
 
-bool DragGeometry::MovedEdgesEqual(int handle, const DragRect& a, const DragRect& b) {
+bool DragGeometry::MovedEdgesEqual(DragHandle handle, const DragRect& a, const DragRect& b) {
   if (MovesLeft(handle) && a.Left != b.Left) return false;
   if (MovesRight(handle) && a.Right != b.Right) return false;
   if (MovesTop(handle) && a.Top != b.Top) return false;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/automation/CaseFolding.h"
 #include "platform/automation/Object.h"
 #include "platform/automation/Variant.h"
 
@@ -95,10 +96,5 @@ private:
 };
 
 using CollectionPtr = std::shared_ptr<Collection>;
-
-// Simple Unicode case folding of UTF-8 text (each code point mapped to its
-// lower-case form after upper-casing, through the C.UTF-8 locale's tables), so
-// "Ä" and "ä" fold alike. Bytes that are not valid UTF-8 are kept unchanged.
-std::string FoldCase(std::string_view text);
 
 }  // namespace automation

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/automation/CaseFolding.h"
 #include "platform/automation/Date.h"
 
 namespace automation::text {
 
 std::string_view TrimBlanks(std::string_view s);
-bool EqualsAsciiNoCase(std::string_view a, std::string_view b);
 
 // Decimal text taken apart: sign, significant digits without a point and the
 // power of ten that applies to them (value = digits * 10^exponent).

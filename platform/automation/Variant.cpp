@@ -240,8 +240,8 @@ bool Variant::ToBoolean() const {
         case vtCurrency: return std::get<Currency>(v_).scaled != 0;
         case vtString: {
             std::string_view s = text::TrimBlanks(std::get<std::string>(v_));
-            if (text::EqualsAsciiNoCase(s, "True")) return true;
-            if (text::EqualsAsciiNoCase(s, "False")) return false;
+            if (EqualsAsciiNoCase(s, "True")) return true;
+            if (EqualsAsciiNoCase(s, "False")) return false;
             return NumberForConversion() != 0.0;
         }
         default: return NumberForConversion() != 0.0;

@@ -27,7 +27,8 @@ int32_t NextHandle() {
 }
 
 // Twips in one unit of each scale mode, horizontally or vertically.
-double TwipsPerUnit(int mode, bool horizontal) {
+double TwipsPerUnit(ScaleModeCode mode, bool horizontal) {
+  using enum ScaleModeCode;
   switch (mode) {
     case smTwips: return 1.0;
     case smPoints: return 20.0;
@@ -41,7 +42,7 @@ double TwipsPerUnit(int mode, bool horizontal) {
   }
 }
 
-double Convert(double value, int from, int to, bool horizontal) {
+double Convert(double value, ScaleModeCode from, ScaleModeCode to, bool horizontal) {
   if (from == to) return value;
   return value * TwipsPerUnit(from, horizontal) / TwipsPerUnit(to, horizontal);
 }
@@ -82,14 +83,14 @@ Control* Control::FromHandle(int32_t handle) {
 
 double Control::ContainerPixelsPerUnitX() const {
   const auto* parent = qobject_cast<const Control*>(parentWidget());
-  const int mode = parent ? parent->ScaleMode() : smTwips;
-  return mode == smPixels ? 1.0 : 1.0 / Convert(1.0, smPixels, mode, true);
+  const ScaleModeCode mode = parent ? parent->ScaleMode() : ScaleModeCode::smTwips;
+  return mode == ScaleModeCode::smPixels ? 1.0 : 1.0 / Convert(1.0, ScaleModeCode::smPixels, mode, true);
 }
 
 double Control::ContainerPixelsPerUnitY() const {
   const auto* parent = qobject_cast<const Control*>(parentWidget());
-  const int mode = parent ? parent->ScaleMode() : smTwips;
-  return mode == smPixels ? 1.0 : 1.0 / Convert(1.0, smPixels, mode, false);
+  const ScaleModeCode mode = parent ? parent->ScaleMode() : ScaleModeCode::smTwips;
+  return mode == ScaleModeCode::smPixels ? 1.0 : 1.0 / Convert(1.0, ScaleModeCode::smPixels, mode, false);
 }
 
 double Control::Left() const { return x() / ContainerPixelsPerUnitX(); }
@@ -126,33 +127,33 @@ void Control::Move(double left, double top) {
   move(ToPixels(left * ContainerPixelsPerUnitX()), ToPixels(top * ContainerPixelsPerUnitY()));
 }
 
-void Control::setScaleMode(int mode) {
-  if (mode < smTwips || mode > smHimetric) automation::Raise(automation::err::InvalidPropertyValue);
+void Control::setScaleMode(ScaleModeCode mode) {
+  if (mode < ScaleModeCode::smTwips || mode > ScaleModeCode::smHimetric) automation::Raise(automation::err::InvalidPropertyValue);
   m_ScaleMode = mode;
 }
 
 double Control::ScaleWidth() const { return ToUnitX(width()); }
 double Control::ScaleHeight() const { return ToUnitY(height()); }
 
-double Control::ScaleX(double value, int fromMode, int toMode) {
+double Control::ScaleX(double value, ScaleModeCode fromMode, ScaleModeCode toMode) {
   return Convert(value, fromMode, toMode, true);
 }
 
-double Control::ScaleY(double value, int fromMode, int toMode) {
+double Control::ScaleY(double value, ScaleModeCode fromMode, ScaleModeCode toMode) {
   return Convert(value, fromMode, toMode, false);
 }
 
 double Control::ToUnitX(double pixels) const {
-  return m_ScaleMode == smPixels ? pixels : Convert(pixels, smPixels, m_ScaleMode, true);
+  return m_ScaleMode == ScaleModeCode::smPixels ? pixels : Convert(pixels, ScaleModeCode::smPixels, m_ScaleMode, true);
 }
 double Control::ToUnitY(double pixels) const {
-  return m_ScaleMode == smPixels ? pixels : Convert(pixels, smPixels, m_ScaleMode, false);
+  return m_ScaleMode == ScaleModeCode::smPixels ? pixels : Convert(pixels, ScaleModeCode::smPixels, m_ScaleMode, false);
 }
 double Control::ToPixelX(double units) const {
-  return m_ScaleMode == smPixels ? units : Convert(units, m_ScaleMode, smPixels, true);
+  return m_ScaleMode == ScaleModeCode::smPixels ? units : Convert(units, m_ScaleMode, ScaleModeCode::smPixels, true);
 }
 double Control::ToPixelY(double units) const {
-  return m_ScaleMode == smPixels ? units : Convert(units, m_ScaleMode, smPixels, false);
+  return m_ScaleMode == ScaleModeCode::smPixels ? units : Convert(units, m_ScaleMode, ScaleModeCode::smPixels, false);
 }
 
 bool Control::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }

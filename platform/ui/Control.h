@@ -6,7 +6,8 @@
 
 namespace ui {
 
-enum ScaleModeCode : int {
+// The unit of a control's coordinates, numbered as the classic ScaleMode.
+enum class ScaleModeCode : int {
   smUser = 0,
   smTwips = 1,
   smPoints = 2,
@@ -48,13 +49,13 @@ class Control : public QWidget {
 
   // The unit of this control's own coordinates (mouse events, drawing, and
   // the placement of its children).
-  int ScaleMode() const { return m_ScaleMode; }
-  void setScaleMode(int mode);
+  ScaleModeCode ScaleMode() const { return m_ScaleMode; }
+  void setScaleMode(ScaleModeCode mode);
   double ScaleWidth() const;
   double ScaleHeight() const;
   // Converts a horizontal (ScaleX) or vertical (ScaleY) extent between units.
-  static double ScaleX(double value, int fromMode, int toMode);
-  static double ScaleY(double value, int fromMode, int toMode);
+  static double ScaleX(double value, ScaleModeCode fromMode, ScaleModeCode toMode);
+  static double ScaleY(double value, ScaleModeCode fromMode, ScaleModeCode toMode);
 
   // The control's own enabled flag (a disabled parent does not clear it).
   bool Enabled() const;
@@ -82,7 +83,9 @@ class Control : public QWidget {
 
  signals:
   // `button` is the button that changed for down/up and the held buttons for
-  // moves; x and y are in this control's ScaleMode unit.
+  // moves, `shift` the keys held; both are the classic integer masks (see
+  // MouseButton and ShiftKey in Input.h); x and y are in this control's
+  // ScaleMode unit.
   void MouseDown(int button, int shift, float x, float y);
   void MouseMove(int button, int shift, float x, float y);
   void MouseUp(int button, int shift, float x, float y);
@@ -107,7 +110,7 @@ class Control : public QWidget {
   void emitMouse(int kind, QMouseEvent* event);
 
   int32_t m_Handle;
-  int m_ScaleMode = smTwips;
+  ScaleModeCode m_ScaleMode = ScaleModeCode::smTwips;
   int m_MousePointer = 0;
   bool m_PressedInside = false;
 };

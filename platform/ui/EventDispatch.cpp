@@ -54,7 +54,7 @@ void ReportHandlerError(const QObject* source, const char* event) noexcept {
     const std::string text =
         r.number != 0 ? "Run-time error '" + std::to_string(r.number) + "':\n\n" + r.description
                       : r.description;
-    seam.MessageBox(text, vbOKOnly, vbCritical, "系统提示");
+    seam.MessageBox(text, MessageBoxButtons::vbOKOnly, MessageBoxIcon::vbCritical, "系统提示");
   } catch (...) {
     // Reporting must not become the next error to escape; standard error has it.
   }

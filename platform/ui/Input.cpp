@@ -6,17 +6,17 @@ namespace ui {
 
 int ButtonMaskOf(Qt::MouseButtons buttons) {
   int mask = 0;
-  if (buttons & Qt::LeftButton) mask |= mbLeft;
-  if (buttons & Qt::RightButton) mask |= mbRight;
-  if (buttons & Qt::MiddleButton) mask |= mbMiddle;
+  if (buttons & Qt::LeftButton) mask |= MaskOf(MouseButton::mbLeft);
+  if (buttons & Qt::RightButton) mask |= MaskOf(MouseButton::mbRight);
+  if (buttons & Qt::MiddleButton) mask |= MaskOf(MouseButton::mbMiddle);
   return mask;
 }
 
 int ShiftMaskOf(Qt::KeyboardModifiers modifiers) {
   int mask = 0;
-  if (modifiers & Qt::ShiftModifier) mask |= smShift;
-  if (modifiers & Qt::ControlModifier) mask |= smCtrl;
-  if (modifiers & Qt::AltModifier) mask |= smAlt;
+  if (modifiers & Qt::ShiftModifier) mask |= MaskOf(ShiftKey::smShift);
+  if (modifiers & Qt::ControlModifier) mask |= MaskOf(ShiftKey::smCtrl);
+  if (modifiers & Qt::AltModifier) mask |= MaskOf(ShiftKey::smAlt);
   return mask;
 }
 

@@ -6,9 +6,17 @@ class QKeyEvent;
 
 namespace ui {
 
-// Button mask: 1 left, 2 right, 4 middle. Shift mask: 1 shift, 2 ctrl, 4 alt.
-enum MouseButtonMask : int { mbLeft = 1, mbRight = 2, mbMiddle = 4 };
-enum ShiftMask : int { smShift = 1, smCtrl = 2, smAlt = 4 };
+// The mouse and key events carry the classic integer masks: buttons 1 left,
+// 2 right, 4 middle; keys 1 shift, 2 ctrl, 4 alt. The two are typed here so
+// that a button cannot be tested against a key mask; MaskOf and Holds are the
+// only places where they meet the integers.
+enum class MouseButton : int { mbLeft = 1, mbRight = 2, mbMiddle = 4 };
+enum class ShiftKey : int { smShift = 1, smCtrl = 2, smAlt = 4 };
+
+constexpr int MaskOf(MouseButton button) { return static_cast<int>(button); }
+constexpr int MaskOf(ShiftKey key) { return static_cast<int>(key); }
+constexpr bool Holds(int mask, MouseButton button) { return (mask & MaskOf(button)) != 0; }
+constexpr bool Holds(int mask, ShiftKey key) { return (mask & MaskOf(key)) != 0; }
 
 int ButtonMaskOf(Qt::MouseButtons buttons);
 int ShiftMaskOf(Qt::KeyboardModifiers modifiers);

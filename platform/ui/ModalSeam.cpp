@@ -26,12 +26,12 @@ ModalSeam* InstallModal(ModalSeam* seam) {
   return previous;
 }
 
-int MessageBoxCancelResult(int buttons) {
-  switch (buttons & 0xF) {
-    case vbOKOnly: return vbOK;
-    case vbAbortRetryIgnore: return vbAbort;
-    case vbYesNo: return vbNo;
-    default: return vbCancel;  // OK/Cancel, Yes/No/Cancel, Retry/Cancel
+MessageBoxResult MessageBoxCancelResult(MessageBoxButtons buttons) {
+  switch (buttons) {
+    case MessageBoxButtons::vbOKOnly: return MessageBoxResult::vbOK;
+    case MessageBoxButtons::vbAbortRetryIgnore: return MessageBoxResult::vbAbort;
+    case MessageBoxButtons::vbYesNo: return MessageBoxResult::vbNo;
+    default: return MessageBoxResult::vbCancel;  // OK/Cancel, Yes/No/Cancel, Retry/Cancel
   }
 }
 

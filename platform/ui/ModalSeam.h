@@ -13,7 +13,9 @@ namespace ui {
 
 class MenuEntry;
 
-enum MessageBoxButtons : int {
+// The classic message-box codes, typed so that a button set, an icon and an
+// answer cannot be mixed up; their integer values are the classic ones.
+enum class MessageBoxButtons : int {
   vbOKOnly = 0,
   vbOKCancel = 1,
   vbAbortRetryIgnore = 2,
@@ -21,14 +23,14 @@ enum MessageBoxButtons : int {
   vbYesNo = 4,
   vbRetryCancel = 5,
 };
-enum MessageBoxIcon : int {
+enum class MessageBoxIcon : int {
   vbNoIcon = 0,
   vbCritical = 16,
   vbQuestion = 32,
   vbExclamation = 48,
   vbInformation = 64,
 };
-enum MessageBoxResult : int {
+enum class MessageBoxResult : int {
   vbOK = 1,
   vbCancel = 2,
   vbAbort = 3,
@@ -57,9 +59,8 @@ class ModalSeam {
   virtual std::optional<std::string> SaveFileName(const std::string& filter,
                                                   const std::string& initialDir,
                                                   const std::string& title) = 0;
-  // `buttons` and `icon` as the vb* codes; returns a MessageBoxResult.
-  virtual int MessageBox(const std::string& text, int buttons, int icon,
-                         const std::string& title) = 0;
+  virtual MessageBoxResult MessageBox(const std::string& text, MessageBoxButtons buttons,
+                                      MessageBoxIcon icon, const std::string& title) = 0;
   // Runs the dialog modally and returns its result code (QDialog::Accepted...).
   virtual int ShowModal(QDialog& dialog) = 0;
 
@@ -82,6 +83,6 @@ ModalSeam& Modal();
 ModalSeam* InstallModal(ModalSeam* seam);
 
 // The answer a message box gives when it is closed without a choice.
-int MessageBoxCancelResult(int buttons);
+MessageBoxResult MessageBoxCancelResult(MessageBoxButtons buttons);
 
 }  // namespace ui

@@ -79,9 +79,11 @@ std::optional<std::string> QtModal::SaveFileName(const std::string& filter, cons
                                                  QString::fromStdString(ToQtFilter(filter))));
 }
 
-int QtModal::MessageBox(const std::string& text, int buttons, int icon, const std::string& title) {
+MessageBoxResult QtModal::MessageBox(const std::string& text, MessageBoxButtons buttons, MessageBoxIcon icon,
+                                     const std::string& title) {
   QMessageBox::Icon qicon = QMessageBox::NoIcon;
-  switch (icon & 0x70) {
+  switch (icon) {
+    using enum MessageBoxIcon;
     case vbCritical: qicon = QMessageBox::Critical; break;
     case vbQuestion: qicon = QMessageBox::Question; break;
     case vbExclamation: qicon = QMessageBox::Warning; break;
@@ -89,7 +91,8 @@ int QtModal::MessageBox(const std::string& text, int buttons, int icon, const st
     default: break;
   }
   QMessageBox::StandardButtons set;
-  switch (buttons & 0xF) {
+  switch (buttons) {
+    using enum MessageBoxButtons;
     case vbOKCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
     case vbAbortRetryIgnore: set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     case vbYesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
@@ -100,13 +103,13 @@ int QtModal::MessageBox(const std::string& text, int buttons, int icon, const st
   QMessageBox box(qicon, QString::fromStdString(title), QString::fromStdString(text), set);
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Ok: return vbOK;
-    case QMessageBox::Cancel: return vbCancel;
-    case QMessageBox::Abort: return vbAbort;
-    case QMessageBox::Retry: return vbRetry;
-    case QMessageBox::Ignore: return vbIgnore;
-    case QMessageBox::Yes: return vbYes;
-    case QMessageBox::No: return vbNo;
+    case QMessageBox::Ok: return MessageBoxResult::vbOK;
+    case QMessageBox::Cancel: return MessageBoxResult::vbCancel;
+    case QMessageBox::Abort: return MessageBoxResult::vbAbort;
+    case QMessageBox::Retry: return MessageBoxResult::vbRetry;
+    case QMessageBox::Ignore: return MessageBoxResult::vbIgnore;
+    case QMessageBox::Yes: return MessageBoxResult::vbYes;
+    case QMessageBox::No: return MessageBoxResult::vbNo;
     default: return MessageBoxCancelResult(buttons);
   }
 }

@@ -89,7 +89,8 @@ std::optional<std::string> ScriptedModal::SaveFileName(const std::string& filter
   return Take(m_Save);
 }
 
-int ScriptedModal::MessageBox(const std::string& text, int buttons, int icon, const std::string& title) {
+MessageBoxResult ScriptedModal::MessageBox(const std::string& text, MessageBoxButtons buttons, MessageBoxIcon icon,
+                                           const std::string& title) {
   Question q;
   q.kind = Kind::MessageBox;
   q.text = text;
@@ -98,7 +99,7 @@ int ScriptedModal::MessageBox(const std::string& text, int buttons, int icon, co
   q.title = title;
   m_Questions.push_back(std::move(q));
   if (m_Messages.empty()) return MessageBoxCancelResult(buttons);
-  const int answer = m_Messages.front();
+  const MessageBoxResult answer = m_Messages.front();
   m_Messages.pop_front();
   return answer;
 }

@@ -31,8 +31,8 @@ class ScriptedModal : public ModalSeam {
     std::string title;   // message box / file dialog title
     std::string filter;
     std::string initialDir;
-    int buttons = 0;
-    int icon = 0;
+    MessageBoxButtons buttons = MessageBoxButtons::vbOKOnly;
+    MessageBoxIcon icon = MessageBoxIcon::vbNoIcon;
     std::string menuName;
     std::optional<QPoint> at;
     std::vector<MenuEntryState> menu;  // every entry below the menu, depth first
@@ -49,7 +49,7 @@ class ScriptedModal : public ModalSeam {
   void QueueColor(std::optional<uint32_t> color) { m_Colors.push_back(color); }
   void QueueOpenFileName(std::optional<std::string> path) { m_Open.push_back(std::move(path)); }
   void QueueSaveFileName(std::optional<std::string> path) { m_Save.push_back(std::move(path)); }
-  void QueueMessageBoxResult(int result) { m_Messages.push_back(result); }
+  void QueueMessageBoxResult(MessageBoxResult result) { m_Messages.push_back(result); }
   // Called with the dialog in place of the user; returns the result code.
   void QueueModal(std::function<int(QDialog&)> handler) { m_Modals.push_back(std::move(handler)); }
 
@@ -66,7 +66,8 @@ class ScriptedModal : public ModalSeam {
                                           const std::string& title) override;
   std::optional<std::string> SaveFileName(const std::string& filter, const std::string& initialDir,
                                           const std::string& title) override;
-  int MessageBox(const std::string& text, int buttons, int icon, const std::string& title) override;
+  MessageBoxResult MessageBox(const std::string& text, MessageBoxButtons buttons, MessageBoxIcon icon,
+                              const std::string& title) override;
   int ShowModal(QDialog& dialog) override;
 
  private:
@@ -76,7 +77,7 @@ class ScriptedModal : public ModalSeam {
   std::deque<std::optional<uint32_t>> m_Colors;
   std::deque<std::optional<std::string>> m_Open;
   std::deque<std::optional<std::string>> m_Save;
-  std::deque<int> m_Messages;
+  std::deque<MessageBoxResult> m_Messages;
   std::deque<std::function<int(QDialog&)>> m_Modals;
 };
 

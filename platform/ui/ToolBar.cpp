@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "platform/automation/CaseFolding.h"
 #include "platform/automation/Error.h"
 #include "platform/ui/EventDispatch.h"
 
@@ -16,13 +17,7 @@ namespace {
 constexpr long kElementNotFound = 35601;
 constexpr long kKeyNotUnique = 35602;
 
-bool SameKey(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
+bool SameKey(const std::string& a, const std::string& b) { return automation::EqualsNoCase(a, b); }
 
 }  // namespace
 

@@ -19,12 +19,12 @@ class ToolBar : public QWidget {
   explicit ToolBar(QWidget* parent = nullptr);
   ~ToolBar() override;
 
-  // Appends a button. Keys are unique ignoring ASCII case; an empty key is
+  // Appends a button. Keys are unique ignoring letter case; an empty key is
   // allowed (such a button cannot be looked up by key). A duplicate key fails
   // with error 35602.
   ToolButton* AddButton(const std::string& key, const std::string& caption = {},
                         int style = tbrDefault);
-  // By key (ignoring ASCII case) or by 1-based index; error 35601 when absent.
+  // By key (ignoring letter case) or by 1-based index; error 35601 when absent.
   ToolButton* Buttons(const std::string& key) const;
   ToolButton* Buttons(int index) const;
   ToolButton* FindButton(const std::string& key) const;  // null when absent

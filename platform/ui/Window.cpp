@@ -36,7 +36,7 @@ QPoint ScreenToClient(const QWidget* window, QPoint screen) {
   return window ? window->mapFromGlobal(screen) : screen;
 }
 
-WinRect ScreenRectOf(const QWidget* window) {
+automation::Rect ScreenRectOf(const QWidget* window) {
   if (!window) return {};
   QRect r = window->isWindow() ? window->frameGeometry() : window->geometry();
   if (!window->isWindow() && window->parentWidget())

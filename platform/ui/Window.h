@@ -2,7 +2,7 @@
 
 #include <QPoint>
 
-#include "platform/ui/WinRect.h"
+#include "platform/automation/Rect.h"
 
 class QWidget;
 
@@ -18,6 +18,6 @@ void ResumeDrawing(QWidget* window);
 QPoint ClientToScreen(const QWidget* window, QPoint client);
 QPoint ScreenToClient(const QWidget* window, QPoint screen);
 // The window's outer rectangle in screen coordinates.
-WinRect ScreenRectOf(const QWidget* window);
+automation::Rect ScreenRectOf(const QWidget* window);
 
 }  // namespace ui

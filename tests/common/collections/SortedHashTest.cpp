@@ -90,9 +90,9 @@ TEST(CHashObject, NonObjectValuesAndDefaultsRaiseObjectRequired) {
 
 TEST(CHashVariant, OrdersKeysAsNumbersOrAsTextByMode) {
     CHashVariant numbers;
-    numbers.setSortMode(tallycore::smNumber);
+    numbers.setSortMode(tallycore::EnumSortMode::smNumber);
     CHashVariant texts;
-    EXPECT_EQ(texts.SortMode(), tallycore::smString);
+    EXPECT_EQ(texts.SortMode(), tallycore::EnumSortMode::smString);
     for (const char* k : {"10", "9", "100"}) {
         numbers.SetItem(k, Variant(k));
         texts.SetItem(k, Variant(k));
@@ -107,16 +107,16 @@ TEST(CHashVariant, OrdersKeysAsNumbersOrAsTextByMode) {
     EXPECT_EQ(numbers.GetItem("9"), Variant("nine"));
 
     // Changing the mode does not re-sort; lookups use the new comparison.
-    numbers.setSortMode(tallycore::smString);
+    numbers.setSortMode(tallycore::EnumSortMode::smString);
     EXPECT_EQ(Keys(numbers), (std::vector<std::string>{"9", "10", "100"}));
     EXPECT_TRUE(RaisesError([&] { numbers.setSortMode(static_cast<tallycore::EnumSortMode>(2)); },
                             err::InvalidPropertyValue));
-    EXPECT_EQ(numbers.SortMode(), tallycore::smString);
+    EXPECT_EQ(numbers.SortMode(), tallycore::EnumSortMode::smString);
 }
 
 TEST(CHashVariant, NumberModeMatchesKeysByTheirLeadingNumber) {
     CHashVariant h;
-    h.setSortMode(tallycore::smNumber);
+    h.setSortMode(tallycore::EnumSortMode::smNumber);
     h.SetItem("5", Variant(5));
     EXPECT_EQ(h.GetItem("5.0"), Variant(5));
     EXPECT_EQ(h.GetItem("05"), Variant(5));
@@ -126,22 +126,6 @@ TEST(CHashVariant, NumberModeMatchesKeysByTheirLeadingNumber) {
     EXPECT_EQ(h.Count(), 2);
     EXPECT_EQ(h.GetItem("0"), Variant("also zero"));
     EXPECT_EQ(h.Key(0), "abc");
-}
-
-TEST(SortedTable, LeadingNumberReadsTheNumberThatStartsTheText) {
-    struct Case {
-        const char* text;
-        double expected;
-    };
-    const Case cases[] = {
-        {"5", 5},        {"5.0", 5},      {"05", 5},          {"  -2.5e1x", -25}, {".5", 0.5},
-        {"5.", 5},       {"+3", 3},       {"1d2", 100},       {"1e", 1},          {"1e+", 1},
-        {"abc", 0},      {"", 0},         {"-", 0},           {".", 0},           {"12,5", 12},
-        {"1 2", 1},      {"1e-999", 0},   {"3.25E-2", 0.0325},
-    };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(tallycore::SortedTable::LeadingNumber(c.text), c.expected) << c.text;
-    EXPECT_EQ(tallycore::SortedTable::LeadingNumber("1e999"), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(tallycore::SortedTable::LeadingNumber("-1e999"), -std::numeric_limits<double>::infinity());
 }
 
 TEST(CHashVariant, GetItemFallsBackToTheDefaultThenNull) {

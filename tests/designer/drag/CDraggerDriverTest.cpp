@@ -98,8 +98,8 @@ TEST(CDraggerDriver, HandleDragResizesAndFlipsPastTheOppositeEdge) {
 
   // Handle 5, bottom-right: (200..207, 120..127).
   Press(p.page.get(), {203, 123});
-  EXPECT_EQ(p.driver.DragMode(), CDraggerDriver::ModeResize);
-  EXPECT_EQ(p.driver.ActiveHandle(), 5);
+  EXPECT_EQ(p.driver.DragMode(), CDraggerDriver::Mode::ModeResize);
+  EXPECT_EQ(p.driver.ActiveHandle(), DragHandle::BottomRight);
   Move(p.page.get(), {213, 128});
   ASSERT_EQ(proposals.size(), 1u);
   EXPECT_EQ(proposals[0], (DragRect{100, 80, 210, 125}));
@@ -111,7 +111,7 @@ TEST(CDraggerDriver, HandleDragResizesAndFlipsPastTheOppositeEdge) {
   const DragRect h8 = p.driver.Handles()[7];
   EXPECT_EQ(p.driver.HandleSize(), 7);
   Press(p.page.get(), {h8.Left + 3, h8.Top + 3});
-  EXPECT_EQ(p.driver.ActiveHandle(), 8);
+  EXPECT_EQ(p.driver.ActiveHandle(), DragHandle::LeftMiddle);
   Move(p.page.get(), {h8.Left + 153, h8.Top + 3});
   EXPECT_EQ(proposals.back(), (DragRect{250, 80, 210, 125}));
   EXPECT_EQ(t->geometry(), QRect(210, 80, 40, 45));

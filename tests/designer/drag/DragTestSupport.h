@@ -17,7 +17,7 @@ namespace tfcanvas::testing {
 // driver treats its style toolbar.
 class TestTarget : public ui::Control, public IDragTarget {
 public:
-  explicit TestTarget(QWidget* parent) : ui::Control(parent) { setScaleMode(ui::smPixels); }
+  explicit TestTarget(QWidget* parent) : ui::Control(parent) { setScaleMode(ui::ScaleModeCode::smPixels); }
   ui::Control* DragControl() override { return this; }
   void BindStyleToolBar(ui::ToolBar* styleToolbar) override {
     ++toolbarCalls;
@@ -47,7 +47,7 @@ inline QRgb Rgb(uint32_t color) { return ui::ToQColor(color).rgb(); }
 struct DriverPage {
   explicit DriverPage(int width = 400, int height = 300) {
     page = std::make_unique<ui::Surface>();
-    page->setScaleMode(ui::smPixels);
+    page->setScaleMode(ui::ScaleModeCode::smPixels);
     page->resize(width, height);
     page->setBackColor(ui::kWhite);
     page->show();

@@ -40,7 +40,7 @@ TEST(ControlTest, PlacementIsInTheContainersUnit) {
   EXPECT_EQ(child->geometry(), QRect(10, 20, 30, 40));
   EXPECT_EQ(child->Width(), 30 * tpp);
 
-  form.setScaleMode(ui::smPixels);
+  form.setScaleMode(ui::ScaleModeCode::smPixels);
   EXPECT_EQ(child->Left(), 10);
   child->setLeft(12.5);  // half to even
   child->setTop(13.5);
@@ -58,10 +58,10 @@ TEST(ControlTest, PlacementIsInTheContainersUnit) {
 
 TEST(ControlTest, ScaleConversions) {
   const double tpp = ui::ScreenTwipsPerPixelX();
-  EXPECT_EQ(ui::Control::ScaleX(10, ui::smPixels, ui::smTwips), 10 * tpp);
-  EXPECT_EQ(ui::Control::ScaleY(1440, ui::smTwips, ui::smInches), 1);
-  EXPECT_EQ(ui::Control::ScaleX(1, ui::smInches, ui::smPoints), 72);
-  EXPECT_THROW(ui::Control::ScaleX(1, ui::smUser, ui::smTwips), std::exception);
+  EXPECT_EQ(ui::Control::ScaleX(10, ui::ScaleModeCode::smPixels, ui::ScaleModeCode::smTwips), 10 * tpp);
+  EXPECT_EQ(ui::Control::ScaleY(1440, ui::ScaleModeCode::smTwips, ui::ScaleModeCode::smInches), 1);
+  EXPECT_EQ(ui::Control::ScaleX(1, ui::ScaleModeCode::smInches, ui::ScaleModeCode::smPoints), 72);
+  EXPECT_THROW(ui::Control::ScaleX(1, ui::ScaleModeCode::smUser, ui::ScaleModeCode::smTwips), std::exception);
 }
 
 TEST(ControlTest, CursorCodesMapToQtCursors) {
@@ -129,8 +129,8 @@ TEST(WindowTest, PointMappingAndScreenRectangles) {
   const QPoint origin = form.mapToGlobal(QPoint(0, 0));
   EXPECT_EQ(ui::ClientToScreen(child, QPoint(1, 2)), origin + QPoint(21, 32));
   EXPECT_EQ(ui::ScreenToClient(child, origin + QPoint(21, 32)), QPoint(1, 2));
-  const ui::WinRect r = ui::ScreenRectOf(child);
-  EXPECT_EQ(r, (ui::WinRect{origin.x() + 20, origin.y() + 30, origin.x() + 60, origin.y() + 40}));
+  const automation::Rect r = ui::ScreenRectOf(child);
+  EXPECT_EQ(r, (automation::Rect{origin.x() + 20, origin.y() + 30, origin.x() + 60, origin.y() + 40}));
 }
 
 TEST(WindowTest, SuspendAndResumeNest) {

@@ -69,8 +69,8 @@ TEST_F(EventDispatchTest, TheSeamShowsTheErrorOnlyWhenTheHostAsksForIt) {
   const auto& q = modal.LastQuestion();
   EXPECT_EQ(q.kind, ui::ScriptedModal::Kind::MessageBox);
   EXPECT_EQ(q.text, "Run-time error '6':\n\nOverflow");
-  EXPECT_EQ(q.buttons, ui::vbOKOnly);
-  EXPECT_EQ(q.icon, ui::vbCritical);
+  EXPECT_EQ(q.buttons, ui::MessageBoxButtons::vbOKOnly);
+  EXPECT_EQ(q.icon, ui::MessageBoxIcon::vbCritical);
 }
 
 TEST_F(EventDispatchTest, PaintResizeAndToolBarHandlersAreGuardedToo) {

@@ -39,10 +39,10 @@ struct InputTest : ::testing::Test {
     form.setGeometry(50, 50, 300, 200);
     page = new ui::Control(&form);
     page->setGeometry(10, 10, 280, 180);
-    page->setScaleMode(ui::smPixels);
+    page->setScaleMode(ui::ScaleModeCode::smPixels);
     element = new ui::Control(page);
     element->setGeometry(40, 30, 50, 20);
-    element->setScaleMode(ui::smPixels);
+    element->setScaleMode(ui::ScaleModeCode::smPixels);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   }
@@ -84,8 +84,8 @@ TEST_F(InputTest, ButtonAndShiftMasks) {
 TEST_F(InputTest, MovesReportHeldButtonsAndTheControlsUnit) {
   std::vector<MouseCall> log;
   Record(page, log);
-  page->setScaleMode(ui::smTwips);
-  const float tpp = float(ui::Control::ScaleX(1, ui::smPixels, ui::smTwips));
+  page->setScaleMode(ui::ScaleModeCode::smTwips);
+  const float tpp = float(ui::Control::ScaleX(1, ui::ScaleModeCode::smPixels, ui::ScaleModeCode::smTwips));
   QTest::mouseMove(window(), onPage(3, 4));
   QTest::mousePress(window(), Qt::LeftButton, {}, onPage(3, 4));
   QTest::mouseMove(window(), onPage(7, 9));

@@ -72,7 +72,7 @@ TEST(ModalTest, ScopedSeamIsCurrentAndAnswersFromItsQueues) {
   {
     ui::ScopedModal scope(modal);
     ASSERT_EQ(&ui::Modal(), &modal);
-    modal.QueueMessageBoxResult(ui::vbYes);
+    modal.QueueMessageBoxResult(ui::MessageBoxResult::vbYes);
     modal.QueueColor(0x123456);
     modal.QueueOpenFileName(std::string("/tmp/a.xml"));
     modal.QueueModal([](QDialog& d) {
@@ -80,11 +80,11 @@ TEST(ModalTest, ScopedSeamIsCurrentAndAnswersFromItsQueues) {
       return d.result();
     });
 
-    EXPECT_EQ(ui::Modal().MessageBox("保存吗？", ui::vbYesNoCancel, ui::vbQuestion, "系统提示"), ui::vbYes);
+    EXPECT_EQ(ui::Modal().MessageBox("保存吗？", ui::MessageBoxButtons::vbYesNoCancel, ui::MessageBoxIcon::vbQuestion, "系统提示"), ui::MessageBoxResult::vbYes);
     // Unscripted questions get a cancelled dialog's answer.
-    EXPECT_EQ(ui::Modal().MessageBox("a", ui::vbYesNoCancel, 0, ""), ui::vbCancel);
-    EXPECT_EQ(ui::Modal().MessageBox("a", ui::vbYesNo, 0, ""), ui::vbNo);
-    EXPECT_EQ(ui::Modal().MessageBox("a", ui::vbOKOnly, ui::vbExclamation, ""), ui::vbOK);
+    EXPECT_EQ(ui::Modal().MessageBox("a", ui::MessageBoxButtons::vbYesNoCancel, ui::MessageBoxIcon::vbNoIcon, ""), ui::MessageBoxResult::vbCancel);
+    EXPECT_EQ(ui::Modal().MessageBox("a", ui::MessageBoxButtons::vbYesNo, ui::MessageBoxIcon::vbNoIcon, ""), ui::MessageBoxResult::vbNo);
+    EXPECT_EQ(ui::Modal().MessageBox("a", ui::MessageBoxButtons::vbOKOnly, ui::MessageBoxIcon::vbExclamation, ""), ui::MessageBoxResult::vbOK);
     EXPECT_EQ(ui::Modal().ChooseColor(0xFF), std::optional<uint32_t>(0x123456));
     EXPECT_EQ(ui::Modal().ChooseColor(0xFF), std::nullopt);
     EXPECT_EQ(ui::Modal().ChooseFont(QFont("宋体")), std::nullopt);
@@ -98,8 +98,8 @@ TEST(ModalTest, ScopedSeamIsCurrentAndAnswersFromItsQueues) {
     const auto& asked = modal.Questions();
     ASSERT_EQ(asked.size(), 11u);
     EXPECT_EQ(asked[0].text, "保存吗？");
-    EXPECT_EQ(asked[0].buttons, ui::vbYesNoCancel);
-    EXPECT_EQ(asked[0].icon, ui::vbQuestion);
+    EXPECT_EQ(asked[0].buttons, ui::MessageBoxButtons::vbYesNoCancel);
+    EXPECT_EQ(asked[0].icon, ui::MessageBoxIcon::vbQuestion);
     EXPECT_EQ(asked[0].title, "系统提示");
     EXPECT_EQ(asked[4].color, 0xFFu);
     EXPECT_EQ(asked[7].filter, "Layout|*.xml");

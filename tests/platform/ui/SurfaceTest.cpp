@@ -21,7 +21,7 @@ QRgb Px(uint32_t color) { return ui::ToQColor(color).rgb(); }
 struct SurfaceTest : ::testing::Test {
   void SetUp() override {
     surface.resize(120, 80);
-    surface.setScaleMode(ui::smPixels);
+    surface.setScaleMode(ui::ScaleModeCode::smPixels);
     surface.setBackColor(ui::kWhite);
     surface.setAutoRedraw(true);
     surface.Cls();
@@ -232,7 +232,7 @@ TEST_F(SurfaceTest, PrintAdvancesTheCurrentPosition) {
 }
 
 TEST_F(SurfaceTest, TwipCoordinatesFollowTheScreenDensity) {
-  surface.setScaleMode(ui::smTwips);
+  surface.setScaleMode(ui::ScaleModeCode::smTwips);
   const double tx = ui::ScreenTwipsPerPixelX();
   const double ty = ui::ScreenTwipsPerPixelY();
   surface.Box(10 * tx, 20 * ty, 12 * tx, 22 * ty, kRed, true);
@@ -285,7 +285,7 @@ TEST_F(SurfaceTest, BadDrawingSettingsAreRefused) {
   EXPECT_THROW(surface.setFillStyle(8), std::exception);
   EXPECT_THROW(surface.setDrawWidth(0), std::exception);
   EXPECT_THROW(surface.setFontSize(0), std::exception);
-  EXPECT_THROW(surface.setScaleMode(9), std::exception);
+  EXPECT_THROW(surface.setScaleMode(static_cast<ui::ScaleModeCode>(9)), std::exception);
   EXPECT_EQ(surface.FillStyle(), ui::fsTransparent);
 }
 

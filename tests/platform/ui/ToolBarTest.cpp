@@ -88,6 +88,9 @@ TEST_F(ToolBarTest, ButtonsAreFoundByKeyOrIndex) {
   }
   EXPECT_THROW(bar.Buttons(0), automation::Error);
   EXPECT_THROW(bar.AddButton("tbfntbold"), automation::Error);
+  // Keys fold letter case beyond ASCII, as every keyed lookup does.
+  ui::ToolButton* umlaut = bar.AddButton("tbÄnderung", "Ä");
+  EXPECT_EQ(bar.Buttons("TBäNDERUNG"), umlaut);
   bold->setToolTipText("粗体");
   EXPECT_EQ(bold->ToolTipText(), "粗体");
 }

@@ -1,0 +1,558 @@
+#include "designer/surface/layoutField.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "designer/surface/frmPropField.h"
+#include "designer/surface/mCommFunc.h"
+#include "platform/automation/Display.h"
+#include "platform/automation/Error.h"
+#include "platform/automation/Rounding.h"
+#include "platform/automation/TextForms.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/ToolButton.h"
+
+namespace tfcanvas {
+
+namespace {
+
+constexpr uint32_t kFieldMark = 0xFF0000;  // blue
+constexpr int16_t kRightButton = 2;
+
+// A stored element may carry any 32-bit position and size. The control keeps
+// a persistent image of its whole area, so its size is bounded (a page of a
+// metre at 96 dpi still fits); positions stay far from where Qt's integer
+// geometry would overflow.
+constexpr double kMaxExtent = 4096;
+constexpr double kMaxPosition = QWIDGETSIZE_MAX;
+
+int ToPixels(double value, double low, double high) {
+  return static_cast<int>(automation::RoundHalfEven(std::clamp(value, low, high)));
+}
+
+// Twips from a pixel extent; values beyond 32 bits saturate.
+int32_t ToTwips(double value) {
+  constexpr double low = std::numeric_limits<int32_t>::min();
+  constexpr double high = std::numeric_limits<int32_t>::max();
+  return automation::RoundToInt32(std::clamp(automation::RoundHalfEven(value), low, high));
+}
+
+int Nearest(double value) {
+  return static_cast<int>(automation::RoundHalfEven(value));
+}
+
+// The default random source: gaps of 1, 2 or 3 pixels, equally likely.
+int RandomGap() {
+  static std::mt19937 engine{std::random_device{}()};
+  return std::uniform_int_distribution<int>(1, 3)(engine);
+}
+
+}  // namespace
+
+layoutField::layoutField(QWidget* parent)
+    : ui::Surface(parent), m_OwnFont(std::make_shared<automation::Font>()), m_BarGap(RandomGap) {
+  setScaleMode(ui::smPixels);
+  setDrawFont(ui::ToQFont(*m_OwnFont));
+
+  m_txtEdit = new QLineEdit(this);
+  m_txtEdit->setObjectName(QStringLiteral("txtEdit"));
+  m_txtEdit->setFrame(false);
+  m_txtEdit->hide();
+  m_txtEdit->installEventFilter(this);
+
+  buildMenu();
+
+  connect(this, &ui::Control::MouseDown, this, &layoutField::onPress);
+  connect(this, &ui::Control::MouseMove, this, &layoutField::onMove);
+  connect(this, &ui::Control::DblClick, this, &layoutField::EditContent);
+  connect(this, &ui::Control::Resize, this, &layoutField::onResized);
+}
+
+layoutField::~layoutField() {
+  if (m_ToolbarConnection) disconnect(m_ToolbarConnection);
+}
+
+void layoutField::buildMenu() {
+  m_mnuRoot = new ui::PopupMenu("mnuRoot", "layout.field", this);
+  ui::PopupMenu& m = *m_mnuRoot;
+  const auto on = [this](ui::MenuEntry* entry, auto action) {
+    connect(entry, &ui::MenuEntry::Click, this, action);
+    return entry;
+  };
+  on(m.AddEntry("mnuEditValue", "编辑内容"), [this] { EditContent(); });
+  on(m.AddEntry("mnuFldRender", "录入控制"), [this] {
+    const CEntityElement& e = loadedElement();
+    if (e.TypeCode() == betField) emit OnEditFieldRender(e.Name());
+  })->setVisible(false);
+  m.AddSeparator("mnuSep1");
+  on(m.AddEntry("mnuFont", "字体"), [this] { chooseFont(); });
+  on(m.AddEntry("mnuFontColor", "字体颜色"), [this] { chooseFontColor(); })->setVisible(false);
+  on(m.AddEntry("mnuBackColor", "背景颜色"), [this] { chooseBackColor(); })->setVisible(false);
+  ui::MenuEntry* align = m.AddEntry("mnuAlign", "对齐方式");
+  on(align->AddEntry("mnuAlignLeft", "靠左对齐"), [this] { setAlign(0); });
+  on(align->AddEntry("mnuAlignCenter", "居中对齐"), [this] { setAlign(2); });
+  on(align->AddEntry("mnuAlignRight", "靠右对齐"), [this] { setAlign(1); });
+  ui::MenuEntry* border = m.AddEntry("mnuBorder", "边框");
+  on(border->AddEntry("mnuBorderAll", "有边框"), [this] { setBorder(1); });
+  on(border->AddEntry("mnuBorderNone", "无边框"), [this] { setBorder(0); });
+  on(border->AddEntry("mnuBorderBottom", "下边线"), [this] { setBorder(2); })->setVisible(false);
+  m.AddSeparator("mnuSep2");
+  on(m.AddEntry("mnuMoveTop", "移至顶层"), [this] { ZOrder(0); });
+  on(m.AddEntry("mnuMoveBtn", "移至底层"), [this] { ZOrder(1); });
+  m.AddSeparator("mnuSep3");
+  on(m.AddEntry("mnuDelete", "删除"), [this] {
+    if (m_Loaded && m_Element) emit OnDelete(m_Element->Name());
+  });
+}
+
+CEntityElement& layoutField::loadedElement() const {
+  if (!m_Loaded || !m_Element) automation::Raise(automation::err::ObjectNotSet);
+  return *m_Element;
+}
+
+// ---- loading and write-back ----
+
+void layoutField::LoadEntity(const CEntityElementPtr& eleEnty, float OriX, float OriY) {
+  if (!eleEnty) return;
+  m_Element = eleEnty;
+  const double tx = automation::TwipsPerPixelX();
+  const double ty = automation::TwipsPerPixelY();
+  const double left = m_Element->Left() / tx - OriX;
+  const double top = m_Element->Top() / ty - OriY;
+  const double width = m_Element->Width() / tx;
+  const double height = m_Element->Height() / ty;
+  // An origin that is no number leaves the control where it was.
+  if (std::isfinite(left) && std::isfinite(top))
+    setGeometry(ToPixels(left, -kMaxPosition, kMaxPosition),
+                ToPixels(top, -kMaxPosition, kMaxPosition), ToPixels(width, 0, kMaxExtent),
+                ToPixels(height, 0, kMaxExtent));
+  applyElementFont();
+  ui::Surface::setForeColor(static_cast<uint32_t>(m_Element->FontColor()));
+  ui::Surface::setBackColor(static_cast<uint32_t>(m_Element->BackColor()));
+  m_Loaded = true;
+  Redraw();
+}
+
+std::string layoutField::GetEntityName() const {
+  return m_Loaded && m_Element ? m_Element->Name() : std::string();
+}
+
+void layoutField::NotifyMoved(float OriX, float OriY) {
+  if (!m_Loaded || !m_Element) return;
+  const double tx = automation::TwipsPerPixelX();
+  const double ty = automation::TwipsPerPixelY();
+  const double left = (x() + double(OriX)) * tx;
+  const double top = (y() + double(OriY)) * ty;
+  if (std::isfinite(left)) m_Element->setLeft(ToTwips(left));
+  if (std::isfinite(top)) m_Element->setTop(ToTwips(top));
+  m_Element->setWidth(ToTwips(width() * tx));
+  m_Element->setHeight(ToTwips(height() * ty));
+}
+
+// ---- properties ----
+
+automation::FontPtr layoutField::Font() const {
+  return m_Loaded && m_Element ? m_Element->Font() : m_OwnFont;
+}
+
+void layoutField::setFont(const automation::FontPtr& font) {
+  if (!font) automation::Raise(automation::err::ObjectNotSet);
+  if (m_Loaded && m_Element)
+    m_Element->setFont(font);
+  else
+    m_OwnFont = font;
+  setDrawFont(ui::ToQFont(*font));
+}
+
+int32_t layoutField::ForeColor() const {
+  if (m_Loaded && m_Element) return m_Element->FontColor();
+  return static_cast<int32_t>(ui::Surface::ForeColor());
+}
+
+void layoutField::setForeColor(int32_t color) {
+  if (m_Loaded && m_Element) m_Element->setFontColor(color);
+  ui::Surface::setForeColor(static_cast<uint32_t>(color));
+}
+
+int32_t layoutField::BackColor() const {
+  if (m_Loaded && m_Element) return m_Element->BackColor();
+  return static_cast<int32_t>(ui::Surface::BackColor());
+}
+
+void layoutField::setBackColor(int32_t color) {
+  if (m_Loaded && m_Element) m_Element->setBackColor(color);
+  ui::Surface::setBackColor(static_cast<uint32_t>(color));
+}
+
+std::string layoutField::Text() const {
+  return m_Loaded && m_Element ? m_Element->value() : std::string();
+}
+
+void layoutField::setText(const std::string& text) {
+  if (!m_Loaded || !m_Element) {
+    m_txtEdit->setText(QString::fromStdString(text));
+    automation::Raise(automation::err::ObjectNotSet);
+  }
+  m_Element->setValue(text);
+  m_Element->setDataSource(mCommFunc::DataSourceOf(text));
+  m_txtEdit->setText(QString::fromStdString(text));
+  Redraw();
+}
+
+void layoutField::setBarGapSource(BarGapSource source) {
+  m_BarGap = source ? std::move(source) : BarGapSource(RandomGap);
+}
+
+void layoutField::applyElementFont() {
+  setDrawFont(ui::ToQFont(*m_Element->Font()));
+}
+
+// ---- drawing ----
+
+void layoutField::Redraw() {
+  if (!m_Loaded || !m_Element) return;
+  const int w = width();
+  const int h = height();
+  setAutoRedraw(true);
+  Cls();
+  drawPicture(w, h);
+  const uint32_t frame = m_Element->Border() == 0 ? ui::kButtonFace : ui::kBlack;
+  Box(0, 0, w - 1, h - 1, frame);
+  setAutoRedraw(false);
+}
+
+void layoutField::drawPicture(int w, int h) {
+  const CEntityElement& e = *m_Element;
+  switch (e.TypeCode()) {
+    case betField:
+      drawPlacedText(e.value(), w, h);
+      Line(w - 15, h, w, h - 15, kFieldMark);
+      break;
+    case betLabel:
+      drawPlacedText(e.value(), w, h);
+      break;
+    case betDate:
+      setCurrentX(2);
+      setCurrentY(2);
+      Print(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString());
+      drawDropDownButton(w, h);
+      break;
+    case betCheckBox:
+      setCurrentX(16);
+      setCurrentY((h - TextHeight(e.Name())) / 2);
+      Print(e.Name());
+      BoxStep(2, h / 2.0 - 5, 10, 10, ui::kBlack);
+      break;
+    case betOption:
+      setCurrentX(16);
+      setCurrentY((h - TextHeight(e.Name())) / 2);
+      Print(e.Name());
+      Circle(7, h / 2.0, 5, ui::Surface::ForeColor());
+      break;
+    case betCmbBox:
+      setCurrentX(2);
+      setCurrentY(2);
+      Print(e.Name());
+      drawDropDownButton(w, h);
+      break;
+    case betBarcode:
+      for (int x = 1; x < w - 3; x += nextBarGap()) Line(x, 15, x, h - 15, ui::kBlack);
+      break;
+    default:
+      break;  // tables are not shown; unknown kinds show their frame only
+  }
+}
+
+void layoutField::drawPlacedText(const std::string& text, int w, int h) {
+  const double tw = TextWidth(text);
+  double x = 0;
+  switch (m_Element->Align()) {
+    case 0:
+      x = 2;
+      break;
+    case 1:
+      x = w - tw - 2;
+      break;
+    case 2:
+      x = (w - tw) / 2;
+      break;
+    default:
+      break;
+  }
+  setCurrentX(x);
+  setCurrentY((h - TextHeight(text)) / 2);
+  Print(text);
+}
+
+void layoutField::drawDropDownButton(int w, int h) {
+  const uint32_t foreColor = ui::Surface::ForeColor();
+  const uint32_t fillColor = FillColor();
+  const int fillStyle = FillStyle();
+  setFillStyle(ui::fsSolid);
+  setFillColor(ui::kButtonFace);
+  BoxStep(w - 16, 1, 14, h - 3, ui::kButtonFace);
+  const double cx = w - 9;
+  const double cy = h / 2.0 - 1;
+  const std::vector<QPointF> triangle = {
+      QPointF(Nearest(cx - 4), Nearest(cy - 2)),
+      QPointF(Nearest(cx + 4), Nearest(cy - 2)),
+      QPointF(Nearest(cx), Nearest(cy + 2)),
+  };
+  setFillColor(ui::kBlack);
+  Polygon(triangle, ui::kBlack);
+  setFillStyle(fillStyle);
+  setFillColor(fillColor);
+  ui::Surface::setForeColor(foreColor);
+}
+
+int layoutField::nextBarGap() {
+  return std::clamp(m_BarGap(), 1, 3);
+}
+
+void layoutField::onResized() {
+  Redraw();
+}
+
+// ---- mouse ----
+
+void layoutField::onPress(int button, int shift, float x, float y) {
+  int16_t b = static_cast<int16_t>(button);
+  int16_t s = static_cast<int16_t>(shift);
+  float px = x;
+  float py = y;
+  QPointer<layoutField> self(this);
+  emit MouseDown(b, s, px, py);
+  if (!self) return;
+  // What the canvas started on the press (selection, toolbar binding) runs
+  // before the menu and the toolbar look at the element.
+  QCoreApplication::processEvents();
+  if (!self) return;
+  if (b == kRightButton) {
+    updateMenuChecks();
+    m_mnuRoot->Popup(this, QPoint(Nearest(x), Nearest(y)));
+    if (!self) return;
+  }
+  syncStyleToolbar();
+}
+
+void layoutField::onMove(int button, int shift, float x, float y) {
+  int16_t b = static_cast<int16_t>(button);
+  int16_t s = static_cast<int16_t>(shift);
+  float px = x;
+  float py = y;
+  emit MouseMove(b, s, px, py);
+}
+
+void layoutField::updateMenuChecks() {
+  const CEntityElement& e = loadedElement();
+  ui::MenuEntry& m = *m_mnuRoot;
+  m.Entry("mnuAlignLeft")->setChecked(e.Align() == 0);
+  m.Entry("mnuAlignRight")->setChecked(e.Align() == 1);
+  m.Entry("mnuAlignCenter")->setChecked(e.Align() == 2);
+  m.Entry("mnuBorderNone")->setChecked(e.Border() == 0);
+  m.Entry("mnuBorderAll")->setChecked(e.Border() == 1);
+  m.Entry("mnuBorderBottom")->setChecked(e.Border() == 2);
+  m.Entry("mnuDelete")->setEnabled(e.TypeCode() != betBarcode);
+}
+
+// ---- editing ----
+
+void layoutField::EditContent() {
+  if (!m_Loaded || !m_Element) return;
+  const EnumBillElementType type = m_Element->TypeCode();
+  if (type == betBarcode) return;
+  if (type == betLabel) {
+    m_txtEdit->setText(QString::fromStdString(m_Element->value()));
+    m_txtEdit->setGeometry(0, 0, width(), height());
+    m_txtEdit->setFont(DrawFont());
+    m_Editing = true;
+    m_txtEdit->show();
+    m_txtEdit->setFocus(Qt::OtherFocusReason);
+    m_txtEdit->raise();
+    return;
+  }
+  std::string NewValue = m_Element->value();
+  QPointer<layoutField> self(this);
+  const CEntityElementPtr element = m_Element;
+  emit OnEditContent(NewValue);
+  if (!self || element != m_Element || NewValue == m_Element->value()) return;
+  // "caption,field": the caption is shown, the field becomes the data source;
+  // further parts are ignored, and an empty answer has no caption at all.
+  if (NewValue.empty()) return;
+  const std::size_t comma = NewValue.find(',');
+  setText(NewValue.substr(0, comma));
+  if (comma == std::string::npos) return;
+  const std::size_t next = NewValue.find(',', comma + 1);
+  m_Element->setDataSource(
+      NewValue.substr(comma + 1, next == std::string::npos ? next : next - comma - 1));
+}
+
+bool layoutField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_txtEdit && event->type() == QEvent::FocusOut) {
+    // Switching windows or opening the editor's own context menu is no end
+    // of the edit.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      finishInPlaceEdit();
+  }
+  return ui::Surface::eventFilter(watched, event);
+}
+
+void layoutField::finishInPlaceEdit() {
+  if (!m_Editing) return;
+  m_Editing = false;
+  if (m_Loaded && m_Element) setText(m_txtEdit->text().toStdString());
+  m_txtEdit->hide();
+}
+
+// ---- style ----
+
+void layoutField::chooseFont() {
+  CEntityElement& e = loadedElement();
+  frmPropField form;
+  e.setFont(form.EditFont(e.Font()));
+  applyElementFont();
+  Redraw();
+}
+
+void layoutField::chooseFontColor() {
+  CEntityElement& e = loadedElement();
+  frmPropField form;
+  setForeColor(form.EditColor(e.FontColor()));
+}
+
+void layoutField::chooseBackColor() {
+  CEntityElement& e = loadedElement();
+  frmPropField form;
+  setBackColor(form.EditColor(e.BackColor()));
+}
+
+void layoutField::setAlign(int32_t align) {
+  loadedElement().setAlign(align);
+  Redraw();
+}
+
+void layoutField::setBorder(uint8_t border) {
+  loadedElement().setBorder(border);
+  Redraw();
+}
+
+void layoutField::FontChanged(const std::string& FontName, int32_t FontSize) {
+  CEntityElement& e = loadedElement();
+  const automation::FontPtr font = e.Font();
+  // Both values are checked before the shared font changes.
+  automation::Font probe;
+  probe.setName(FontName);
+  probe.setSize(automation::Currency::fromInteger(FontSize));
+  font->setName(probe.Name());
+  font->setSize(probe.Size());
+  applyElementFont();
+  Redraw();
+}
+
+// ---- style toolbar ----
+
+namespace {
+
+const char* const kStyleButtons[] = {"tbFntBold",    "tbFntItalic", "tbAlignLeft", "tbAlignCenter",
+                                     "tbAlignRight", "tbBorderAll", "tbBorderNone"};
+
+void SetButton(ui::ToolBar& bar, const char* key, int value) {
+  if (ui::ToolButton* button = bar.FindButton(key)) button->setValue(value);
+}
+
+}  // namespace
+
+void layoutField::BindStyleToolBar(ui::ToolBar* styleToolbar) {
+  if (!styleToolbar) {
+    if (!m_StyleToolbar) return;
+    for (const char* key : kStyleButtons) SetButton(*m_StyleToolbar, key, ui::tbrUnpressed);
+    disconnect(m_ToolbarConnection);
+    m_StyleToolbar = nullptr;
+    return;
+  }
+  if (m_ToolbarConnection) disconnect(m_ToolbarConnection);
+  m_StyleToolbar = styleToolbar;
+  m_ToolbarConnection =
+      connect(styleToolbar, &ui::ToolBar::ButtonClick, this, &layoutField::onToolbarClick);
+}
+
+void layoutField::syncStyleToolbar() {
+  if (!m_StyleToolbar) return;
+  ui::ToolBar& bar = *m_StyleToolbar;
+  const CEntityElement& e = loadedElement();
+  const automation::FontPtr font = m_Element->Font();
+  // The two text controls show the font; a toolbar that cannot show a value
+  // (a fixed list without this font) keeps its text, the buttons still follow.
+  if (bar.ContainedControlCount() >= 2) {
+    try {
+      bar.setControlText(2, font->Name());
+    } catch (const automation::Error&) {
+    }
+    try {
+      bar.setControlText(1, font->Size().toString());
+    } catch (const automation::Error&) {
+    }
+  }
+  SetButton(bar, "tbFntBold", font->Bold() ? ui::tbrPressed : ui::tbrUnpressed);
+  SetButton(bar, "tbFntItalic", font->Italic() ? ui::tbrPressed : ui::tbrUnpressed);
+  switch (e.Align()) {
+    case 0:
+      SetButton(bar, "tbAlignLeft", ui::tbrPressed);
+      break;
+    case 1:
+      SetButton(bar, "tbAlignRight", ui::tbrPressed);
+      break;
+    case 2:
+      SetButton(bar, "tbAlignCenter", ui::tbrPressed);
+      break;
+    default:
+      break;
+  }
+  SetButton(bar, e.Border() == 0 ? "tbBorderNone" : "tbBorderAll", ui::tbrPressed);
+}
+
+void layoutField::onToolbarClick(ui::ToolButton* button) {
+  CEntityElement& e = loadedElement();
+  const std::string& key = button->Key();
+  const auto is = [&key](const char* name) {
+    return automation::text::EqualsAsciiNoCase(key, name);
+  };
+  if (is("tbFntBold")) {
+    e.Font()->setBold(button->Value() == ui::tbrPressed);
+    applyElementFont();
+  } else if (is("tbFntItalic")) {
+    e.Font()->setItalic(button->Value() == ui::tbrPressed);
+    applyElementFont();
+  } else if (is("tbAlignLeft")) {
+    e.setAlign(0);
+  } else if (is("tbAlignCenter")) {
+    e.setAlign(2);
+  } else if (is("tbAlignRight")) {
+    e.setAlign(1);
+  } else if (is("tbBkColor")) {
+    chooseBackColor();
+  } else if (is("tbFtColor")) {
+    chooseFontColor();
+  } else if (is("tbBorderNone")) {
+    e.setBorder(0);
+  } else if (is("tbBorderAll")) {
+    e.setBorder(1);
+  } else if (is("tbBorderBtm")) {
+    e.setBorder(2);
+  }
+  Redraw();
+}
+
+}  // namespace tfcanvas

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "designer/drag/IDragTarget.h"
+#include "designer/model/CEntityElement.h"
+#include "platform/automation/Font.h"
+#include "platform/ui/Surface.h"
+#include "platform/ui/ToolBar.h"
+#include "tfcanvas_export.h"
+
+class QLineEdit;
+
+namespace ui {
+class MenuEntry;
+class PopupMenu;
+class ToolButton;
+}  // namespace ui
+
+namespace tfcanvas {
+
+// The element control: one element of a layout on the design canvas. It draws
+// a picture of its element into its persistent image, edits the element's
+// text and style through a double-click, its popup menu and a bound style
+// toolbar, and writes its placement back into the element when asked. It
+// does not move itself: the drag driver does (the control is its target).
+//
+// Placement is in container pixels (the canvas's page works in pixels); the
+// element keeps twips. Until LoadEntity has given it an element, the
+// properties answer from the control itself.
+//
+// Events are signals with the parameters of the event interface; the
+// by-reference ones are read back after the emit returns, so connect them
+// directly. MouseDown and MouseMove here hide the forms layer's signals of the
+// same name on ui::Control: connect to &layoutField::MouseDown.
+class TFCANVAS_EXPORT layoutField : public ui::Surface, public IDragTarget {  // fixed name
+  Q_OBJECT
+
+public:
+  // Random gap between two bars of the barcode picture; answers 1 to 3
+  // (anything else is taken to the nearest of the two).
+  using BarGapSource = std::function<int()>;
+
+  explicit layoutField(QWidget* parent = nullptr);
+  ~layoutField() override;
+
+  // Shows the element, placed at its twips converted to pixels less the page
+  // origin (OriX, OriY) shown at the container's corner. Null does nothing.
+  void LoadEntity(const CEntityElementPtr& eleEnty, float OriX, float OriY);  // fixed name
+  // The element's Name; empty while not loaded.
+  std::string GetEntityName() const;  // fixed name
+  // Writes the placement back into the element in twips; nothing while not
+  // loaded.
+  void NotifyMoved(float OriX, float OriY);  // fixed name
+  // The host picked a font name and size for the selected element.
+  void FontChanged(const std::string& FontName, int32_t FontSize);  // fixed name
+  // Binds the style toolbar whose clicks this control handles; null releases
+  // it (its style buttons go back to 0).
+  void BindStyleToolBar(ui::ToolBar* styleToolbar) override;  // fixed name
+  ui::Control* DragControl() override { return this; }
+
+  // hWnd, Enabled/setEnabled and MousePointer/setMousePointer come from
+  // ui::Control.
+
+  // Loaded: the element's font (set: stored in the element and taken by the
+  // control). Not loaded: the control's own font.
+  automation::FontPtr Font() const;  // fixed name
+  void setFont(const automation::FontPtr& font);
+  // Loaded: the element's FontColor / BackColor, written into both the
+  // element and the control's drawing colours; no redraw.
+  int32_t ForeColor() const;  // fixed name
+  void setForeColor(int32_t color);
+  int32_t BackColor() const;  // fixed name
+  void setBackColor(int32_t color);
+  // Loaded: the element's value. Writing stores the text and the data source
+  // it names ("!field"), and redraws. Not loaded: reads empty; writing sets
+  // the editor's text, then raises error 91 (no element to draw).
+  std::string Text() const;  // fixed name
+  void setText(const std::string& text);
+
+  // Double-click editing (also the menu entry 编辑内容): a label is edited in
+  // place, other kinds ask the host through OnEditContent; barcodes nothing.
+  void EditContent();
+  // Draws the picture of the element again (nothing while not loaded).
+  void Redraw();
+
+  // State, for the canvas and for tests.
+  const CEntityElementPtr& Element() const { return m_Element; }
+  bool Loaded() const { return m_Loaded; }
+  ui::ToolBar* StyleToolbar() const { return m_StyleToolbar.data(); }
+  QLineEdit* txtEdit() const { return m_txtEdit; }      // fixed name
+  ui::PopupMenu* mnuRoot() const { return m_mnuRoot; }  // fixed name
+  void setBarGapSource(BarGapSource source);
+
+signals:
+  // First thing on every press; a listener may change the values, and the
+  // button that comes back decides whether the popup menu shows (2).
+  void MouseDown(int16_t& Button, int16_t& Shift, float& X, float& Y);  // fixed name
+  void MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y);  // fixed name
+  void OnDelete(const std::string& elementName);                        // fixed name
+  void OnEditFieldRender(const std::string& FieldName);                 // fixed name
+  // The host answers with "caption,field" (or leaves the value unchanged).
+  void OnEditContent(std::string& NewValue);  // fixed name
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  class Menu;
+
+  void buildMenu();
+  void onPress(int button, int shift, float x, float y);
+  void onMove(int button, int shift, float x, float y);
+  void onResized();
+  void updateMenuChecks();
+  void syncStyleToolbar();
+  void onToolbarClick(ui::ToolButton* button);
+  void finishInPlaceEdit();
+  void applyElementFont();
+  void chooseFont();
+  void chooseFontColor();
+  void chooseBackColor();
+  void setAlign(int32_t align);
+  void setBorder(uint8_t border);
+  CEntityElement& loadedElement() const;
+
+  void drawPicture(int w, int h);
+  void drawPlacedText(const std::string& text, int w, int h);
+  void drawDropDownButton(int w, int h);
+  int nextBarGap();
+
+  CEntityElementPtr m_Element;
+  bool m_Loaded = false;
+  QPointer<ui::ToolBar> m_StyleToolbar;
+  QMetaObject::Connection m_ToolbarConnection;
+  QLineEdit* m_txtEdit = nullptr;
+  ui::PopupMenu* m_mnuRoot = nullptr;
+  automation::FontPtr m_OwnFont;  // the font while not loaded
+  BarGapSource m_BarGap;
+  bool m_Editing = false;
+};
+
+}  // namespace tfcanvas

@@ -1,0 +1,398 @@
+#include "designer/surface/layoutor.h"
+
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "designer/drag/CDraggerCellLayoutEx.h"
+#include "designer/drag/CDraggerDriver.h"
+#include "designer/surface/layoutField.h"
+#include "designer/surface/mCommFunc.h"
+#include "platform/automation/Display.h"
+#include "platform/automation/Error.h"
+#include "platform/automation/Object.h"
+#include "platform/automation/Rounding.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/Input.h"
+
+namespace tfcanvas {
+
+namespace {
+
+constexpr int kDeleteKey = 46;
+constexpr int kKeyS = 83;
+constexpr int kEscape = 27;
+
+int32_t Nearest(double v) {
+  return automation::RoundToInt32(v);
+}
+
+// A registry value: the element control, held weakly (the page owns it).
+class RegisteredControl : public automation::Object {
+public:
+  explicit RegisteredControl(layoutField* control) : control_(control) {}
+  layoutField* control() const { return control_.data(); }
+  std::string ClassName() const override { return "layoutField"; }
+
+private:
+  QPointer<layoutField> control_;
+};
+
+// Takes a control off the page at once and frees it once the event that led
+// here has been handled: the request may come from inside the control's own
+// event (its popup menu's 删除 raises OnDelete while the press runs).
+void Discard(layoutField* control) {
+  if (!control) return;
+  control->hide();
+  control->deleteLater();
+}
+
+}  // namespace
+
+layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
+  setScaleMode(ui::smPixels);
+  setMinimumSize(kMinimumSize, kMinimumSize);
+  m_picTop = new ui::Surface(this);
+  m_picLeft = new ui::Surface(this);
+  m_picMain = new ui::Surface(this);
+  m_picMain->setFocusPolicy(Qt::ClickFocus);
+  placeParts();
+
+  // The page's events reach the canvas first: these connections are made
+  // before the driver connects (it does so when it binds a target), so over a
+  // handle the driver's sizing cursor replaces the canvas's hover cursor.
+  connect(m_picMain, &ui::Surface::Paint, this, &layoutor::pagePaint, Qt::DirectConnection);
+  connect(m_picMain, &ui::Control::MouseDown, this, &layoutor::pageMouseDown, Qt::DirectConnection);
+  connect(m_picMain, &ui::Control::MouseMove, this, &layoutor::pageMouseMove, Qt::DirectConnection);
+  connect(m_picMain, &ui::Control::MouseUp, this, &layoutor::pageMouseUp, Qt::DirectConnection);
+  connect(m_picMain, &ui::Control::KeyDown, this, &layoutor::pageKeyDown, Qt::DirectConnection);
+  connect(m_picMain, &ui::Control::KeyPress, this, &layoutor::pageKeyPress, Qt::DirectConnection);
+
+  m_dragDriver = new CDraggerDriver(this);
+  m_dragCell = new CDraggerCellLayoutEx(this);
+  connect(m_dragDriver, &CDraggerDriver::OnDraged, this, &layoutor::driverDraged,
+          Qt::DirectConnection);
+  connect(m_dragCell, &CDraggerCellLayoutEx::OnCellResized, this, &layoutor::cellResized,
+          Qt::DirectConnection);
+  m_dragCell->SetDriver(m_picMain, m_dragDriver);
+  m_dragCell->SetScaleHeader(m_picTop, m_picLeft);
+  m_dragCell->Start();
+
+  auto* templ = new layoutField(m_picMain);
+  templ->hide();
+  templ->Move(-100, -100);
+  m_txtElement.emplace(0, templ);
+}
+
+layoutor::~layoutor() {
+  // The driver goes before the controls it may still hold.
+  m_dragDriver->UnBindTarget();
+}
+
+void layoutor::resizeEvent(QResizeEvent* event) {
+  ui::Control::resizeEvent(event);
+  placeParts();
+}
+
+// The rulers overlap each other's edge by one pixel; the page takes the rest.
+void layoutor::placeParts() {
+  const int W = std::max(width(), kMinimumSize);
+  const int H = std::max(height(), kMinimumSize);
+  m_picLeft->setGeometry(0, kTopRulerHeight - 1, kLeftRulerWidth, H - (kTopRulerHeight - 1));
+  m_picTop->setGeometry(kLeftRulerWidth - 1, 0, W - (kLeftRulerWidth - 1), kTopRulerHeight);
+  m_picMain->setGeometry(kLeftRulerWidth, kTopRulerHeight, m_picTop->width(), m_picLeft->height());
+}
+
+CRegistBook& layoutor::registry() {
+  if (!m_Registry) m_Registry = std::make_shared<CRegistBook>();
+  return *m_Registry;
+}
+
+double layoutor::originX() const {
+  return m_dragCell->OriX();
+}
+double layoutor::originY() const {
+  return m_dragCell->OriY();
+}
+
+layoutField* layoutor::txtElement(int index) const {
+  const auto it = m_txtElement.find(index);
+  return it == m_txtElement.end() ? nullptr : it->second.data();
+}
+
+layoutField* layoutor::ControlOf(const std::string& name) const {
+  if (!m_Registry) return nullptr;
+  const automation::Variant v = m_Registry->GetKeyValue(name, automation::Variant(nullptr));
+  const auto ref = std::dynamic_pointer_cast<RegisteredControl>(v.ToObject());
+  return ref ? ref->control() : nullptr;
+}
+
+layoutField* layoutor::selectedControl() const {
+  if (m_dragDriver->TargethWnd() <= 0) return nullptr;
+  IDragTarget* target = m_dragDriver->Target();
+  return target ? qobject_cast<layoutField*>(target->DragControl()) : nullptr;
+}
+
+automation::CollectionPtr layoutor::ColScales() const {
+  return m_dragCell->ColScales();
+}
+automation::CollectionPtr layoutor::RowScales() const {
+  return m_dragCell->RowScales();
+}
+
+layoutField* layoutor::newElementControl() {
+  const int index = m_txtElement.rbegin()->first + 1;
+  auto* control = new layoutField(m_picMain);
+  m_txtElement.emplace(index, control);
+  wireElementControl(control);
+  return control;
+}
+
+void layoutor::wireElementControl(layoutField* control) {
+  connect(
+      control, &layoutField::MouseDown, this,
+      [this, control](int16_t&, int16_t&, float& x, float& y) { elementMouseDown(control, x, y); },
+      Qt::DirectConnection);
+  connect(
+      control, &layoutField::OnDelete, this,
+      [this](const std::string& elementName) { emit OnElementDelete(elementName); },
+      Qt::DirectConnection);
+  connect(
+      control, &layoutField::OnEditFieldRender, this,
+      [this](const std::string& FieldName) { emit OnEditFieldRender(FieldName); },
+      Qt::DirectConnection);
+  connect(
+      control, &layoutField::OnEditContent, this,
+      [this](std::string& NewValue) { emit OnEditFieldContent(NewValue); }, Qt::DirectConnection);
+}
+
+void layoutor::LoadEntity(const CEntityElementPtr& eleEnty) {
+  if (!eleEnty || eleEnty->TypeCode() == betTable) return;
+  layoutField* control = newElementControl();
+  control->LoadEntity(eleEnty, static_cast<float>(originX()), static_cast<float>(originY()));
+  control->setMousePointer(ui::ccArrow);
+  control->setEnabled(true);
+  control->show();
+  registry().SetKeyValue(eleEnty->Name(),
+                         automation::Variant(std::make_shared<RegisteredControl>(control)));
+}
+
+void layoutor::UnLoadEntity(const std::string& eleName) {
+  layoutField* control = ControlOf(eleName);
+  if (!control) return;
+  if (m_dragDriver->TargethWnd() == control->hWnd()) {
+    m_dragDriver->UnBindTarget();
+    emit OnElementDeSelect();
+  }
+  registry().RemoveByKey(eleName);
+  for (auto it = m_txtElement.begin(); it != m_txtElement.end(); ++it) {
+    if (it->first != 0 && it->second == control) {
+      m_txtElement.erase(it);
+      break;
+    }
+  }
+  Discard(control);
+}
+
+void layoutor::Clear() {
+  m_dragDriver->UnBindTarget();
+  emit OnElementDeSelect();
+  for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+    Discard(it->second.data());
+  m_txtElement.erase(std::next(m_txtElement.begin()), m_txtElement.end());
+  if (m_Registry) m_Registry->Clear();
+}
+
+void layoutor::InitScales(const automation::CollectionPtr& ColScales,
+                          const automation::CollectionPtr& RowScales) {
+  m_dragCell->setColScales(ColScales);
+  m_dragCell->setRowScales(RowScales);
+  m_dragCell->Refresh(0, 0);
+  pagePaint();
+}
+
+void layoutor::SizeChanged() {
+  m_picMain->Refresh();
+}
+
+void layoutor::BindStyleToolBar(ui::ToolBar* styleToolbar) {
+  if (layoutField* target = selectedControl()) target->BindStyleToolBar(styleToolbar);
+}
+
+void layoutor::FontChanged(const std::string& FontName, int32_t FontSize) {
+  if (layoutField* target = selectedControl()) target->FontChanged(FontName, FontSize);
+}
+
+// The edges are drawn without persistence over the grid that the cell
+// layout keeps in the page's image. Lines are cut to the visible page so that
+// a page size from a file far beyond the screen costs no more to draw; the
+// dots keep their phase, as every line starts at -1.
+void layoutor::pagePaint() {
+  if (m_BillWidth < 1 || m_BillHeight < 1) return;
+  const double pw = m_BillWidth - originX();
+  const double ph = m_BillHeight - originY();
+  const double reachX = m_picMain->width() + 1.0;
+  const double reachY = m_picMain->height() + 1.0;
+  m_picMain->setDrawStyle(ui::dsDot);
+  if (ph <= reachY) m_picMain->Line(-1, ph, std::min(pw, reachX), ph, kEdgeColor);
+  if (pw <= reachX) m_picMain->Line(pw, -1, pw, std::min(ph, reachY), kEdgeColor);
+  m_picMain->setDrawStyle(ui::dsSolid);
+}
+
+layoutor::PageEdge layoutor::EdgeAt(double X, double Y) const {
+  if (m_BillWidth <= 0 || m_BillHeight <= 0) return PageEdge::None;
+  // In double: a page width near the 32-bit limit plus the grab distance
+  // must not wrap.
+  const double pw = m_BillWidth - originX();
+  const double ph = m_BillHeight - originY();
+  const bool right = pw - kEdgeGrab <= X && X <= pw + kEdgeGrab && Y < ph;
+  const bool bottom = ph - kEdgeGrab <= Y && Y <= ph + kEdgeGrab && X < pw;
+  const bool corner = (right && ph - kCornerGrab <= Y && Y <= ph + kCornerGrab) ||
+                      (bottom && pw - kCornerGrab <= X && X <= pw + kCornerGrab);
+  if (corner) return PageEdge::Corner;
+  if (right) return PageEdge::Right;
+  if (bottom) return PageEdge::Bottom;
+  return PageEdge::None;
+}
+
+void layoutor::pageMouseDown(int button, int /*shift*/, float x, float y) {
+  if (button == ui::mbRight) {
+    emit OnContextMenu();
+    return;
+  }
+  if (m_dragDriver->TargethWnd() > 0 && m_dragDriver->IsResizeCtrlVertex(x, y)) return;
+  m_dragDriver->UnBindTarget();
+  emit OnElementDeSelect();
+  const PageEdge edge = EdgeAt(x, y);
+  if (edge != PageEdge::None) {
+    m_PageResizing = true;
+    m_PageResizeMode = edge;
+    return;
+  }
+  if (m_CreateMode) {
+    m_Creating = true;
+    m_StartCell = m_dragCell->GetLocalCell(Nearest(x), Nearest(y));
+    mCommFunc::ClearRect(m_CurrentCell);
+  }
+}
+
+void layoutor::pageMouseMove(int /*button*/, int /*shift*/, float x, float y) {
+  if (m_CreateMode && m_Creating) {
+    creationStep(x, y);
+    return;
+  }
+  if (m_PageResizing) {
+    pageResizeStep(x, y);
+    return;
+  }
+  switch (EdgeAt(x, y)) {
+    case PageEdge::Corner:
+      m_picMain->setMousePointer(ui::ccSizeNWSE);
+      break;
+    case PageEdge::Right:
+      m_picMain->setMousePointer(ui::ccSizeWE);
+      break;
+    case PageEdge::Bottom:
+      m_picMain->setMousePointer(ui::ccSizeNS);
+      break;
+    case PageEdge::None:
+      m_picMain->setMousePointer(ui::ccDefault);
+      break;
+  }
+}
+
+void layoutor::creationStep(float x, float y) {
+  const DragRect cell = m_dragCell->GetLocalCell(Nearest(x), Nearest(y));
+  if (mCommFunc::SameRect(cell, m_CurrentCell)) return;
+  m_CurrentCell = cell;
+  const DragRect& s = m_StartCell;
+  const DragRect& c = m_CurrentCell;
+  const int32_t left = mCommFunc::Smaller(s.Left, c.Left);
+  const int32_t right = s.Left < c.Left ? c.Right : s.Right;
+  const int32_t top = mCommFunc::Smaller(s.Top, c.Top);
+  const int32_t bottom = s.Top < c.Top ? c.Bottom : s.Bottom;
+  m_Band = {left, top, right - left, bottom - top};
+  m_picMain->Refresh();
+  m_picMain->setFillStyle(ui::fsTransparent);
+  m_picMain->setDrawWidth(2);
+  m_picMain->BoxStep(m_Band.x, m_Band.y, m_Band.w, m_Band.h, ui::kBlack);
+  m_picMain->setDrawWidth(1);
+}
+
+void layoutor::pageResizeStep(float x, float y) {
+  if (m_PageResizeMode == PageEdge::Right || m_PageResizeMode == PageEdge::Corner)
+    m_BillWidth = Nearest(originX() + x);
+  if (m_PageResizeMode == PageEdge::Bottom || m_PageResizeMode == PageEdge::Corner)
+    m_BillHeight = Nearest(originY() + y);
+  m_BillWidth = mCommFunc::Larger(m_BillWidth, kMinimumPage);
+  m_BillHeight = mCommFunc::Larger(m_BillHeight, kMinimumPage);
+  m_picMain->Refresh();
+}
+
+void layoutor::pageMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
+  if (m_CreateMode && m_Creating) {
+    m_picMain->Refresh();
+    m_Creating = false;
+    m_CreateMode = false;
+    const DragRect& c = m_CurrentCell;
+    if (c.Left == c.Right || c.Top == c.Bottom) return;
+    emit OnElementCreate(static_cast<uint8_t>(m_CreateCtrlType),
+                         static_cast<float>(originX() + m_Band.x), static_cast<float>(m_Band.w),
+                         static_cast<float>(originY() + m_Band.y), static_cast<float>(m_Band.h));
+    return;
+  }
+  if (m_PageResizing) {
+    // Ended before the event, so that a listener that fails leaves no drag
+    // running.
+    m_PageResizing = false;
+    emit OnBillResize();
+  }
+}
+
+void layoutor::pageKeyDown(int& keyCode, int shift) {
+  if (keyCode == kDeleteKey) {
+    if (layoutField* target = selectedControl()) emit OnElementDelete(target->GetEntityName());
+    return;
+  }
+  if (keyCode == kKeyS && (shift & ui::smCtrl) != 0) emit OnBillSave();
+}
+
+void layoutor::pageKeyPress(int& keyAscii) {
+  if (keyAscii != kEscape) return;
+  m_Creating = false;
+  mCommFunc::ClearRect(m_CurrentCell);
+  m_picMain->Refresh();
+}
+
+void layoutor::elementMouseDown(layoutField* control, float x, float y) {
+  m_dragDriver->BindTarget(control, x * static_cast<float>(automation::TwipsPerPixelX()),
+                           y * static_cast<float>(automation::TwipsPerPixelY()));
+  m_picMain->SetFocus();
+  emit OnElementSelect(control->GetEntityName());
+}
+
+void layoutor::driverDraged() {
+  layoutField* target = selectedControl();
+  if (!target) return;
+  target->NotifyMoved(static_cast<float>(originX()), static_cast<float>(originY()));
+  emit OnElementPropertyChange(target->GetEntityName());
+}
+
+// Every registered control writes its re-snapped placement back. The walk is
+// in control order and asks the registry whether each control is the one
+// found under its name: the order of the writes cannot be told apart (each
+// control writes only its own element), and this way the walk is not bound
+// by the registry's 16-bit count.
+void layoutor::cellResized() {
+  const auto ox = static_cast<float>(originX());
+  const auto oy = static_cast<float>(originY());
+  for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it) {
+    layoutField* control = it->second.data();
+    if (control && ControlOf(control->GetEntityName()) == control) control->NotifyMoved(ox, oy);
+  }
+  emit OnElementPropertyChange(std::string());
+  emit OnScaleChanged();
+}
+
+}  // namespace tfcanvas

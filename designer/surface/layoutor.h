@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QPointer>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "designer/drag/DragRect.h"
+#include "designer/model/CEntityElement.h"
+#include "designer/model/CRegistBook.h"
+#include "designer/model/EnumBillElementType.h"
+#include "platform/automation/Collection.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Surface.h"
+#include "tfcanvas_export.h"
+
+namespace ui {
+class ToolBar;
+}
+
+namespace tfcanvas {
+
+class CDraggerDriver;
+class CDraggerCellLayoutEx;
+class layoutField;
+
+// The design canvas: a page with a column ruler above and a row ruler to its
+// left, one element control per shown element, the drag driver and the cell
+// layout that snaps to the rulers' cells. It creates elements by a drag across
+// cells, resizes the page by its right and bottom edges, and reports every
+// user action through its events; the element objects are changed only
+// through the element controls' placement write-back. Private to the
+// designer control (exported for it and for tests).
+class TFCANVAS_EXPORT layoutor : public ui::Control {  // fixed name
+  Q_OBJECT
+
+public:
+  static constexpr int kMinimumSize = 100;           // pixels, each direction
+  static constexpr int kMinimumPage = 50;            // pixels, each direction
+  static constexpr int kTopRulerHeight = 20;         // pixels
+  static constexpr int kLeftRulerWidth = 35;         // pixels
+  static constexpr int kEdgeGrab = 3;                // pixels either side of an edge
+  static constexpr int kCornerGrab = 10;             // pixels either side of the corner
+  static constexpr uint32_t kEdgeColor = 0x0000FFu;  // red
+
+  // Where a page-edge drag started.
+  enum class PageEdge { None = -1, Right = 0, Bottom = 1, Corner = 2 };
+
+  explicit layoutor(QWidget* parent = nullptr);
+  ~layoutor() override;
+
+  bool CreateMode() const { return m_CreateMode; }
+  void setCreateMode(bool on) { m_CreateMode = on; }
+  EnumBillElementType CreateCtrlType() const { return m_CreateCtrlType; }
+  void setCreateCtrlType(EnumBillElementType type) { m_CreateCtrlType = type; }
+  int32_t BillWidth() const { return m_BillWidth; }
+  void setBillWidth(int32_t width) { m_BillWidth = width; }
+  int32_t BillHeight() const { return m_BillHeight; }
+  void setBillHeight(int32_t height) { m_BillHeight = height; }
+
+  // Shows the element in a new control registered under its name; a table
+  // element (or no element) gets none.
+  void LoadEntity(const CEntityElementPtr& eleEnty);  // fixed name
+  // Removes the control registered under `eleName`; nothing when there is none.
+  void UnLoadEntity(const std::string& eleName);  // fixed name
+  // Removes every element control.
+  void Clear();
+  // Hands the border lists to the cell layout and draws rulers, grid and page.
+  void InitScales(const automation::CollectionPtr& ColScales,
+                  const automation::CollectionPtr& RowScales);  // fixed name
+  // Repaints the page after BillWidth or BillHeight changed.
+  void SizeChanged();  // fixed name
+  // Both pass to the selected element's control; nothing without a selection.
+  void BindStyleToolBar(ui::ToolBar* styleToolbar);                 // fixed name
+  void FontChanged(const std::string& FontName, int32_t FontSize);  // fixed name
+
+  // The cell layout's live border lists.
+  automation::CollectionPtr ColScales() const;
+  automation::CollectionPtr RowScales() const;
+
+  // The child parts, for the designer and for tests.
+  ui::Surface* picTop() const { return m_picTop; }    // fixed name
+  ui::Surface* picLeft() const { return m_picLeft; }  // fixed name
+  ui::Surface* picMain() const { return m_picMain; }  // fixed name
+  CDraggerDriver* dragDriver() const { return m_dragDriver; }
+  CDraggerCellLayoutEx* dragCell() const { return m_dragCell; }
+  // The control of `index` (0 is the hidden template), or null.
+  layoutField* txtElement(int index) const;  // fixed name
+  // The control registered under `name` (letter case ignored), or null.
+  layoutField* ControlOf(const std::string& name) const;
+  // How many element controls exist (the template not counted).
+  int ElementControlCount() const { return static_cast<int>(m_txtElement.size()) - 1; }
+  // The page edge at a container point, after the hit test of the page edges.
+  PageEdge EdgeAt(double X, double Y) const;
+  bool Creating() const { return m_Creating; }
+  bool PageResizing() const { return m_PageResizing; }
+
+signals:
+  void OnElementCreate(uint8_t elementType, float xLeft, float xWidth, float yTop, float yHeight);
+  void OnElementDelete(const std::string& elementName);
+  void OnElementSelect(const std::string& elementName);
+  void OnElementPropertyChange(const std::string& elementName);
+  void OnElementDeSelect();
+  void OnContextMenu();
+  void OnBillResize();
+  void OnScaleChanged();
+  void OnEditFieldRender(const std::string& FieldName);
+  void OnEditFieldContent(std::string& NewValue);
+  void OnBillSave();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  struct Band {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+  };
+
+  layoutField* newElementControl();
+  void wireElementControl(layoutField* control);
+  void placeParts();
+  CRegistBook& registry();
+  layoutField* selectedControl() const;
+  double originX() const;
+  double originY() const;
+
+  void pagePaint();
+  void pageMouseDown(int button, int shift, float x, float y);
+  void pageMouseMove(int button, int shift, float x, float y);
+  void pageMouseUp(int button, int shift, float x, float y);
+  void pageKeyDown(int& keyCode, int shift);
+  void pageKeyPress(int& keyAscii);
+  void creationStep(float x, float y);
+  void pageResizeStep(float x, float y);
+
+  void elementMouseDown(layoutField* control, float x, float y);
+  void driverDraged();
+  void cellResized();
+
+  ui::Surface* m_picTop = nullptr;
+  ui::Surface* m_picLeft = nullptr;
+  ui::Surface* m_picMain = nullptr;
+  CDraggerDriver* m_dragDriver = nullptr;
+  CDraggerCellLayoutEx* m_dragCell = nullptr;
+  // Index -> control; index 0 is the template and is never removed.
+  std::map<int, QPointer<layoutField>> m_txtElement;
+  std::shared_ptr<CRegistBook> m_Registry;
+
+  bool m_CreateMode = false;
+  EnumBillElementType m_CreateCtrlType = betField;
+  int32_t m_BillWidth = 0;
+  int32_t m_BillHeight = 0;
+
+  bool m_Creating = false;
+  DragRect m_StartCell;
+  DragRect m_CurrentCell;
+  Band m_Band;
+  bool m_PageResizing = false;
+  PageEdge m_PageResizeMode = PageEdge::None;
+};
+
+}  // namespace tfcanvas

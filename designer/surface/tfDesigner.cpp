@@ -1,0 +1,255 @@
+#include "designer/surface/tfDesigner.h"
+
+#include <QResizeEvent>
+#include <set>
+
+#include "designer/drag/CDraggerCellLayoutEx.h"
+#include "designer/model/CStrings.h"
+#include "designer/surface/layoutor.h"
+#include "designer/surface/mCommFunc.h"
+#include "platform/automation/Display.h"
+#include "platform/automation/Error.h"
+#include "platform/automation/Rounding.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/ToolButton.h"
+#include "platform/ui/Window.h"
+
+namespace tfcanvas {
+
+namespace {
+
+constexpr int32_t kLastElementNumber = 32767;
+
+CEntityElementPtr ElementOf(const automation::Variant& item) {
+  if (!item.IsObject()) return nullptr;
+  return std::dynamic_pointer_cast<CEntityElement>(item.ToObject());
+}
+
+// The number a name part starts with, written as a text ("7" for "007x").
+std::string NumberText(const std::string& part) {
+  return automation::Variant(CDraggerCellLayoutEx::LeadingNumber(part)).ToString();
+}
+
+int32_t PixelsOf(int32_t twips, double twipsPerPixel) {
+  const int32_t pixels = automation::RoundToInt32(twips / twipsPerPixel);
+  if (pixels < 0) automation::Raise(automation::err::InvalidPropertyValue);
+  if (pixels > QWIDGETSIZE_MAX) automation::Raise(automation::err::Overflow);
+  return pixels;
+}
+
+}  // namespace
+
+tfDesigner::tfDesigner(QWidget* parent) : ui::Control(parent) {
+  m_layoutor1 = new layoutor(this);
+  m_layoutor1->setCreateMode(false);
+  m_layoutor1->setGeometry(0, 0, width(), height());
+  connect(m_layoutor1, &layoutor::OnElementCreate, this, &tfDesigner::layoutor1_OnElementCreate,
+          Qt::DirectConnection);
+  connect(m_layoutor1, &layoutor::OnElementDelete, this, &tfDesigner::layoutor1_OnElementDelete,
+          Qt::DirectConnection);
+  connect(m_layoutor1, &layoutor::OnElementSelect, this, &tfDesigner::layoutor1_OnElementSelect,
+          Qt::DirectConnection);
+  connect(m_layoutor1, &layoutor::OnBillResize, this, &tfDesigner::layoutor1_OnBillResize,
+          Qt::DirectConnection);
+  connect(m_layoutor1, &layoutor::OnScaleChanged, this, &tfDesigner::layoutor1_OnScaleChanged,
+          Qt::DirectConnection);
+  connect(
+      m_layoutor1, &layoutor::OnEditFieldRender, this,
+      [this](const std::string& FieldName) { emit OnEditFieldRender(FieldName); },
+      Qt::DirectConnection);
+  connect(
+      m_layoutor1, &layoutor::OnEditFieldContent, this,
+      [this](std::string& NewValue) { emit OnEditFieldContent(NewValue); }, Qt::DirectConnection);
+  connect(
+      m_layoutor1, &layoutor::OnBillSave, this, [this] { emit OnBillSave(); },
+      Qt::DirectConnection);
+}
+
+tfDesigner::~tfDesigner() = default;
+
+void tfDesigner::resizeEvent(QResizeEvent* event) {
+  ui::Control::resizeEvent(event);
+  m_layoutor1->setGeometry(0, 0, width(), height());
+}
+
+void tfDesigner::Init(const CEntityLabelPtr& LabelEntity) {
+  if (!LabelEntity) automation::Raise(automation::err::ObjectNotSet);
+  label_ = LabelEntity;
+  elements_ = label_->BillElements();
+  if (label_->BillWidth() < 1) label_->setBillWidth(kDefaultBillWidth);
+  if (label_->BillHeight() < 1) label_->setBillHeight(kDefaultBillHeight);
+  m_layoutor1->setBillWidth(label_->BillWidth());
+  m_layoutor1->setBillHeight(label_->BillHeight());
+  m_layoutor1->Clear();
+  // Items that are not elements (a collection filled by a host) are passed
+  // over; the canvas shows what it can.
+  for (const automation::Variant& item : *elements_) m_layoutor1->LoadEntity(ElementOf(item));
+  m_layoutor1->InitScales(label_->ColScales()->toCollection(), label_->RowScales()->toCollection());
+}
+
+void tfDesigner::BindElementToolBar(ui::ToolBar* elementToolbar) {
+  QObject::disconnect(m_ElementToolbarClicks);
+  m_ElementToolbar = elementToolbar;
+  if (elementToolbar)
+    m_ElementToolbarClicks = connect(elementToolbar, &ui::ToolBar::ButtonClick, this,
+                                     &tfDesigner::elementToolbarClick, Qt::DirectConnection);
+}
+
+void tfDesigner::BindStyleToolBar(ui::ToolBar* styleToolbar) {
+  m_StyleToolbar = styleToolbar;
+}
+
+void tfDesigner::SizeChanged() {
+  if (!label_) return;
+  m_layoutor1->setBillWidth(label_->BillWidth());
+  m_layoutor1->setBillHeight(label_->BillHeight());
+  m_layoutor1->SizeChanged();
+}
+
+void tfDesigner::FontChanged(const std::string& FontName, int32_t FontSize) {
+  m_layoutor1->FontChanged(FontName, FontSize);
+}
+
+bool tfDesigner::CreateMode() const {
+  return m_layoutor1->CreateMode();
+}
+void tfDesigner::setCreateMode(bool on) {
+  m_layoutor1->setCreateMode(on);
+}
+EnumBillElementType tfDesigner::CreateCtrlType() const {
+  return m_layoutor1->CreateCtrlType();
+}
+void tfDesigner::setCreateCtrlType(EnumBillElementType type) {
+  m_layoutor1->setCreateCtrlType(type);
+}
+
+int32_t tfDesigner::Width() const {
+  return automation::RoundToInt32(width() * automation::TwipsPerPixelX());
+}
+int32_t tfDesigner::Height() const {
+  return automation::RoundToInt32(height() * automation::TwipsPerPixelY());
+}
+void tfDesigner::setWidth(int32_t twips) {
+  resize(PixelsOf(twips, automation::TwipsPerPixelX()), height());
+}
+void tfDesigner::setHeight(int32_t twips) {
+  resize(width(), PixelsOf(twips, automation::TwipsPerPixelY()));
+}
+// The control has no border: its inner size is its outer size.
+int32_t tfDesigner::ScaleWidth() const {
+  return Width();
+}
+int32_t tfDesigner::ScaleHeight() const {
+  return Height();
+}
+
+void tfDesigner::elementToolbarClick(ui::ToolButton* button) {
+  if (!button) return;
+  const std::string& key = button->Key();
+  if (key == "tbNewNo") {
+    setCreateMode(false);
+  } else if (key == "tbNewTxt") {
+    setCreateMode(true);
+    setCreateCtrlType(betLabel);
+  } else if (key == "tbNewData") {
+    setCreateMode(true);
+    setCreateCtrlType(betField);
+  } else if (key == "tbNewBar") {
+    setCreateMode(true);
+    setCreateCtrlType(betBarcode);
+  }
+  showCreateCursor();
+}
+
+void tfDesigner::showCreateCursor() {
+  setMousePointer(CreateMode() ? ui::ccCross : ui::ccDefault);
+}
+
+std::string tfDesigner::UniqueElementName() const {
+  std::set<std::string> used;
+  if (elements_) {
+    for (const automation::Variant& item : *elements_) {
+      const CEntityElementPtr element = ElementOf(item);
+      if (!element) continue;
+      const std::string& name = element->Name();
+      const std::size_t bar = name.find('_');
+      if (bar == std::string::npos || name.compare(0, bar, kElementNamePrefix) != 0) continue;
+      const std::size_t next = name.find('_', bar + 1);
+      const std::string second =
+          name.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
+      used.insert(NumberText(second));
+    }
+  }
+  int32_t n = 1;
+  while (n < kLastElementNumber && used.count(std::to_string(n)) != 0) ++n;
+  return std::string(kElementNamePrefix) + "_" + std::to_string(n);
+}
+
+int32_t tfDesigner::FindElementIndex(const std::string& name) const {
+  if (!elements_) return 0;
+  const std::string wanted = automation::FoldCase(name);
+  const int32_t count = elements_->Count();
+  for (int32_t i = 1; i <= count; ++i) {
+    const CEntityElementPtr element = ElementOf(elements_->Item(i));
+    if (element && automation::FoldCase(element->Name()) == wanted) return i;
+  }
+  return 0;
+}
+
+void tfDesigner::layoutor1_OnElementCreate(uint8_t /*elementType*/, float xLeft, float xWidth,
+                                           float yTop, float yHeight) {
+  if (!elements_) return;
+  const double tx = automation::TwipsPerPixelX();
+  const double ty = automation::TwipsPerPixelY();
+  auto element = std::make_shared<CEntityElement>();
+  element->setTypeCode(CreateCtrlType());
+  mCommFunc::ApplyDefaultStyle(*element);
+  element->setName(UniqueElementName());
+  element->setLeft(automation::RoundToInt32(static_cast<double>(xLeft) * tx));
+  element->setTop(automation::RoundToInt32(static_cast<double>(yTop) * ty));
+  element->setWidth(automation::RoundToInt32((static_cast<double>(xWidth) + 1) * tx));
+  element->setHeight(automation::RoundToInt32((static_cast<double>(yHeight) + 1) * ty));
+  m_layoutor1->LoadEntity(element);
+  elements_->Add(automation::Variant(element));
+  showCreateCursor();
+  if (!CreateMode() && m_ElementToolbar) {
+    if (ui::ToolButton* none = m_ElementToolbar->FindButton("tbNewNo"))
+      none->setValue(ui::tbrPressed);
+  }
+}
+
+void tfDesigner::layoutor1_OnElementDelete(const std::string& elementName) {
+  const int32_t i = FindElementIndex(elementName);
+  if (i <= 0) return;
+  const CEntityElementPtr element = ElementOf(elements_->Item(i));
+  if (!element || element->TypeCode() == betBarcode) return;
+  m_layoutor1->UnLoadEntity(elementName);
+  elements_->Remove(automation::Variant(i));
+}
+
+void tfDesigner::layoutor1_OnElementSelect(const std::string& elementName) {
+  ui::DoEvents();
+  if (FindElementIndex(elementName) > 0) m_layoutor1->BindStyleToolBar(m_StyleToolbar.data());
+}
+
+void tfDesigner::layoutor1_OnBillResize() {
+  if (!label_) return;
+  label_->setBillWidth(m_layoutor1->BillWidth());
+  label_->setBillHeight(m_layoutor1->BillHeight());
+}
+
+// Both lists are converted before either is stored, and each is stored into
+// the label's own list object in one step, so a list the label cannot hold
+// (more than 32767 borders) leaves both lists as they were.
+void tfDesigner::layoutor1_OnScaleChanged() {
+  if (!label_) return;
+  auto cols = std::make_shared<CStrings>();
+  cols->AddCollection(m_layoutor1->ColScales());
+  auto rows = std::make_shared<CStrings>();
+  rows->AddCollection(m_layoutor1->RowScales());
+  label_->ColScales()->Copy(cols);
+  label_->RowScales()->Copy(rows);
+}
+
+}  // namespace tfcanvas

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+#include <QSignalSpy>
+
+#include "platform/ui/Cursors.h"
+#include "tests/designer/surface/DesignerTestSupport.h"
+
+namespace tfcanvas {
+namespace {
+
+using namespace tfcanvas::testing;
+
+int BlackInRow(const QImage& image, int y, int from, int to) {
+  int n = 0;
+  for (int x = from; x <= to; ++x) n += image.pixel(x, y) == Rgb(ui::kBlack);
+  return n;
+}
+
+// A canvas on its own, shown, with a 300 x 150 page and the default cells
+// (columns -1, 54, 109, ...; rows -1, 21, 43, ...).
+struct Canvas {
+  Canvas() {
+    window.resize(500, 320);
+    canvas = new layoutor(&window);
+    canvas->setGeometry(0, 0, 500, 320);
+    canvas->setBillWidth(300);
+    canvas->setBillHeight(150);
+    window.show();
+    window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&window);
+    canvas->InitScales(nullptr, nullptr);
+    QCoreApplication::processEvents();
+  }
+
+  ui::Surface* page() const { return canvas->picMain(); }
+  layoutField* Load(const CEntityElementPtr& e) {
+    canvas->LoadEntity(e);
+    return canvas->ControlOf(e->Name());
+  }
+  void Select(layoutField* c) {
+    Press(page(), c->geometry().center());
+    Release(page(), c->geometry().center());
+  }
+
+  QWidget window;
+  layoutor* canvas;
+};
+
+TEST(layoutor, PlacesRulersAndPageAndKeepsItsMinimumSize) {
+  Canvas c;
+  EXPECT_EQ(c.canvas->picLeft()->geometry(), QRect(0, 19, 35, 320 - 19));
+  EXPECT_EQ(c.canvas->picTop()->geometry(), QRect(34, 0, 500 - 34, 20));
+  EXPECT_EQ(c.page()->geometry(), QRect(35, 20, 500 - 34, 320 - 19));
+  c.canvas->resize(40, 70);
+  EXPECT_EQ(c.canvas->size(), QSize(100, 100));
+  EXPECT_EQ(c.page()->geometry(), QRect(35, 20, 66, 81));
+  // The template control waits hidden off the page.
+  ASSERT_NE(c.canvas->txtElement(0), nullptr);
+  EXPECT_FALSE(c.canvas->txtElement(0)->isVisible());
+  EXPECT_EQ(c.canvas->txtElement(0)->pos(), QPoint(-100, -100));
+}
+
+TEST(layoutor, DrawsDottedRedPageEdgesAndShowsSizingCursors) {
+  Canvas c;
+  const QImage shown = c.page()->ScreenImage();
+  const QRgb red = Rgb(layoutor::kEdgeColor);
+  int right = 0, bottom = 0;
+  for (int y = 0; y < 150; ++y) right += shown.pixel(300, y) == red;
+  for (int x = 0; x < 300; ++x) bottom += shown.pixel(x, 150) == red;
+  // Dotted: about half of each edge is drawn, nothing beyond it.
+  EXPECT_GT(right, 50);
+  EXPECT_LT(right, 100);
+  EXPECT_GT(bottom, 100);
+  EXPECT_LT(bottom, 200);
+  EXPECT_NE(shown.pixel(301, 40), red);
+  EXPECT_NE(shown.pixel(40, 151), red);
+
+  struct Case {
+    QPoint at;
+    int cursor;
+  } cases[] = {{{302, 50}, ui::ccSizeWE},
+               {{100, 148}, ui::ccSizeNS},
+               {{298, 145}, ui::ccSizeNWSE},
+               {{305, 155}, ui::ccDefault},
+               {{310, 200}, ui::ccDefault}};
+  for (const Case& k : cases) {
+    Move(c.page(), k.at);
+    EXPECT_EQ(c.page()->MousePointer(), k.cursor) << k.at.x() << "," << k.at.y();
+  }
+}
+
+TEST(layoutor, PageEdgeDragResizesWithAFiftyPixelMinimumAndReportsAtTheEnd) {
+  Canvas c;
+  QSignalSpy resized(c.canvas, &layoutor::OnBillResize);
+  Drag(c.page(), {300, 50}, {20, 50});
+  EXPECT_EQ(c.canvas->BillWidth(), 50);
+  EXPECT_EQ(c.canvas->BillHeight(), 150);
+  EXPECT_EQ(resized.count(), 1);
+  Drag(c.page(), {30, 150}, {120, 200});
+  EXPECT_EQ(c.canvas->BillWidth(), 50);
+  EXPECT_EQ(c.canvas->BillHeight(), 200);
+  Drag(c.page(), {48, 198}, {250, 230});  // the corner
+  EXPECT_EQ(c.canvas->BillWidth(), 250);
+  EXPECT_EQ(c.canvas->BillHeight(), 230);
+  EXPECT_EQ(resized.count(), 3);
+  int edge = 0;
+  const QImage shown = c.page()->ScreenImage();
+  for (int y = 0; y < 230; ++y) edge += shown.pixel(250, y) == Rgb(layoutor::kEdgeColor);
+  EXPECT_GT(edge, 50);
+}
+
+TEST(layoutor, CreationDragReportsTheCoveredCellsOnlyWhenThePointerMoved) {
+  Canvas c;
+  QSignalSpy created(c.canvas, &layoutor::OnElementCreate);
+  c.canvas->setCreateMode(true);
+  c.canvas->setCreateCtrlType(betLabel);
+  Press(c.page(), {10, 10});
+  Release(c.page(), {10, 10});
+  EXPECT_EQ(created.count(), 0);
+  EXPECT_FALSE(c.canvas->CreateMode());
+
+  c.canvas->setCreateMode(true);
+  Press(c.page(), {10, 10});
+  Move(c.page(), {70, 12});
+  // The band covers both cells, two pixels wide, drawn over the page.
+  EXPECT_GT(BlackInRow(c.page()->ScreenImage(), 10, 105, 113), 0);
+  Release(c.page(), {70, 12});
+  ASSERT_EQ(created.count(), 1);
+  const QList<QVariant> args = created.takeFirst();
+  EXPECT_EQ(args[0].value<uint8_t>(), betLabel);
+  EXPECT_FLOAT_EQ(args[1].toFloat(), -1);   // xLeft
+  EXPECT_FLOAT_EQ(args[2].toFloat(), 110);  // xWidth
+  EXPECT_FLOAT_EQ(args[3].toFloat(), -1);   // yTop
+  EXPECT_FLOAT_EQ(args[4].toFloat(), 22);   // yHeight
+  EXPECT_FALSE(c.canvas->CreateMode());
+  EXPECT_EQ(BlackInRow(c.page()->ScreenImage(), 10, 105, 113), 0);
+}
+
+TEST(layoutor, EscapeCancelsTheCreationDragButKeepsCreateMode) {
+  Canvas c;
+  QSignalSpy created(c.canvas, &layoutor::OnElementCreate);
+  c.canvas->setCreateMode(true);
+  Press(c.page(), {10, 10});
+  Move(c.page(), {70, 40});
+  QTest::keyClick(c.page(), Qt::Key_Escape);
+  EXPECT_FALSE(c.canvas->Creating());
+  EXPECT_TRUE(c.canvas->CreateMode());
+  Move(c.page(), {130, 40});
+  Release(c.page(), {130, 40});
+  EXPECT_EQ(created.count(), 0);
+  EXPECT_EQ(BlackInRow(c.page()->ScreenImage(), 30, 105, 113), 0);
+  // The next press starts a new drag.
+  Press(c.page(), {120, 30});
+  Move(c.page(), {180, 30});
+  Release(c.page(), {180, 30});
+  ASSERT_EQ(created.count(), 1);
+  EXPECT_FLOAT_EQ(created.first()[1].toFloat(), 109);
+}
+
+TEST(layoutor, PressesOnTheSelectionHandlesAndWithTheRightButtonKeepTheSelection) {
+  Canvas c;
+  layoutField* a = c.Load(MakeElement("a", betLabel, 54, 21, 56, 23, "A"));
+  QSignalSpy selected(c.canvas, &layoutor::OnElementSelect);
+  QSignalSpy deselected(c.canvas, &layoutor::OnElementDeSelect);
+  QSignalSpy menu(c.canvas, &layoutor::OnContextMenu);
+  c.Select(a);
+  ASSERT_EQ(selected.count(), 1);
+  EXPECT_EQ(selected.first()[0].value<std::string>(), "a");
+  EXPECT_EQ(c.canvas->dragDriver()->TargethWnd(), a->hWnd());
+  EXPECT_TRUE(c.page()->hasFocus());
+
+  // Hovering over a handle shows the driver's sizing cursor, not the page's.
+  Move(c.page(), {113, 47});
+  EXPECT_EQ(c.page()->MousePointer(), ui::ccSizeNWSE);
+  Press(c.page(), {113, 47});
+  Release(c.page(), {113, 47});
+  EXPECT_EQ(deselected.count(), 0);
+  EXPECT_FALSE(c.canvas->PageResizing());
+
+  Press(c.page(), {250, 120}, Qt::RightButton);
+  Release(c.page(), {250, 120}, Qt::RightButton);
+  EXPECT_EQ(menu.count(), 1);
+  EXPECT_EQ(deselected.count(), 0);
+  EXPECT_EQ(c.canvas->dragDriver()->TargethWnd(), a->hWnd());
+
+  Press(c.page(), {250, 120});
+  Release(c.page(), {250, 120});
+  EXPECT_EQ(deselected.count(), 1);
+  EXPECT_EQ(c.canvas->dragDriver()->TargethWnd(), 0);
+}
+
+TEST(layoutor, EveryMoveStepIsWrittenIntoTheElementBeforeItIsReported) {
+  Canvas c;
+  auto e = MakeElement("a", betLabel, 54, 21, 56, 23, "A");
+  layoutField* a = c.Load(e);
+  std::vector<int32_t> seen;
+  QObject::connect(c.canvas, &layoutor::OnElementPropertyChange, [&](const std::string& name) {
+    EXPECT_EQ(name, "a");
+    seen.push_back(e->Left());
+  });
+  const QPoint grip = a->geometry().center();
+  Press(c.page(), grip);
+  for (int dx = 10; dx <= 110; dx += 10) Move(c.page(), grip + QPoint(dx, 0));
+  Release(c.page(), {200, 32});
+  // Snapped twice: into column C, then D; no report while the cell stayed.
+  EXPECT_EQ(seen, (std::vector<int32_t>{TwX(109), TwX(164)}));
+  EXPECT_EQ(a->pos(), QPoint(164, 21));
+  EXPECT_EQ(e->Top(), TwY(21));
+}
+
+TEST(layoutor, TablesGetNoControlAndUnloadingReleasesOnlyTheSelectedElement) {
+  Canvas c;
+  c.canvas->LoadEntity(MakeElement("table", betTable, 0, 0, 50, 50));
+  EXPECT_EQ(c.canvas->ControlOf("table"), nullptr);
+  EXPECT_EQ(c.canvas->ElementControlCount(), 0);
+  c.canvas->UnLoadEntity("table");
+  c.canvas->UnLoadEntity("nobody");
+
+  layoutField* a = c.Load(MakeElement("a", betLabel, 54, 21, 56, 23));
+  layoutField* b = c.Load(MakeElement("b", betLabel, 164, 65, 56, 23));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  c.Select(a);
+  QSignalSpy deselected(c.canvas, &layoutor::OnElementDeSelect);
+  c.canvas->UnLoadEntity("B");  // names are found without regard to case
+  EXPECT_EQ(deselected.count(), 0);
+  EXPECT_EQ(c.canvas->dragDriver()->TargethWnd(), a->hWnd());
+  EXPECT_FALSE(b->isVisible());
+
+  // The driver lets go before the deselection is reported.
+  QObject::connect(c.canvas, &layoutor::OnElementDeSelect,
+                   [&] { EXPECT_EQ(c.canvas->dragDriver()->TargethWnd(), 0); });
+  c.canvas->UnLoadEntity("a");
+  EXPECT_EQ(deselected.count(), 1);
+  EXPECT_EQ(c.canvas->ControlOf("a"), nullptr);
+  EXPECT_EQ(c.canvas->ElementControlCount(), 0);
+  // New controls take the index after the highest in use.
+  c.Load(MakeElement("c", betLabel, 0, 0, 20, 20));
+  EXPECT_NE(c.canvas->txtElement(1), nullptr);
+}
+
+TEST(layoutor, ASecondElementOfTheSameNameTakesOverTheRegistry) {
+  Canvas c;
+  layoutField* first = c.Load(MakeElement("dup", betLabel, 0, 0, 40, 20));
+  layoutField* second = c.Load(MakeElement("DUP", betField, 109, 43, 40, 20));
+  EXPECT_EQ(c.canvas->ControlOf("dup"), second);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(c.canvas->ElementControlCount(), 2);
+  c.canvas->UnLoadEntity("dup");
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_FALSE(second->isVisible());
+}
+
+TEST(layoutor, RulerDragWritesEveryElementBackThenReportsTheScales) {
+  Canvas c;
+  auto e = MakeElement("a", betLabel, 54, 21, 56, 23);
+  c.Load(e);
+  std::vector<std::string> events;
+  QObject::connect(c.canvas, &layoutor::OnElementPropertyChange, [&](const std::string& name) {
+    events.push_back("change:" + name + ":" + std::to_string(e->Width()));
+  });
+  QObject::connect(c.canvas, &layoutor::OnScaleChanged, [&] { events.push_back("scale"); });
+  Drag(c.canvas->picTop(), {109, 5}, {129, 5});
+  EXPECT_EQ(events, (std::vector<std::string>{"change::" + std::to_string(TwX(76)), "scale"}));
+  EXPECT_EQ(e->Left(), TwX(54));
+
+  // After Clear no control is written back.
+  c.canvas->Clear();
+  e->setWidth(7);
+  Drag(c.canvas->picTop(), {129, 5}, {150, 5});
+  EXPECT_EQ(e->Width(), 7);
+  EXPECT_EQ(events.back(), "scale");
+}
+
+TEST(layoutor, KeysDeleteTheSelectionAndAskForASave) {
+  Canvas c;
+  layoutField* a = c.Load(MakeElement("a", betLabel, 54, 21, 56, 23));
+  QSignalSpy deleted(c.canvas, &layoutor::OnElementDelete);
+  QSignalSpy saved(c.canvas, &layoutor::OnBillSave);
+  c.page()->setFocus();
+  QTest::keyClick(c.page(), Qt::Key_Delete);
+  EXPECT_EQ(deleted.count(), 0);  // nothing selected
+  c.Select(a);
+  QTest::keyClick(c.page(), Qt::Key_Delete);
+  ASSERT_EQ(deleted.count(), 1);
+  EXPECT_EQ(deleted.first()[0].value<std::string>(), "a");
+  QTest::keyClick(c.page(), Qt::Key_S);
+  QTest::keyClick(c.page(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(c.page(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(saved.count(), 2);
+}
+
+TEST(layoutor, StyleToolbarAndFontGoOnlyToTheSelectedElement) {
+  Canvas c;
+  auto e = MakeElement("a", betLabel, 54, 21, 56, 23);
+  layoutField* a = c.Load(e);
+  ui::ToolBar bar;
+  c.canvas->BindStyleToolBar(&bar);
+  c.canvas->FontChanged("黑体", 14);
+  EXPECT_EQ(a->StyleToolbar(), nullptr);
+  EXPECT_EQ(e->Font()->Name(), automation::Font().Name());
+  c.Select(a);
+  c.canvas->BindStyleToolBar(&bar);
+  c.canvas->FontChanged("黑体", 14);
+  EXPECT_EQ(a->StyleToolbar(), &bar);
+  EXPECT_EQ(e->Font()->Name(), "黑体");
+  EXPECT_EQ(e->Font()->Size().toDouble(), 14);
+}
+
+}  // namespace
+}  // namespace tfcanvas
