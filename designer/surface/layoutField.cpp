@@ -62,7 +62,7 @@ int RandomGap() {
 
 layoutField::layoutField(QWidget* parent)
     : ui::Surface(parent), m_OwnFont(std::make_shared<automation::Font>()), m_BarGap(RandomGap) {
-  setScaleMode(ui::smPixels);
+  setScaleMode(ui::ScaleModeCode::smPixels);
   setDrawFont(ui::ToQFont(*m_OwnFont));
 
   m_txtEdit = new QLineEdit(this);
@@ -527,7 +527,7 @@ void layoutField::onToolbarClick(ui::ToolButton* button) {
   CEntityElement& e = loadedElement();
   const std::string& key = button->Key();
   const auto is = [&key](const char* name) {
-    return automation::text::EqualsAsciiNoCase(key, name);
+    return automation::EqualsAsciiNoCase(key, name);
   };
   if (is("tbFntBold")) {
     e.Font()->setBold(button->Value() == ui::tbrPressed);

@@ -6,6 +6,7 @@
 
 #include "designer/drag/CDraggerCellLayoutEx.h"
 #include "designer/drag/CDraggerDriver.h"
+#include "designer/drag/IDragLayout.h"
 #include "designer/surface/layoutField.h"
 #include "designer/surface/mCommFunc.h"
 #include "platform/automation/Display.h"
@@ -51,7 +52,7 @@ void Discard(layoutField* control) {
 }  // namespace
 
 layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
-  setScaleMode(ui::smPixels);
+  setScaleMode(ui::ScaleModeCode::smPixels);
   setMinimumSize(kMinimumSize, kMinimumSize);
   m_picTop = new ui::Surface(this);
   m_picLeft = new ui::Surface(this);
@@ -75,9 +76,10 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
           Qt::DirectConnection);
   connect(m_dragCell, &CDraggerCellLayoutEx::OnCellResized, this, &layoutor::cellResized,
           Qt::DirectConnection);
-  m_dragCell->SetDriver(m_picMain, m_dragDriver);
+  m_SnapLayout = m_dragCell;
+  m_SnapLayout->SetDriver(m_picMain, m_dragDriver);
   m_dragCell->SetScaleHeader(m_picTop, m_picLeft);
-  m_dragCell->Start();
+  m_SnapLayout->Start();
 
   auto* templ = new layoutField(m_picMain);
   templ->hide();
@@ -110,10 +112,10 @@ CRegistBook& layoutor::registry() {
 }
 
 double layoutor::originX() const {
-  return m_dragCell->OriX();
+  return m_SnapLayout->OriX();
 }
 double layoutor::originY() const {
-  return m_dragCell->OriY();
+  return m_SnapLayout->OriY();
 }
 
 layoutField* layoutor::txtElement(int index) const {
@@ -208,7 +210,7 @@ void layoutor::InitScales(const automation::CollectionPtr& ColScales,
                           const automation::CollectionPtr& RowScales) {
   m_dragCell->setColScales(ColScales);
   m_dragCell->setRowScales(RowScales);
-  m_dragCell->Refresh(0, 0);
+  m_SnapLayout->Refresh(0, 0);
   pagePaint();
 }
 
@@ -257,7 +259,7 @@ layoutor::PageEdge layoutor::EdgeAt(double X, double Y) const {
 }
 
 void layoutor::pageMouseDown(int button, int /*shift*/, float x, float y) {
-  if (button == ui::mbRight) {
+  if (button == ui::MaskOf(ui::MouseButton::mbRight)) {
     emit OnContextMenu();
     return;
   }
@@ -272,7 +274,7 @@ void layoutor::pageMouseDown(int button, int /*shift*/, float x, float y) {
   }
   if (m_CreateMode) {
     m_Creating = true;
-    m_StartCell = m_dragCell->GetLocalCell(Nearest(x), Nearest(y));
+    m_StartCell = m_SnapLayout->GetLocalCell(Nearest(x), Nearest(y));
     mCommFunc::ClearRect(m_CurrentCell);
   }
 }
@@ -303,7 +305,7 @@ void layoutor::pageMouseMove(int /*button*/, int /*shift*/, float x, float y) {
 }
 
 void layoutor::creationStep(float x, float y) {
-  const DragRect cell = m_dragCell->GetLocalCell(Nearest(x), Nearest(y));
+  const DragRect cell = m_SnapLayout->GetLocalCell(Nearest(x), Nearest(y));
   if (mCommFunc::SameRect(cell, m_CurrentCell)) return;
   m_CurrentCell = cell;
   const DragRect& s = m_StartCell;
@@ -355,7 +357,7 @@ void layoutor::pageKeyDown(int& keyCode, int shift) {
     if (layoutField* target = selectedControl()) emit OnElementDelete(target->GetEntityName());
     return;
   }
-  if (keyCode == kKeyS && (shift & ui::smCtrl) != 0) emit OnBillSave();
+  if (keyCode == kKeyS && ui::Holds(shift, ui::ShiftKey::smCtrl)) emit OnBillSave();
 }
 
 void layoutor::pageKeyPress(int& keyAscii) {

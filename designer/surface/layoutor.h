@@ -23,6 +23,7 @@ namespace tfcanvas {
 
 class CDraggerDriver;
 class CDraggerCellLayoutEx;
+class IDragLayout;
 class layoutField;
 
 // The design canvas: a page with a column ruler above and a row ruler to its
@@ -84,6 +85,9 @@ public:
   ui::Surface* picLeft() const { return m_picLeft; }  // fixed name
   ui::Surface* picMain() const { return m_picMain; }  // fixed name
   CDraggerDriver* dragDriver() const { return m_dragDriver; }
+  // The snap layout, as every layout is driven; the rulers and their border
+  // lists belong to the cell layout with scales behind it (dragCell).
+  IDragLayout* SnapLayout() const { return m_SnapLayout; }
   CDraggerCellLayoutEx* dragCell() const { return m_dragCell; }
   // The control of `index` (0 is the hidden template), or null.
   layoutField* txtElement(int index) const;  // fixed name
@@ -143,6 +147,7 @@ private:
   ui::Surface* m_picMain = nullptr;
   CDraggerDriver* m_dragDriver = nullptr;
   CDraggerCellLayoutEx* m_dragCell = nullptr;
+  IDragLayout* m_SnapLayout = nullptr;
   // Index -> control; index 0 is the template and is never removed.
   std::map<int, QPointer<layoutField>> m_txtElement;
   std::shared_ptr<CRegistBook> m_Registry;

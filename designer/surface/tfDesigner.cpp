@@ -3,12 +3,12 @@
 #include <QResizeEvent>
 #include <set>
 
-#include "designer/drag/CDraggerCellLayoutEx.h"
 #include "designer/model/CStrings.h"
 #include "designer/surface/layoutor.h"
 #include "designer/surface/mCommFunc.h"
 #include "platform/automation/Display.h"
 #include "platform/automation/Error.h"
+#include "platform/automation/LeadingNumber.h"
 #include "platform/automation/Rounding.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/ToolBar.h"
@@ -28,7 +28,7 @@ CEntityElementPtr ElementOf(const automation::Variant& item) {
 
 // The number a name part starts with, written as a text ("7" for "007x").
 std::string NumberText(const std::string& part) {
-  return automation::Variant(CDraggerCellLayoutEx::LeadingNumber(part)).ToString();
+  return automation::Variant(automation::LeadingNumber(part)).ToString();
 }
 
 int32_t PixelsOf(int32_t twips, double twipsPerPixel) {
@@ -43,6 +43,7 @@ int32_t PixelsOf(int32_t twips, double twipsPerPixel) {
 tfDesigner::tfDesigner(QWidget* parent) : ui::Control(parent) {
   m_layoutor1 = new layoutor(this);
   m_layoutor1->setCreateMode(false);
+  m_SnapLayout = m_layoutor1->SnapLayout();
   m_layoutor1->setGeometry(0, 0, width(), height());
   connect(m_layoutor1, &layoutor::OnElementCreate, this, &tfDesigner::layoutor1_OnElementCreate,
           Qt::DirectConnection);

@@ -18,6 +18,7 @@ class ToolButton;
 
 namespace tfcanvas {
 
+class IDragLayout;
 class layoutor;
 
 // The designer control a host embeds: shows a layout on the design canvas,
@@ -75,6 +76,8 @@ public:
 
   // The design canvas filling the control.
   layoutor* layoutor1() const { return m_layoutor1; }  // fixed name
+  // The canvas's snap layout, through the interface every layout offers.
+  IDragLayout* SnapLayout() const { return m_SnapLayout; }
   ui::ToolBar* ElementToolbar() const { return m_ElementToolbar.data(); }
   ui::ToolBar* StyleToolbar() const { return m_StyleToolbar.data(); }
 
@@ -104,6 +107,7 @@ private:
   void layoutor1_OnScaleChanged();
 
   layoutor* m_layoutor1 = nullptr;
+  IDragLayout* m_SnapLayout = nullptr;
   CEntityLabelPtr label_;
   automation::CollectionPtr elements_;
   QPointer<ui::ToolBar> m_ElementToolbar;
