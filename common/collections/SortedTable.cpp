@@ -20,21 +20,21 @@ void SortedTable::setGrowthHookForTesting(GrowthHook hook) { g_growthHook = hook
 SortedTable::SortedTable(automation::Variant vacant) : vacant_(std::move(vacant)) {}
 
 void SortedTable::setSortMode(EnumSortMode mode) {
-    if (mode != EnumSortMode::smString && mode != EnumSortMode::smNumber) {
-        automation::Raise(automation::err::InvalidPropertyValue);
-    }
+  if (mode != EnumSortMode::smString && mode != EnumSortMode::smNumber) {
+    automation::Raise(automation::err::InvalidPropertyValue);
+  }
     mode_ = mode;
 }
 
 SortedTable::Probe SortedTable::MakeProbe(std::string_view key) {
-    return Probe{automation::FoldCase(key), automation::LeadingNumber(key)};
+  return Probe{automation::FoldCase(key), automation::LeadingNumber(key)};
 }
 
 int SortedTable::Compare(const Probe& a, const Probe& b) const {
-    if (mode_ == EnumSortMode::smNumber) {
-        if (a.number < b.number) return -1;
-        return a.number > b.number ? 1 : 0;
-    }
+  if (mode_ == EnumSortMode::smNumber) {
+    if (a.number < b.number) return -1;
+    return a.number > b.number ? 1 : 0;
+  }
     const int c = a.folded.compare(b.folded);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }

@@ -145,7 +145,9 @@ bool NamesMatch(std::string_view element, std::string_view wanted, const std::st
 bool AsciiNameMatches(const char* element, std::string_view wanted) {
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     const char c = element[i];
-    if (c != wanted[i] && (c == '\0' || automation::AsciiLower(c) != automation::AsciiLower(wanted[i]))) return false;
+    if (c != wanted[i] &&
+        (c == '\0' || automation::AsciiLower(c) != automation::AsciiLower(wanted[i])))
+      return false;
   }
   return element[wanted.size()] == '\0';
 }

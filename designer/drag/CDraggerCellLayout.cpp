@@ -101,39 +101,43 @@ void CDraggerCellLayout::drawTable() {
   s.setForeColor(ui::kBlack);
 
   auto& cols = *m_ColBorders;
-  int32_t x = kHeaderWidth;
+  int64_t x = kHeaderWidth;
   for (long i = 1;;) {
-    s.setCurrentX(x + 1);
+    s.setCurrentX(static_cast<double>(x + 1));
     s.setCurrentY(0);
     s.Print(G::ColumnName(i));
     ++i;
     if (i <= cols.Count()) {
       x = G::IntBorderAt(cols, i);
     } else {
+      if (!G::CanGrow(cols, x, kDrawnColumnWidth)) break;
       x += kDrawnColumnWidth;
-      G::Append(cols, x);
+      G::Append(cols, static_cast<double>(x));
     }
     if (x >= W) break;
-    s.Line(x, 0, x, kHeaderHeight, ui::kBlack);
-    s.Line(x, kHeaderHeight, x, H, ui::kButtonFace);
+    const double lx = static_cast<double>(x);
+    s.Line(lx, 0, lx, kHeaderHeight, ui::kBlack);
+    s.Line(lx, kHeaderHeight, lx, H, ui::kButtonFace);
   }
 
   auto& rows = *m_RowBorders;
-  int32_t y = kHeaderHeight;
+  int64_t y = kHeaderHeight;
   for (long i = 1;;) {
     s.setCurrentX(0);
-    s.setCurrentY(y + 1);
+    s.setCurrentY(static_cast<double>(y + 1));
     s.Print(" " + std::to_string(i));
     ++i;
     if (i <= rows.Count()) {
       y = G::IntBorderAt(rows, i);
     } else {
+      if (!G::CanGrow(rows, y, kDrawnRowHeight)) break;
       y += kDrawnRowHeight;
-      G::Append(rows, y);
+      G::Append(rows, static_cast<double>(y));
     }
     if (y >= H) break;
-    s.Line(0, y, kHeaderWidth, y, ui::kBlack);
-    s.Line(kHeaderWidth, y, W, y, ui::kButtonFace);
+    const double ly = static_cast<double>(y);
+    s.Line(0, ly, kHeaderWidth, ly, ui::kBlack);
+    s.Line(kHeaderWidth, ly, W, ly, ui::kButtonFace);
   }
   s.setAutoRedraw(false);
 }
@@ -215,7 +219,11 @@ void CDraggerCellLayout::resnapElements() {
       const int32_t snappedNear = G::Snap(G::FindCell(oldList, RoundToInt32(nearEdge)), nearEdge);
       const double newNear = G::MapBorder(oldList, newList, snappedNear);
       const int32_t snappedFar = G::Snap(G::FindCell(oldList, farEdge), farEdge);
-      const int32_t newFar = RoundToInt32(G::MapBorder(oldList, newList, snappedFar));
+      const int32_t mappedFar = RoundToInt32(G::MapBorder(oldList, newList, snappedFar));
+      // Borders need not ascend, so the mapped edges may meet or cross; the
+      // element then keeps the smallest cell a drag can make.
+      const int32_t newFar = G::ResnapFarEdge(RoundToInt32(newNear), mappedFar,
+                                              RoundToInt32(rows ? kMinRowHeight : kMinColumnWidth));
       if (rows) {
         c->setTop(newNear);
         c->setHeight(newFar - c->Top() + 1);

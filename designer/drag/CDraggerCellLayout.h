@@ -8,9 +8,8 @@
 #include "designer/drag/CellGeometry.h"
 #include "designer/drag/DragRect.h"
 #include "designer/drag/IDragLayout.h"
-#include "platform/ui/Surface.h"
 #include "platform/automation/Collection.h"
-
+#include "platform/ui/Surface.h"
 
 namespace tfcanvas {
 
@@ -41,7 +40,7 @@ public:
   void ShutDown() override;
   // The table has no origin: redraws it (while active).
   void Refresh(int32_t OriX, int32_t OriY) override;
-  void ResetScale() override;  // fixed name
+  void ResetScale() override;                            // fixed name
   DragRect GetLocalCell(int32_t X, int32_t Y) override;  // fixed name
 
   // The live border lists (read access for the canvas and for tests).

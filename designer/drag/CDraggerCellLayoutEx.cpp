@@ -122,7 +122,9 @@ CollectionPtr CDraggerCellLayoutEx::ReadList(const CollectionPtr& NewOne) {
     } catch (const automation::Error&) {
       value = 0;
     }
-    G::Append(*list, value);
+    // Reading a scale list is forgiving: a border beyond the 32-bit range is
+    // taken as the nearest one within it rather than refused.
+    G::Append(*list, G::Clamp32(value));
   }
   return list;
 }
@@ -161,25 +163,39 @@ void CDraggerCellLayoutEx::redraw() {
     s->setForeColor(ui::kBlack);
   }
   const int32_t ty = top ? RoundToInt32((hh - top->TextHeight("W")) / 2.0) : 0;
+  const double letterHeight = page->TextHeight("W");
 
+  // Sums with the origin are taken in 64 bits: a border and an origin may each
+  // be anywhere in the 32-bit range.
   auto& cols = *m_ColScales;
-  int32_t x = kFirstBorder;
+  int64_t x = kFirstBorder;
   for (long i = 1;; ++i) {
-    const int32_t prev = x;
+    const int64_t prev = x;
     if (i + 1 <= cols.Count()) {
       x = G::IntBorderAt(cols, i + 1);
     } else {
+      if (!G::CanGrow(cols, x, kColumnWidth)) break;
       x += kColumnWidth;
-      G::Append(cols, x);
+      G::Append(cols, static_cast<double>(x));
     }
-    if (top) {
+    // A column wholly before the visible area is counted, not drawn: a list
+    // read from a file may begin far to the left of it. (A capital is never
+    // wider than twice the line height.)
+    const double labelBound = static_cast<double>((i - 1) / 26 + 1) * 2 * letterHeight;
+    const bool seen =
+        (static_cast<double>(prev) + static_cast<double>(x)) / 2 + labelBound >= m_OriX;
+    if (seen && top) {
       const std::string label = G::ColumnName(i);
-      top->setCurrentX(RoundToInt32((static_cast<double>(prev) + x - top->TextWidth(label)) / 2.0) - m_OriX);
+      top->setCurrentX(static_cast<double>(
+          RoundToInt32(
+              (static_cast<double>(prev) + static_cast<double>(x) - top->TextWidth(label)) / 2.0) -
+          int64_t{m_OriX}));
       top->setCurrentY(ty);
       top->Print(label);
     }
-    if (x >= W + m_OriX) break;
-    const int32_t cx = x - m_OriX;
+    if (x >= int64_t{W} + m_OriX) break;
+    if (!seen) continue;
+    const double cx = static_cast<double>(x - m_OriX);
     if (top) {
       top->Line(cx + 1, 0, cx + 1, hh, ui::kBlack);
       top->Line(cx + 2, 0, cx + 2, hh, ui::kWhite);
@@ -188,23 +204,31 @@ void CDraggerCellLayoutEx::redraw() {
   }
 
   auto& rows = *m_RowScales;
-  int32_t y = kFirstBorder;
+  int64_t y = kFirstBorder;
   for (long i = 1;; ++i) {
-    const int32_t prev = y;
+    const int64_t prev = y;
     if (i + 1 <= rows.Count()) {
       y = G::IntBorderAt(rows, i + 1);
     } else {
+      if (!G::CanGrow(rows, y, kRowHeight)) break;
       y += kRowHeight;
-      G::Append(rows, y);
+      G::Append(rows, static_cast<double>(y));
     }
-    if (left) {
+    const bool seen =
+        (static_cast<double>(prev) + static_cast<double>(y) + letterHeight) / 2 >= m_OriY;
+    if (seen && left) {
       const std::string label = std::to_string(i);
       left->setCurrentX(RoundToInt32((hw - left->TextWidth(label)) / 2.0));
-      left->setCurrentY(RoundToInt32((static_cast<double>(prev) + y - left->TextHeight(label)) / 2.0) - m_OriY);
+      left->setCurrentY(
+          static_cast<double>(RoundToInt32((static_cast<double>(prev) + static_cast<double>(y) -
+                                            left->TextHeight(label)) /
+                                           2.0) -
+                              int64_t{m_OriY}));
       left->Print(label);
     }
-    if (y >= H + m_OriY) break;
-    const int32_t cy = y - m_OriY;
+    if (y >= int64_t{H} + m_OriY) break;
+    if (!seen) continue;
+    const double cy = static_cast<double>(y - m_OriY);
     if (left) {
       left->Line(0, cy + 1, hw, cy + 1, ui::kBlack);
       left->Line(0, cy + 2, hw, cy + 2, ui::kWhite);
@@ -295,6 +319,7 @@ void CDraggerCellLayoutEx::resnapElements() {
   Collection& newList = rows ? *m_RowScales : *m_ColScales;
   const int32_t d = rows ? m_OriY : m_OriX;
   const int32_t step = rows ? kRowHeight : kColumnWidth;
+  const int32_t minCell = RoundToInt32(rows ? kMinRowHeight : kMinColumnWidth);
   const int32_t handle = m_Container->hWnd();
   for (ui::Control* c : m_Container->ControlsOfOwner()) {
     if (c == m_Container || c->ContainerHandle() != handle) continue;
@@ -303,7 +328,11 @@ void CDraggerCellLayoutEx::resnapElements() {
     const int32_t snappedNear = G::Snap(lookup(rows, oldList, RoundToInt32(nearEdge)), nearEdge);
     const int32_t snappedFar = G::Snap(lookup(rows, oldList, farEdge), farEdge);
     const double newNear = G::MapBorderWithOrigin(oldList, newList, snappedNear, d, step);
-    const int32_t newFar = RoundToInt32(G::MapBorderWithOrigin(oldList, newList, snappedFar, d, step));
+    const int32_t mappedFar =
+        RoundToInt32(G::MapBorderWithOrigin(oldList, newList, snappedFar, d, step));
+    // Stored borders need not ascend, so the mapped edges may meet or cross;
+    // the element then keeps the smallest cell a drag can make.
+    const int32_t newFar = G::ResnapFarEdge(RoundToInt32(newNear), mappedFar, minCell);
     if (rows) {
       c->setTop(newNear);
       c->setHeight(newFar - c->Top() + 1);

@@ -8,9 +8,8 @@
 #include "designer/drag/CellGeometry.h"
 #include "designer/drag/DragRect.h"
 #include "designer/drag/IDragLayout.h"
-#include "platform/ui/Surface.h"
 #include "platform/automation/Collection.h"
-
+#include "platform/ui/Surface.h"
 
 namespace tfcanvas {
 
@@ -37,7 +36,8 @@ public:
 
   bool Active() const override { return m_Active; }
   void SetDriver(ui::Surface* ContainerPictureBox, CDraggerDriver* dragger) override;
-  void SetScaleHeader(ui::Surface* ColScalePictureBox, ui::Surface* RowScalePictureBox);  // fixed name
+  void SetScaleHeader(ui::Surface* ColScalePictureBox,
+                      ui::Surface* RowScalePictureBox);  // fixed name
   void Start() override;
   void ShutDown() override;
   void Refresh(int32_t OriX, int32_t OriY) override;

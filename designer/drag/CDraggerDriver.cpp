@@ -85,7 +85,8 @@ void CDraggerDriver::BindTarget(IDragTarget* Target, float X, float Y) {
   }
   attach(Target);
   ui::Control* control = targetControl();
-  const QPoint client(RoundToInt32(X / automation::TwipsPerPixelX()), RoundToInt32(Y / automation::TwipsPerPixelY()));
+  const QPoint client(RoundToInt32(X / automation::TwipsPerPixelX()),
+                      RoundToInt32(Y / automation::TwipsPerPixelY()));
   const QPoint down = ui::ScreenToClient(m_Container, ui::ClientToScreen(control, client));
   m_DownX = down.x();
   m_DownY = down.y();
@@ -119,8 +120,9 @@ bool CDraggerDriver::IsResizeCtrlVertex(float X, float Y) const {
 void CDraggerDriver::computeHandles() {
   ui::Control* c = targetControl();
   if (!c) return;
-  m_Handles = DragGeometry::ComputeHandles(RoundToInt32(c->Left()), RoundToInt32(c->Top()), RoundToInt32(c->Width()),
-                                           RoundToInt32(c->Height()), m_HandleSize);
+  m_Handles = DragGeometry::ComputeHandles(RoundToInt32(c->Left()), RoundToInt32(c->Top()),
+                                           RoundToInt32(c->Width()), RoundToInt32(c->Height()),
+                                           m_HandleSize);
 }
 
 void CDraggerDriver::redrawContainer() {

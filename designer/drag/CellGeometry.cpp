@@ -1,7 +1,10 @@
 #include "designer/drag/CellGeometry.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
+#include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"
 
 namespace tfcanvas {
@@ -12,6 +15,16 @@ using automation::CollectionPtr;
 // Every fractional value becomes an integer rounded half to even and range
 // checked (overflow 6), so a stored huge border cannot wrap.
 using automation::RoundToInt32;
+
+namespace {
+constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+int32_t Checked(int64_t v) {
+  if (v < kInt32Min || v > kInt32Max) automation::Raise(automation::err::Overflow);
+  return static_cast<int32_t>(v);
+}
+}  // namespace
 
 long CellGeometry::Count(const Collection& borders) { return borders.Count(); }
 
@@ -24,6 +37,14 @@ int32_t CellGeometry::IntBorderAt(const Collection& borders, long index) {
 }
 
 void CellGeometry::Append(Collection& borders, double value) { borders.Add(automation::Variant(value)); }
+
+bool CellGeometry::CanGrow(const Collection& borders, int64_t last, int32_t step) {
+  return borders.Count() < kMaxBorders && last + step <= kInt32Max;
+}
+
+double CellGeometry::Clamp32(double value) {
+  return std::clamp(value, static_cast<double>(kInt32Min), static_cast<double>(kInt32Max));
+}
 
 CollectionPtr CellGeometry::MakeList(std::initializer_list<double> values) {
   auto list = std::make_shared<Collection>();
@@ -66,7 +87,7 @@ CollectionPtr CellGeometry::ShiftBorders(const Collection& old, double b, double
   auto shifted = std::make_shared<Collection>();
   for (const automation::Variant& item : old) {
     const double p = item.ToDouble();
-    Append(*shifted, p >= b ? p + d : p);
+    Append(*shifted, p >= b ? Clamp32(p + d) : p);
   }
   return shifted;
 }
@@ -74,7 +95,7 @@ CollectionPtr CellGeometry::ShiftBorders(const Collection& old, double b, double
 double CellGeometry::MapBorder(const Collection& oldBorders, const Collection& newBorders, double v) {
   long i = 1;
   for (const automation::Variant& item : oldBorders) {
-    if (item.ToDouble() == v) {
+    if (automation::RoundHalfEven(item.ToDouble()) == v) {
       if (i <= newBorders.Count()) return BorderAt(newBorders, i);
       return v;
     }
@@ -85,18 +106,19 @@ double CellGeometry::MapBorder(const Collection& oldBorders, const Collection& n
 
 void CellGeometry::GrowTo(Collection& borders, int32_t v, int32_t step) {
   if (borders.Count() == 0 || step <= 0) return;
-  int32_t last = IntBorderAt(borders, borders.Count());
-  while (last < v) {
+  int64_t last = IntBorderAt(borders, borders.Count());
+  while (last < v && CanGrow(borders, last, step)) {
     last += step;
-    Append(borders, last);
+    Append(borders, static_cast<double>(last));
   }
 }
 
 CellSpan CellGeometry::LookupWithOrigin(Collection& borders, int32_t v, int32_t d, int32_t step) {
-  GrowTo(borders, v + d, step);
-  CellSpan cell = FindCell(borders, v + d);
-  cell.lo -= d;
-  cell.hi -= d;
+  const int32_t page = Checked(int64_t{v} + d);
+  GrowTo(borders, page, step);
+  CellSpan cell = FindCell(borders, page);
+  cell.lo = Checked(int64_t{cell.lo} - d);
+  cell.hi = Checked(int64_t{cell.hi} - d);
   return cell;
 }
 
@@ -105,7 +127,7 @@ double CellGeometry::MapBorderWithOrigin(const Collection& oldBorders, Collectio
   long found = 0;
   long i = 1;
   for (const automation::Variant& item : oldBorders) {
-    if (item.ToDouble() == v + d) {
+    if (automation::RoundHalfEven(item.ToDouble()) == v + d) {
       found = i;
       break;
     }
@@ -114,10 +136,16 @@ double CellGeometry::MapBorderWithOrigin(const Collection& oldBorders, Collectio
   const long k = oldBorders.Count() - newBorders.Count();
   if (k > 0 && newBorders.Count() > 0) {
     const int32_t last = IntBorderAt(newBorders, newBorders.Count());
-    for (long j = 1; j <= k; ++j) Append(newBorders, static_cast<double>(last) + j * step);
+    for (long j = 1; j <= k; ++j)
+      Append(newBorders, Clamp32(static_cast<double>(last) + static_cast<double>(j) * step));
   }
   if (found > 0 && found <= newBorders.Count()) return BorderAt(newBorders, found) - d;
   return v;
+}
+
+int32_t CellGeometry::ResnapFarEdge(int32_t nearEdge, int32_t farEdge, int32_t minCell) {
+  if (farEdge > nearEdge) return farEdge;
+  return Checked(int64_t{nearEdge} + minCell);
 }
 
 bool CellGeometry::SnapResize(DragRect& r, const CellSpan& left, const CellSpan& right,

@@ -23,10 +23,22 @@ struct CellSpan {
 // Collections of numbers in ascending order.
 class CellGeometry {
 public:
+  // A border list never grows beyond what a label can store of it (a scale
+  // list holds at most 32767 items), so growth that starts far away from the
+  // place asked for ends instead of filling memory.
+  static constexpr long kMaxBorders = 32767;
+
   static long Count(const automation::Collection& borders);
+  // Borders are taken as integers through the range-checked rounding: a
+  // border beyond the 32-bit range raises overflow (6).
   static double BorderAt(const automation::Collection& borders, long index);
   static int32_t IntBorderAt(const automation::Collection& borders, long index);
   static void Append(automation::Collection& borders, double value);
+  // Whether one more border `step` after `last` may be appended.
+  static bool CanGrow(const automation::Collection& borders, int64_t last, int32_t step);
+  // A stored number brought into the 32-bit range, for readers that take
+  // what they can from a value instead of refusing it.
+  static double Clamp32(double value);
 
   // A list holding the given numbers.
   static automation::CollectionPtr MakeList(std::initializer_list<double> values);
@@ -40,12 +52,15 @@ public:
   // lo when v is at or before the middle of the cell (a tie goes to lo), else hi.
   static int32_t Snap(const CellSpan& cell, double v);
 
-  // A new list in which every border >= b is moved by d; `old` is untouched.
+  // A new list in which every border >= b is moved by d (kept in the 32-bit
+  // range); `old` is untouched.
   static automation::CollectionPtr ShiftBorders(const automation::Collection& old, double b,
                                                 double d);
 
   // The new border at the index of the first old border equal to v, or v when
-  // no old border equals it (or the new list has no such index).
+  // no old border equals it (or the new list has no such index). v is a
+  // snapped edge, an integer, so an old border is compared as the integer it
+  // snaps to (a stored 100.5 is the border at 100).
   static double MapBorder(const automation::Collection& oldBorders,
                           const automation::Collection& newBorders, double v);
 
@@ -69,8 +84,14 @@ public:
                          const CellSpan& top, const CellSpan& bottom);
 
   // Grows `borders` by `step` from its last border (as an integer) until the
-  // last border is at or beyond v.
+  // last border is at or beyond v, or the list is as long as it may get.
   static void GrowTo(automation::Collection& borders, int32_t v, int32_t step);
+
+  // The far edge of a re-snapped element: `farEdge` when it lies beyond
+  // `nearEdge`; otherwise (stored borders need not ascend, so the mapped
+  // edges may meet or cross) the smallest cell the layout lets a drag make,
+  // `minCell` beyond the near edge, instead of a size below it.
+  static int32_t ResnapFarEdge(int32_t nearEdge, int32_t farEdge, int32_t minCell);
 
   // Column label: "A".."Z", then "AA".."AZ", "AAA"...: (n - 1) div 26 letters
   // A followed by the letter of n mod 26 (0 meaning Z).

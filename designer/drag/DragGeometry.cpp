@@ -41,7 +41,8 @@ int DragGeometry::CursorFor(DragHandle handle) {
   return kCursors[HandleNumber(handle) - 1];
 }
 
-DragRect DragGeometry::ResizeProposal(const DragRect& start, DragHandle handle, int32_t dx, int32_t dy) {
+DragRect DragGeometry::ResizeProposal(const DragRect& start, DragHandle handle, int32_t dx,
+                                      int32_t dy) {
   DragRect r = start;
   if (MovesLeft(handle)) r.Left += dx;
   if (MovesRight(handle)) r.Right += dx;

@@ -22,7 +22,9 @@ enum class DragHandle : int {
   LeftMiddle = 8,
 };
 
-constexpr int HandleNumber(DragHandle handle) { return static_cast<int>(handle); }
+constexpr int HandleNumber(DragHandle handle) {
+  return static_cast<int>(handle);
+}
 // None for a number outside 1..8.
 constexpr DragHandle HandleFromNumber(int number) {
   return number >= 1 && number <= 8 ? static_cast<DragHandle>(number) : DragHandle::None;
@@ -64,12 +66,15 @@ public:
 
   // Which edges a handle moves.
   static bool MovesLeft(DragHandle handle) {
-    return handle == DragHandle::TopLeft || handle == DragHandle::BottomLeft || handle == DragHandle::LeftMiddle;
+    return handle == DragHandle::TopLeft || handle == DragHandle::BottomLeft ||
+           handle == DragHandle::LeftMiddle;
   }
   static bool MovesRight(DragHandle handle) {
     return handle >= DragHandle::TopRight && handle <= DragHandle::BottomRight;
   }
-  static bool MovesTop(DragHandle handle) { return handle >= DragHandle::TopLeft && handle <= DragHandle::TopRight; }
+  static bool MovesTop(DragHandle handle) {
+    return handle >= DragHandle::TopLeft && handle <= DragHandle::TopRight;
+  }
   static bool MovesBottom(DragHandle handle) {
     return handle >= DragHandle::BottomRight && handle <= DragHandle::BottomLeft;
   }

@@ -84,13 +84,15 @@ Control* Control::FromHandle(int32_t handle) {
 double Control::ContainerPixelsPerUnitX() const {
   const auto* parent = qobject_cast<const Control*>(parentWidget());
   const ScaleModeCode mode = parent ? parent->ScaleMode() : ScaleModeCode::smTwips;
-  return mode == ScaleModeCode::smPixels ? 1.0 : 1.0 / Convert(1.0, ScaleModeCode::smPixels, mode, true);
+  return mode == ScaleModeCode::smPixels ? 1.0
+                                         : 1.0 / Convert(1.0, ScaleModeCode::smPixels, mode, true);
 }
 
 double Control::ContainerPixelsPerUnitY() const {
   const auto* parent = qobject_cast<const Control*>(parentWidget());
   const ScaleModeCode mode = parent ? parent->ScaleMode() : ScaleModeCode::smTwips;
-  return mode == ScaleModeCode::smPixels ? 1.0 : 1.0 / Convert(1.0, ScaleModeCode::smPixels, mode, false);
+  return mode == ScaleModeCode::smPixels ? 1.0
+                                         : 1.0 / Convert(1.0, ScaleModeCode::smPixels, mode, false);
 }
 
 double Control::Left() const { return x() / ContainerPixelsPerUnitX(); }
@@ -128,7 +130,8 @@ void Control::Move(double left, double top) {
 }
 
 void Control::setScaleMode(ScaleModeCode mode) {
-  if (mode < ScaleModeCode::smTwips || mode > ScaleModeCode::smHimetric) automation::Raise(automation::err::InvalidPropertyValue);
+  if (mode < ScaleModeCode::smTwips || mode > ScaleModeCode::smHimetric)
+    automation::Raise(automation::err::InvalidPropertyValue);
   m_ScaleMode = mode;
 }
 
@@ -144,16 +147,24 @@ double Control::ScaleY(double value, ScaleModeCode fromMode, ScaleModeCode toMod
 }
 
 double Control::ToUnitX(double pixels) const {
-  return m_ScaleMode == ScaleModeCode::smPixels ? pixels : Convert(pixels, ScaleModeCode::smPixels, m_ScaleMode, true);
+  return m_ScaleMode == ScaleModeCode::smPixels
+             ? pixels
+             : Convert(pixels, ScaleModeCode::smPixels, m_ScaleMode, true);
 }
 double Control::ToUnitY(double pixels) const {
-  return m_ScaleMode == ScaleModeCode::smPixels ? pixels : Convert(pixels, ScaleModeCode::smPixels, m_ScaleMode, false);
+  return m_ScaleMode == ScaleModeCode::smPixels
+             ? pixels
+             : Convert(pixels, ScaleModeCode::smPixels, m_ScaleMode, false);
 }
 double Control::ToPixelX(double units) const {
-  return m_ScaleMode == ScaleModeCode::smPixels ? units : Convert(units, m_ScaleMode, ScaleModeCode::smPixels, true);
+  return m_ScaleMode == ScaleModeCode::smPixels
+             ? units
+             : Convert(units, m_ScaleMode, ScaleModeCode::smPixels, true);
 }
 double Control::ToPixelY(double units) const {
-  return m_ScaleMode == ScaleModeCode::smPixels ? units : Convert(units, m_ScaleMode, ScaleModeCode::smPixels, false);
+  return m_ScaleMode == ScaleModeCode::smPixels
+             ? units
+             : Convert(units, m_ScaleMode, ScaleModeCode::smPixels, false);
 }
 
 bool Control::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }

@@ -82,20 +82,20 @@ class Control : public QWidget {
   double ToPixelY(double units) const;
 
  signals:
-  // `button` is the button that changed for down/up and the held buttons for
-  // moves, `shift` the keys held; both are the classic integer masks (see
-  // MouseButton and ShiftKey in Input.h); x and y are in this control's
-  // ScaleMode unit.
-  void MouseDown(int button, int shift, float x, float y);
-  void MouseMove(int button, int shift, float x, float y);
-  void MouseUp(int button, int shift, float x, float y);
-  void Click();
-  void DblClick();
-  // A listener may set the code to 0 to swallow the key.
-  void KeyDown(int& keyCode, int shift);
-  void KeyUp(int& keyCode, int shift);
-  void KeyPress(int& keyAscii);
-  void Resize();
+   // `button` is the button that changed for down/up and the held buttons for
+   // moves, `shift` the keys held; both are the classic integer masks (see
+   // MouseButton and ShiftKey in Input.h); x and y are in this control's
+   // ScaleMode unit.
+   void MouseDown(int button, int shift, float x, float y);
+   void MouseMove(int button, int shift, float x, float y);
+   void MouseUp(int button, int shift, float x, float y);
+   void Click();
+   void DblClick();
+   // A listener may set the code to 0 to swallow the key.
+   void KeyDown(int& keyCode, int shift);
+   void KeyUp(int& keyCode, int shift);
+   void KeyPress(int& keyAscii);
+   void Resize();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -13,10 +13,18 @@ namespace ui {
 enum class MouseButton : int { mbLeft = 1, mbRight = 2, mbMiddle = 4 };
 enum class ShiftKey : int { smShift = 1, smCtrl = 2, smAlt = 4 };
 
-constexpr int MaskOf(MouseButton button) { return static_cast<int>(button); }
-constexpr int MaskOf(ShiftKey key) { return static_cast<int>(key); }
-constexpr bool Holds(int mask, MouseButton button) { return (mask & MaskOf(button)) != 0; }
-constexpr bool Holds(int mask, ShiftKey key) { return (mask & MaskOf(key)) != 0; }
+constexpr int MaskOf(MouseButton button) {
+  return static_cast<int>(button);
+}
+constexpr int MaskOf(ShiftKey key) {
+  return static_cast<int>(key);
+}
+constexpr bool Holds(int mask, MouseButton button) {
+  return (mask & MaskOf(button)) != 0;
+}
+constexpr bool Holds(int mask, ShiftKey key) {
+  return (mask & MaskOf(key)) != 0;
+}
 
 int ButtonMaskOf(Qt::MouseButtons buttons);
 int ShiftMaskOf(Qt::KeyboardModifiers modifiers);

@@ -28,10 +28,14 @@ ModalSeam* InstallModal(ModalSeam* seam) {
 
 MessageBoxResult MessageBoxCancelResult(MessageBoxButtons buttons) {
   switch (buttons) {
-    case MessageBoxButtons::vbOKOnly: return MessageBoxResult::vbOK;
-    case MessageBoxButtons::vbAbortRetryIgnore: return MessageBoxResult::vbAbort;
-    case MessageBoxButtons::vbYesNo: return MessageBoxResult::vbNo;
-    default: return MessageBoxResult::vbCancel;  // OK/Cancel, Yes/No/Cancel, Retry/Cancel
+    case MessageBoxButtons::vbOKOnly:
+      return MessageBoxResult::vbOK;
+    case MessageBoxButtons::vbAbortRetryIgnore:
+      return MessageBoxResult::vbAbort;
+    case MessageBoxButtons::vbYesNo:
+      return MessageBoxResult::vbNo;
+    default:
+      return MessageBoxResult::vbCancel;  // OK/Cancel, Yes/No/Cancel, Retry/Cancel
   }
 }
 

@@ -79,8 +79,8 @@ std::optional<std::string> QtModal::SaveFileName(const std::string& filter, cons
                                                  QString::fromStdString(ToQtFilter(filter))));
 }
 
-MessageBoxResult QtModal::MessageBox(const std::string& text, MessageBoxButtons buttons, MessageBoxIcon icon,
-                                     const std::string& title) {
+MessageBoxResult QtModal::MessageBox(const std::string& text, MessageBoxButtons buttons,
+                                     MessageBoxIcon icon, const std::string& title) {
   QMessageBox::Icon qicon = QMessageBox::NoIcon;
   switch (icon) {
     using enum MessageBoxIcon;
@@ -103,13 +103,20 @@ MessageBoxResult QtModal::MessageBox(const std::string& text, MessageBoxButtons 
   QMessageBox box(qicon, QString::fromStdString(title), QString::fromStdString(text), set);
   box.exec();
   switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Ok: return MessageBoxResult::vbOK;
-    case QMessageBox::Cancel: return MessageBoxResult::vbCancel;
-    case QMessageBox::Abort: return MessageBoxResult::vbAbort;
-    case QMessageBox::Retry: return MessageBoxResult::vbRetry;
-    case QMessageBox::Ignore: return MessageBoxResult::vbIgnore;
-    case QMessageBox::Yes: return MessageBoxResult::vbYes;
-    case QMessageBox::No: return MessageBoxResult::vbNo;
+    case QMessageBox::Ok:
+      return MessageBoxResult::vbOK;
+    case QMessageBox::Cancel:
+      return MessageBoxResult::vbCancel;
+    case QMessageBox::Abort:
+      return MessageBoxResult::vbAbort;
+    case QMessageBox::Retry:
+      return MessageBoxResult::vbRetry;
+    case QMessageBox::Ignore:
+      return MessageBoxResult::vbIgnore;
+    case QMessageBox::Yes:
+      return MessageBoxResult::vbYes;
+    case QMessageBox::No:
+      return MessageBoxResult::vbNo;
     default: return MessageBoxCancelResult(buttons);
   }
 }

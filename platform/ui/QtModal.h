@@ -15,8 +15,8 @@ class QtModal : public ModalSeam {
                                           const std::string& title) override;
   std::optional<std::string> SaveFileName(const std::string& filter, const std::string& initialDir,
                                           const std::string& title) override;
-  MessageBoxResult MessageBox(const std::string& text, MessageBoxButtons buttons, MessageBoxIcon icon,
-                              const std::string& title) override;
+  MessageBoxResult MessageBox(const std::string& text, MessageBoxButtons buttons,
+                              MessageBoxIcon icon, const std::string& title) override;
   int ShowModal(QDialog& dialog) override;
 
   // "Desc|*.a;*.b|All|*.*" -> "Desc (*.a *.b);;All (*)".

@@ -89,8 +89,8 @@ std::optional<std::string> ScriptedModal::SaveFileName(const std::string& filter
   return Take(m_Save);
 }
 
-MessageBoxResult ScriptedModal::MessageBox(const std::string& text, MessageBoxButtons buttons, MessageBoxIcon icon,
-                                           const std::string& title) {
+MessageBoxResult ScriptedModal::MessageBox(const std::string& text, MessageBoxButtons buttons,
+                                           MessageBoxIcon icon, const std::string& title) {
   Question q;
   q.kind = Kind::MessageBox;
   q.text = text;

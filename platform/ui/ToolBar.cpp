@@ -17,7 +17,9 @@ namespace {
 constexpr long kElementNotFound = 35601;
 constexpr long kKeyNotUnique = 35602;
 
-bool SameKey(const std::string& a, const std::string& b) { return automation::EqualsNoCase(a, b); }
+bool SameKey(const std::string& a, const std::string& b) {
+  return automation::EqualsNoCase(a, b);
+}
 
 }  // namespace
 

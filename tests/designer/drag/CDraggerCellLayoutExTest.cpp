@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "designer/drag/CDraggerCellLayoutEx.h"
+#include "platform/automation/Error.h"
 #include "platform/ui/Cursors.h"
 #include "tests/designer/drag/DragTestSupport.h"
 
@@ -208,6 +209,74 @@ TEST(CDraggerCellLayoutEx, RowRulerDragKeepsTheMinimumHeight) {
   Release(p.left, {5, 29});
   EXPECT_EQ(resized.count(), 1);
   EXPECT_EQ(t->geometry(), QRect(54, 28, 56, 23));
+}
+
+// Scale lists come from files: their texts may hold fractions, borders out of
+// order and numbers beyond 32 bits. A ruler drag over them must leave every
+// element with a size of at least one cell and raise nothing.
+TEST(CDraggerCellLayoutEx, RulerDragOverStoredBordersKeepsEveryElementAtLeastOneCell) {
+  struct Case {
+    std::initializer_list<automation::Variant> scales;
+    QRect before, after;
+  } cases[] = {
+      // The re-snap once gave this element a width of -29 and ended the process.
+      {{"-1", "54", "100.5", "110", "200"}, {100, 30, 11, 20}, {60, 30, 11, 20}},
+      // Out of order: both edges map to 80; the element keeps the smallest
+      // column a drag can make (10 pixels, plus the one that covers both lines).
+      {{"-1", "54", "120", "100", "200"}, {100, 30, 11, 20}, {80, 30, 11, 20}},
+  };
+  for (const auto& c : cases) {
+    ScaledPage p;
+    p.layout.setColScales(Texts(c.scales));
+    p.layout.Refresh(0, 0);
+    TestTarget* t = p.AddTarget(c.before.x(), c.before.y(), c.before.width(), c.before.height());
+    ::testing::internal::CaptureStderr();
+    Press(p.top, {54, 10});
+    Move(p.top, {34, 10});
+    Move(p.top, {14, 10});
+    Release(p.top, {14, 10});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Values(*p.layout.ColScales())[1], 14);
+    EXPECT_EQ(t->geometry(), c.after) << Values(*p.layout.ColScales())[2];
+  }
+}
+
+TEST(CDraggerCellLayoutEx, BordersBeyond32BitsAreClampedAndListsGrowOnlyAsFarAsTheyMay) {
+  struct Case {
+    std::initializer_list<automation::Variant> scales;
+    std::vector<double> read;
+  } cases[] = {
+      {{"-1", "54", "1e12"}, {-1, 54, 2147483647}},
+      {{"-1", "54", "3000000000", "-3000000000"}, {-1, 54, 2147483647, -2147483648.0}},
+      {{"-1", "-3000000000"}, {-1, -2147483648.0}},
+  };
+  for (const auto& c : cases) {
+    ScaledPage p;
+    p.layout.setColScales(Texts(c.scales));
+    auto read = Values(*p.layout.ColScales());
+    EXPECT_EQ(read, c.read);
+    // Drawing grows the list from its last border towards the visible area;
+    // from far below it stops at the longest list a label can store.
+    p.layout.Refresh(0, 0);
+    EXPECT_LE(p.layout.ColScales()->Count(), CellGeometry::kMaxBorders);
+    TestTarget* t = p.AddTarget(60, 30, 20, 20);
+    ::testing::internal::CaptureStderr();
+    Press(p.top, {54, 10});
+    Move(p.top, {80, 10});
+    Release(p.top, {80, 10});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_GE(t->width(), 2);
+  }
+  // A lookup with the largest origin takes its sums in range or raises
+  // overflow; it never wraps around.
+  ScaledPage p;
+  p.layout.Refresh(2147483647, 0);
+  try {
+    p.layout.GetLocalCell(10, 10);
+    ADD_FAILURE() << "no overflow";
+  } catch (const automation::Error& e) {
+    EXPECT_EQ(e.Number(), automation::err::Overflow);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "designer/drag/CDraggerCellLayout.h"
+#include "platform/automation/Error.h"
 #include "platform/ui/Cursors.h"
 #include "tests/designer/drag/DragTestSupport.h"
 
@@ -187,6 +188,38 @@ TEST(CDraggerCellLayout, LocalCellAndReset) {
   EXPECT_EQ(p.layout.GetLocalCell(100, 50), DragRect{});
   p.layout.ResetScale();
   EXPECT_EQ(p.layout.ColumnBorders()->Count(), 8);
+}
+
+// A fractional border (130.5 snaps to 130) once left the near edge unmapped
+// while the far edge moved with its border: a width of -29 raised out of the
+// header's mouse-up handler.
+TEST(CDraggerCellLayout, HeaderDragOverAFractionalBorderMovesBothEdges) {
+  CellPage p;
+  auto& cols = *p.layout.ColumnBorders();
+  cols.Clear();
+  for (double b : {30.0, 85.0, 130.5, 140.0, 230.0}) cols.Add(automation::Variant(b));
+  TestTarget* t = p.AddTarget(130, 60, 11, 20);
+  ::testing::internal::CaptureStderr();
+  Press(p.page.get(), {85, 10});
+  Move(p.page.get(), {65, 10});
+  Move(p.page.get(), {45, 10});
+  Release(p.page.get(), {45, 10});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Values(*p.layout.ColumnBorders())[2], 90.5);
+  EXPECT_EQ(t->geometry(), QRect(90, 60, 11, 20));
+}
+
+// The lists of this layout are filled by code, not read from a file, so a
+// border beyond 32 bits is refused with overflow.
+TEST(CDraggerCellLayout, ABorderBeyond32BitsRaisesOverflow) {
+  CellPage p;
+  p.layout.ColumnBorders()->Add(automation::Variant(3e9));
+  try {
+    p.layout.GetLocalCell(1000, 100);
+    ADD_FAILURE() << "no overflow";
+  } catch (const automation::Error& e) {
+    EXPECT_EQ(e.Number(), automation::err::Overflow);
+  }
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST(DragGeometry, ResizeMovesOnlyTheEdgesOfTheHandle) {
     if (!DragGeometry::MovesTop(c.handle)) other.Top = -99;
     if (!DragGeometry::MovesRight(c.handle)) other.Right = -99;
     if (!DragGeometry::MovesBottom(c.handle)) other.Bottom = -99;
-    EXPECT_TRUE(DragGeometry::MovedEdgesEqual(c.handle, other, start)) << "handle " << HandleNumber(c.handle);
+    EXPECT_TRUE(DragGeometry::MovedEdgesEqual(c.handle, other, start))
+        << "handle " << HandleNumber(c.handle);
   }
 }
 
@@ -82,7 +83,8 @@ TEST(DragGeometry, NormalisingFlipsEdgesDraggedPastEachOther) {
   EXPECT_EQ(DragGeometry::Normalised({10, 70, 110, 20}), (DragRect{10, 20, 110, 70}));
   EXPECT_EQ(DragGeometry::Normalised({10, 20, 110, 70}), (DragRect{10, 20, 110, 70}));
   // Handle 8 dragged 150 to the right of a 100 wide target.
-  const DragRect flipped = DragGeometry::Normalised(DragGeometry::ResizeProposal({0, 0, 100, 30}, DragHandle::LeftMiddle, 150, 0));
+  const DragRect flipped = DragGeometry::Normalised(
+      DragGeometry::ResizeProposal({0, 0, 100, 30}, DragHandle::LeftMiddle, 150, 0));
   EXPECT_EQ(flipped, (DragRect{100, 0, 150, 30}));
 }
 

@@ -17,7 +17,9 @@ namespace tfcanvas::testing {
 // driver treats its style toolbar.
 class TestTarget : public ui::Control, public IDragTarget {
 public:
-  explicit TestTarget(QWidget* parent) : ui::Control(parent) { setScaleMode(ui::ScaleModeCode::smPixels); }
+  explicit TestTarget(QWidget* parent) : ui::Control(parent) {
+    setScaleMode(ui::ScaleModeCode::smPixels);
+  }
   ui::Control* DragControl() override { return this; }
   void BindStyleToolBar(ui::ToolBar* styleToolbar) override {
     ++toolbarCalls;

@@ -58,10 +58,12 @@ TEST(ControlTest, PlacementIsInTheContainersUnit) {
 
 TEST(ControlTest, ScaleConversions) {
   const double tpp = ui::ScreenTwipsPerPixelX();
-  EXPECT_EQ(ui::Control::ScaleX(10, ui::ScaleModeCode::smPixels, ui::ScaleModeCode::smTwips), 10 * tpp);
+  EXPECT_EQ(ui::Control::ScaleX(10, ui::ScaleModeCode::smPixels, ui::ScaleModeCode::smTwips),
+            10 * tpp);
   EXPECT_EQ(ui::Control::ScaleY(1440, ui::ScaleModeCode::smTwips, ui::ScaleModeCode::smInches), 1);
   EXPECT_EQ(ui::Control::ScaleX(1, ui::ScaleModeCode::smInches, ui::ScaleModeCode::smPoints), 72);
-  EXPECT_THROW(ui::Control::ScaleX(1, ui::ScaleModeCode::smUser, ui::ScaleModeCode::smTwips), std::exception);
+  EXPECT_THROW(ui::Control::ScaleX(1, ui::ScaleModeCode::smUser, ui::ScaleModeCode::smTwips),
+               std::exception);
 }
 
 TEST(ControlTest, CursorCodesMapToQtCursors) {
@@ -130,7 +132,8 @@ TEST(WindowTest, PointMappingAndScreenRectangles) {
   EXPECT_EQ(ui::ClientToScreen(child, QPoint(1, 2)), origin + QPoint(21, 32));
   EXPECT_EQ(ui::ScreenToClient(child, origin + QPoint(21, 32)), QPoint(1, 2));
   const automation::Rect r = ui::ScreenRectOf(child);
-  EXPECT_EQ(r, (automation::Rect{origin.x() + 20, origin.y() + 30, origin.x() + 60, origin.y() + 40}));
+  EXPECT_EQ(r,
+            (automation::Rect{origin.x() + 20, origin.y() + 30, origin.x() + 60, origin.y() + 40}));
 }
 
 TEST(WindowTest, SuspendAndResumeNest) {

@@ -85,7 +85,8 @@ TEST_F(InputTest, MovesReportHeldButtonsAndTheControlsUnit) {
   std::vector<MouseCall> log;
   Record(page, log);
   page->setScaleMode(ui::ScaleModeCode::smTwips);
-  const float tpp = float(ui::Control::ScaleX(1, ui::ScaleModeCode::smPixels, ui::ScaleModeCode::smTwips));
+  const float tpp =
+      float(ui::Control::ScaleX(1, ui::ScaleModeCode::smPixels, ui::ScaleModeCode::smTwips));
   QTest::mouseMove(window(), onPage(3, 4));
   QTest::mousePress(window(), Qt::LeftButton, {}, onPage(3, 4));
   QTest::mouseMove(window(), onPage(7, 9));

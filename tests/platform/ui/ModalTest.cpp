@@ -80,11 +80,19 @@ TEST(ModalTest, ScopedSeamIsCurrentAndAnswersFromItsQueues) {
       return d.result();
     });
 
-    EXPECT_EQ(ui::Modal().MessageBox("保存吗？", ui::MessageBoxButtons::vbYesNoCancel, ui::MessageBoxIcon::vbQuestion, "系统提示"), ui::MessageBoxResult::vbYes);
+    EXPECT_EQ(ui::Modal().MessageBox("保存吗？", ui::MessageBoxButtons::vbYesNoCancel,
+                                     ui::MessageBoxIcon::vbQuestion, "系统提示"),
+              ui::MessageBoxResult::vbYes);
     // Unscripted questions get a cancelled dialog's answer.
-    EXPECT_EQ(ui::Modal().MessageBox("a", ui::MessageBoxButtons::vbYesNoCancel, ui::MessageBoxIcon::vbNoIcon, ""), ui::MessageBoxResult::vbCancel);
-    EXPECT_EQ(ui::Modal().MessageBox("a", ui::MessageBoxButtons::vbYesNo, ui::MessageBoxIcon::vbNoIcon, ""), ui::MessageBoxResult::vbNo);
-    EXPECT_EQ(ui::Modal().MessageBox("a", ui::MessageBoxButtons::vbOKOnly, ui::MessageBoxIcon::vbExclamation, ""), ui::MessageBoxResult::vbOK);
+    EXPECT_EQ(ui::Modal().MessageBox("a", ui::MessageBoxButtons::vbYesNoCancel,
+                                     ui::MessageBoxIcon::vbNoIcon, ""),
+              ui::MessageBoxResult::vbCancel);
+    EXPECT_EQ(ui::Modal().MessageBox("a", ui::MessageBoxButtons::vbYesNo,
+                                     ui::MessageBoxIcon::vbNoIcon, ""),
+              ui::MessageBoxResult::vbNo);
+    EXPECT_EQ(ui::Modal().MessageBox("a", ui::MessageBoxButtons::vbOKOnly,
+                                     ui::MessageBoxIcon::vbExclamation, ""),
+              ui::MessageBoxResult::vbOK);
     EXPECT_EQ(ui::Modal().ChooseColor(0xFF), std::optional<uint32_t>(0x123456));
     EXPECT_EQ(ui::Modal().ChooseColor(0xFF), std::nullopt);
     EXPECT_EQ(ui::Modal().ChooseFont(QFont("宋体")), std::nullopt);
