@@ -41,7 +41,8 @@ std::optional<std::int32_t> SizeOf(double number) {
 }
 
 void Warn(const char* text) {
-  ui::Modal().MessageBox(text, ui::vbOKOnly, ui::vbExclamation, dlgLabelProp::MessageTitle);
+  ui::Modal().MessageBox(text, ui::MessageBoxButtons::vbOKOnly, ui::MessageBoxIcon::vbExclamation,
+                         dlgLabelProp::MessageTitle);
 }
 
 }  // namespace

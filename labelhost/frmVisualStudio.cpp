@@ -20,6 +20,7 @@
 #include "labelhost/dlgLabelProp.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
+#include "platform/automation/LeadingNumber.h"
 #include "platform/automation/Rounding.h"
 #include "platform/system/FileAccess.h"
 #include "platform/ui/EventDispatch.h"
@@ -54,24 +55,6 @@ void AddButtons(ui::ToolBar* bar, std::initializer_list<ButtonSpec> specs) {
     button->setImage(MakeEditorIcon(spec.icon));
     if (*spec.tip) button->setToolTipText(spec.tip);
   }
-}
-
-// The leading number of a text, as a person reads "12abc" (12) or "" (none).
-std::optional<double> LeadingNumber(const std::string& text) {
-  std::size_t at = text.find_first_not_of(" \t");
-  if (at == std::string::npos) return std::nullopt;
-  std::size_t end = at;
-  if (text[end] == '+' || text[end] == '-') ++end;
-  const std::size_t digitsFrom = end;
-  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-  if (end < text.size() && text[end] == '.') {
-    ++end;
-    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-  }
-  if (end == digitsFrom || (end == digitsFrom + 1 && text[digitsFrom] == '.')) return std::nullopt;
-  // Digit runs of any length are read by strtod, which saturates at HUGE_VAL
-  // rather than overflowing; the range check below refuses those.
-  return std::strtod(text.substr(at, end - at).c_str(), nullptr);
 }
 
 // A font size a person may apply: 1 to 409 points.
@@ -202,7 +185,8 @@ bool frmVisualStudio::OpenFile(const std::string& FileName) {
   if (sys::FileAccess::NormalFileExists(FileName)) {
     label = LoadLabelFile(FileName);
     if (!label) {
-      ui::Modal().MessageBox("无效的标签格式文件！", ui::vbOKOnly, ui::vbExclamation, kPromptTitle);
+      ui::Modal().MessageBox("无效的标签格式文件！", ui::MessageBoxButtons::vbOKOnly,
+                             ui::MessageBoxIcon::vbExclamation, kPromptTitle);
       return false;
     }
   } else {
@@ -244,10 +228,11 @@ bool frmVisualStudio::Save() {
     SaveLabelFile(label_, fileName_);
   } catch (const automation::Error& e) {
     if (e.Number() == automation::err::PathFileAccess)
-      ui::Modal().MessageBox("无法创建文件路径，或文件只读！", ui::vbOKOnly, ui::vbExclamation,
-                             kPromptTitle);
+      ui::Modal().MessageBox("无法创建文件路径，或文件只读！", ui::MessageBoxButtons::vbOKOnly,
+                             ui::MessageBoxIcon::vbExclamation, kPromptTitle);
     else
-      ui::Modal().MessageBox("保存错误：" + e.Description(), ui::vbOKOnly, ui::vbCritical, "错误");
+      ui::Modal().MessageBox("保存错误：" + e.Description(), ui::MessageBoxButtons::vbOKOnly,
+                             ui::MessageBoxIcon::vbCritical, "错误");
     return false;
   }
   saved_ = snapshot();
@@ -293,9 +278,8 @@ void frmVisualStudio::fontNameChosen() {
 }
 
 void frmVisualStudio::fontSizeChosen() {
-  const std::optional<double> number = LeadingNumber(cmbFontSize_->currentText().toStdString());
-  if (!number) return;
-  if (const std::optional<std::int32_t> size = FontSizeOf(*number))
+  const double number = automation::LeadingNumber(cmbFontSize_->currentText().toStdString());
+  if (const std::optional<std::int32_t> size = FontSizeOf(number))
     tfDesigner1_->FontChanged(cmbFontNames_->currentText().toStdString(), *size);
 }
 
@@ -335,11 +319,11 @@ void frmVisualStudio::resizeEvent(QResizeEvent* event) {
 
 bool frmVisualStudio::confirmClose() {
   if (!IsModified()) return true;
-  switch (ui::Modal().MessageBox("标签已修改，是否保存修改？", ui::vbYesNoCancel, ui::vbQuestion,
-                                 kPromptTitle)) {
-    case ui::vbYes:
+  switch (ui::Modal().MessageBox("标签已修改，是否保存修改？", ui::MessageBoxButtons::vbYesNoCancel,
+                                 ui::MessageBoxIcon::vbQuestion, kPromptTitle)) {
+    case ui::MessageBoxResult::vbYes:
       return Save();
-    case ui::vbNo:
+    case ui::MessageBoxResult::vbNo:
       return true;
     default:
       return false;

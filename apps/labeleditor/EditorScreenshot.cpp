@@ -8,8 +8,9 @@
 
 namespace lumerak {
 
-int ScreenshotModal::MessageBox(const std::string& text, int buttons, int,
-                                const std::string& title) {
+ui::MessageBoxResult ScreenshotModal::MessageBox(const std::string& text,
+                                                 ui::MessageBoxButtons buttons, ui::MessageBoxIcon,
+                                                 const std::string& title) {
   messages_ << title << ": " << text << "\n";
   return ui::MessageBoxCancelResult(buttons);
 }

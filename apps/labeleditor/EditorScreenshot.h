@@ -31,7 +31,8 @@ public:
                                           const std::string&) override {
     return std::nullopt;
   }
-  int MessageBox(const std::string& text, int buttons, int icon, const std::string& title) override;
+  ui::MessageBoxResult MessageBox(const std::string& text, ui::MessageBoxButtons buttons,
+                                  ui::MessageBoxIcon icon, const std::string& title) override;
   int ShowModal(QDialog& dialog) override;
 
 private:

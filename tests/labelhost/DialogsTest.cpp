@@ -139,7 +139,7 @@ TEST_P(dlgLabelPropChecks, SaveStoresOrWarns) {
     const auto& q = modal.LastQuestion();
     EXPECT_EQ(q.kind, ui::ScriptedModal::Kind::MessageBox);
     EXPECT_EQ(q.text, c.message);
-    EXPECT_EQ(q.icon, ui::vbExclamation);
+    EXPECT_EQ(q.icon, ui::MessageBoxIcon::vbExclamation);
     EXPECT_EQ(q.title, dlgLabelProp::MessageTitle);
     EXPECT_TRUE(stayedOpen);
     EXPECT_FALSE(dialog.Modify());

@@ -275,7 +275,7 @@ TEST_F(EditorWindowTest, AFileWithoutALabelShowsTheMessageAndNoWindow) {
   EXPECT_EQ(q.kind, Kind::MessageBox);
   EXPECT_EQ(q.text, "无效的标签格式文件！");
   EXPECT_EQ(q.title, "系统提示");
-  EXPECT_EQ(q.icon, ui::vbExclamation);
+  EXPECT_EQ(q.icon, ui::MessageBoxIcon::vbExclamation);
 }
 
 TEST_F(EditorWindowTest, FilesThatFailToLoadPassTheirErrorToTheCaller) {
@@ -315,14 +315,14 @@ TEST_F(EditorWindowTest, FailedSavesShowTheirMessageKeepTheWindowAndTheOldFile) 
     bool unstorable;
     const char* text;
     const char* title;
-    int icon;
+    ui::MessageBoxIcon icon;
   } cases[] = {
       {"read-only file", readOnly, false, "无法创建文件路径，或文件只读！", "系统提示",
-       ui::vbExclamation},
+       ui::MessageBoxIcon::vbExclamation},
       {"missing folder", Path("no/such/dir/x.xml"), false, "无法创建文件路径，或文件只读！",
-       "系统提示", ui::vbExclamation},
+       "系统提示", ui::MessageBoxIcon::vbExclamation},
       // A text the file's code page cannot hold.
-      {"text outside GBK", unstorable, true, "保存错误：", "错误", ui::vbCritical},
+      {"text outside GBK", unstorable, true, "保存错误：", "错误", ui::MessageBoxIcon::vbCritical},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -356,21 +356,21 @@ TEST_F(EditorWindowTest, ClosingAsksOnlyWhenTheLayoutChanged) {
   const struct {
     const char* what;
     bool change;
-    std::vector<int> answers;  // to the question, then to any save message
+    std::vector<ui::MessageBoxResult> answers;  // to the question, then to any save message
     Then then;
     bool saved;
     std::size_t questions;
   } cases[] = {
       {"unchanged", false, {}, Then::Closes, false, 0},
-      {"changed, discard", true, {ui::vbNo}, Then::Closes, false, 1},
-      {"changed, cancel", true, {ui::vbCancel}, Then::StaysOpen, false, 1},
-      {"changed, save", true, {ui::vbYes}, Then::Closes, true, 1},
+      {"changed, discard", true, {ui::MessageBoxResult::vbNo}, Then::Closes, false, 1},
+      {"changed, cancel", true, {ui::MessageBoxResult::vbCancel}, Then::StaysOpen, false, 1},
+      {"changed, save", true, {ui::MessageBoxResult::vbYes}, Then::Closes, true, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes(path, before);
     modal_.ClearQuestions();
-    for (int answer : c.answers) modal_.QueueMessageBoxResult(answer);
+    for (ui::MessageBoxResult answer : c.answers) modal_.QueueMessageBoxResult(answer);
     frmVisualStudio window;
     ASSERT_TRUE(window.OpenFile(path));
     if (c.change) window.Label()->setBillWidth(333);
@@ -382,13 +382,13 @@ TEST_F(EditorWindowTest, ClosingAsksOnlyWhenTheLayoutChanged) {
     ASSERT_EQ(modal_.Questions().size(), c.questions);
     if (c.questions) {
       const auto& q = modal_.Questions()[0];
-      EXPECT_EQ(q.buttons, ui::vbYesNoCancel);
+      EXPECT_EQ(q.buttons, ui::MessageBoxButtons::vbYesNoCancel);
       EXPECT_EQ(q.title, "系统提示");
     }
     EXPECT_EQ(lumerak::LoadLabelFile(path)->BillWidth(), c.saved ? 333 : 240);
     // Closing from the frame takes the same road.
     if (window.isVisible()) {
-      modal_.QueueMessageBoxResult(ui::vbNo);
+      modal_.QueueMessageBoxResult(ui::MessageBoxResult::vbNo);
       window.close();
       EXPECT_FALSE(window.isVisible());
     }
@@ -403,13 +403,13 @@ TEST_F(EditorWindowTest, ASaveThatFailsOnClosingKeepsTheWindowOpen) {
   window.Label()->setBillHeight(99);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  modal_.QueueMessageBoxResult(ui::vbYes);
+  modal_.QueueMessageBoxResult(ui::MessageBoxResult::vbYes);
   window.close();
   EXPECT_TRUE(window.isVisible());
   ASSERT_EQ(modal_.Questions().size(), 2u);
   EXPECT_EQ(modal_.LastQuestion().text, "无法创建文件路径，或文件只读！");
   EXPECT_TRUE(window.IsModified());
-  modal_.QueueMessageBoxResult(ui::vbNo);
+  modal_.QueueMessageBoxResult(ui::MessageBoxResult::vbNo);
   window.close();
   EXPECT_FALSE(window.isVisible());
 }

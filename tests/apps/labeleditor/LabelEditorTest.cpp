@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "labelhost/frmVisualStudio.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/ui/ScopedModal.h"
+#include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ScriptedModal.h"
 #include "platform/ui/Surface.h"
 #include "platform/ui/ToolBar.h"
@@ -23,7 +25,7 @@ namespace {
 
 const std::string kSample = std::string(LDS_SOURCE_DIR) + "/examples/sample.xml";
 
-struct Run {
+struct RunResult {
   int exit = -1;
   std::string out;
   std::string err;
@@ -31,7 +33,7 @@ struct Run {
 
 // Runs the program with the environment it would have on a machine without
 // a display, plus `extra`.
-Run RunEditor(const QStringList& args, const QStringList& extra = {}) {
+RunResult RunEditor(const QStringList& args, const QStringList& extra = {}) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
@@ -39,7 +41,7 @@ Run RunEditor(const QStringList& args, const QStringList& extra = {}) {
   process.setProcessEnvironment(env);
   process.start(QStringLiteral(LABELEDITOR_EXE), args);
   process.waitForFinished(60000);
-  Run r;
+  RunResult r;
   r.exit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   r.out = process.readAllStandardOutput().toStdString();
   r.err = process.readAllStandardError().toStdString();
@@ -47,14 +49,14 @@ Run RunEditor(const QStringList& args, const QStringList& extra = {}) {
 }
 
 TEST(labeleditor, HelpUsageAndNoDisplay) {
-  const Run help = RunEditor({"--help"});
+  const RunResult help = RunEditor({"--help"});
   EXPECT_EQ(help.exit, 0);
   EXPECT_NE(help.out.find("--screenshot OUT.png"), std::string::npos);
   EXPECT_EQ(RunEditor({"--bogus"}).exit, 2);
   EXPECT_EQ(RunEditor({"a.xml", "b.xml"}).exit, 2);
   EXPECT_EQ(RunEditor({"--screenshot"}).exit, 2);
   // Without a display: one clear line and a failure, not a toolkit abort.
-  const Run none = RunEditor({kSample.c_str()});
+  const RunResult none = RunEditor({kSample.c_str()});
   EXPECT_EQ(none.exit, 1);
   EXPECT_NE(none.err.find("no display"), std::string::npos) << none.err;
 }
@@ -62,13 +64,13 @@ TEST(labeleditor, HelpUsageAndNoDisplay) {
 TEST(labeleditor, ScreenshotNeedsNoDisplayAndCopiesTheSampleWhenNoFileIsGiven) {
   QTemporaryDir dir;
   const QString png = dir.filePath("shot.png");
-  const Run given = RunEditor({"--screenshot", png, QString::fromStdString(kSample)});
+  const RunResult given = RunEditor({"--screenshot", png, QString::fromStdString(kSample)});
   ASSERT_EQ(given.exit, 0) << given.err;
   EXPECT_FALSE(QImage(png).isNull());
 
   const QString data = dir.filePath("data");
   const QString png2 = dir.filePath("shot2.png");
-  const Run copy = RunEditor({"--screenshot", png2}, {"XDG_DATA_HOME=" + data});
+  const RunResult copy = RunEditor({"--screenshot", png2}, {"XDG_DATA_HOME=" + data});
   ASSERT_EQ(copy.exit, 0) << copy.err;
   const QString copied = data + "/labeleditor/sample.xml";
   EXPECT_NE(copy.out.find(copied.toStdString()), std::string::npos) << copy.out;
@@ -85,7 +87,7 @@ TEST(labeleditor, ScreenshotNeedsNoDisplayAndCopiesTheSampleWhenNoFileIsGiven) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("<PropertyBag><X>1</X></PropertyBag>");
   f.close();
-  const Run bad = RunEditor({"--screenshot", dir.filePath("none.png"), other});
+  const RunResult bad = RunEditor({"--screenshot", dir.filePath("none.png"), other});
   EXPECT_EQ(bad.exit, 1);
   EXPECT_NE(bad.err.find("无效的标签格式文件！"), std::string::npos);
   EXPECT_FALSE(QFile::exists(dir.filePath("none.png")));
@@ -93,7 +95,7 @@ TEST(labeleditor, ScreenshotNeedsNoDisplayAndCopiesTheSampleWhenNoFileIsGiven) {
   f.open(QIODevice::WriteOnly);
   f.write("<PropertyBag><CEntityLabel");
   f.close();
-  const Run broken = RunEditor({"--screenshot", dir.filePath("none.png"), other});
+  const RunResult broken = RunEditor({"--screenshot", dir.filePath("none.png"), other});
   EXPECT_EQ(broken.exit, 1);
   EXPECT_NE(broken.err.find("-2147221503"), std::string::npos) << broken.err;
 }
@@ -112,7 +114,7 @@ Places PlacesOfTheWindow(const std::string& file) {
     auto& w = dynamic_cast<lumerak::frmVisualStudio&>(d);
     w.show();
     ui::DoEvents();
-    const auto in = [&w](QWidget* x) { return QRect(x->mapTo(&w, QPoint(0, 0)), x->size()); };
+    const auto in = [&w](const QWidget* x) { return QRect(x->mapTo(&w, QPoint(0, 0)), x->size()); };
     p.strip = in(w.BandStrip());
     p.tbFile = in(w.tbFile());
     p.tbNew = in(w.tbNew());
@@ -155,7 +157,8 @@ int DarkPixels(const QImage& image, const QRect& area) {
 
 TEST(labeleditor, ScreenshotShowsToolbarsRulersPageEdgesAndTheSamplesElements) {
   std::ostringstream messages;
-  const QImage shot = lumerak::RenderEditorWindow(kSample, messages).convertToFormat(QImage::Format_RGB32);
+  const QImage shot =
+      lumerak::RenderEditorWindow(kSample, messages).convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(shot.isNull()) << messages.str();
   const Places p = PlacesOfTheWindow(kSample);
   ASSERT_EQ(shot.size(), QSize(p.strip.width(), shot.height()));
@@ -171,21 +174,41 @@ TEST(labeleditor, ScreenshotShowsToolbarsRulersPageEdgesAndTheSamplesElements) {
   EXPECT_GT(DarkPixels(shot, p.topRuler), 30);
   EXPECT_GT(DarkPixels(shot, p.leftRuler), 30);
 
-  // The page edges: red lines at the right and bottom of the 420 by 150 page.
+  // The page edges: dotted red lines at the right and bottom of the 420 by
+  // 150 page, wherever no element covers them (elements are placed in twips,
+  // so on a denser screen they reach further across the pixel page).
   const auto label = lumerak::LoadLabelFile(kSample);
-  const auto redIn = [&shot](const QRect& r) {
-    int red = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x <= r.right(); ++x) {
-        const QColor c = shot.pixelColor(x, y);
-        if (c.red() > 180 && c.green() < 80 && c.blue() < 80) ++red;
-      }
-    return red;
+  const auto covered = [&p](QPoint at) {
+    for (const auto& e : p.elements)
+      if (e.first.adjusted(-1, -1, 1, 1).contains(at)) return true;
+    return false;
   };
-  const int right = p.page.left() + label->BillWidth();
-  const int bottom = p.page.top() + label->BillHeight();
-  EXPECT_GT(redIn(QRect(right - 3, p.page.top(), 6, label->BillHeight() - 4)), label->BillHeight() / 2);
-  EXPECT_GT(redIn(QRect(p.page.left(), bottom - 3, label->BillWidth() - 4, 6)), label->BillWidth() / 2);
+  const auto edge = [&](QPoint from, QPoint step, int length) {
+    int open = 0, red = 0;
+    for (int i = 0; i < length; ++i) {
+      const QPoint at = from + step * i;
+      if (covered(at)) continue;
+      ++open;
+      for (int d = -1; d <= 1; ++d) {
+        const QPoint near = at + QPoint(step.y(), step.x()) * d;
+        const QColor c = shot.pixelColor(near);
+        if (c.red() > 180 && c.green() < 80 && c.blue() < 80) {
+          ++red;
+          break;
+        }
+      }
+    }
+    return std::make_pair(open, red);
+  };
+  const QPoint corner = p.page.topLeft() + QPoint(label->BillWidth(), label->BillHeight());
+  for (const auto& [open, red] : {edge({corner.x(), p.page.top()}, {0, 1}, label->BillHeight()),
+                                  edge({p.page.left(), corner.y()}, {1, 0}, label->BillWidth())}) {
+    EXPECT_GE(red * 3, open) << red << " of " << open;
+  }
+  const auto [openRight, redRight] = edge({corner.x(), p.page.top()}, {0, 1}, label->BillHeight());
+  if (ui::ScreenTwipsPerPixelX() == 15) {
+    EXPECT_GT(openRight, label->BillHeight() / 2);
+  }
 
   // Every shown element (all but tables) sits where its control is, drawn:
   // text and border, and a field's light background.
