@@ -1,13 +1,17 @@
 #include "platform/system/FileAccess.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "platform/automation/Error.h"
 #include "platform/system/CodePage.h"
@@ -85,49 +89,131 @@ std::string ResolveLinks(const std::string& path) {
   RaiseWriteError(path, ELOOP);
 }
 
+// Temporaries are named after the target, cut to a length that leaves room
+// for the suffix, so that a long target name can still be replaced.
+constexpr std::size_t kTemporaryStemBytes = 64;
+
+std::string TemporaryPrefixFor(const std::string& target) {
+  std::string stem = NameOf(target);
+  if (stem.size() > kTemporaryStemBytes) {
+    std::size_t cut = kTemporaryStemBytes;
+    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;  // UTF-8
+    stem.resize(cut);
+  }
+  return "." + stem + ".tmp-";
+}
+
 std::string TemporaryNameFor(const std::string& target) {
   static std::atomic<unsigned> counter{0};
   const auto nonce = static_cast<unsigned long long>(
       std::chrono::steady_clock::now().time_since_epoch().count());
-  return FolderOf(target) + "/." + NameOf(target) + ".tmp-" + std::to_string(::getpid()) + "-" +
+  return FolderOf(target) + "/" + TemporaryPrefixFor(target) + std::to_string(::getpid()) + "-" +
          std::to_string(counter.fetch_add(1)) + "-" + std::to_string(nonce % 1000000);
 }
 
-// Holds the temporary file while it is written; unless released, closes and
-// removes it, so that no failure leaves it behind.
+// A named temporary outlives a save that is killed before its rename. Such
+// leftovers of this target whose process is gone are removed by the next save
+// into the folder; the process id is the part of the name after the prefix.
+void RemoveStaleTemporaries(const FileSystemOps& ops, const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string prefix = TemporaryPrefixFor(target);
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view rest = name.substr(prefix.size());
+    long pid = 0;
+    const auto parsed = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (parsed.ec != std::errc() || parsed.ptr == rest.data() || *parsed.ptr != '-' || pid <= 0 ||
+        pid == ::getpid())
+      continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours
+    stale.push_back(folder + "/" + std::string(name));
+  }
+  ::closedir(dir);
+  for (const std::string& path : stale) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ops.unlink(path.c_str());
+  }
+}
+
+// No temporary can be made beside the target for these reasons; the save
+// then writes the target in place.
+bool CannotCreateBeside(int err) {
+  return err == EACCES || err == EPERM || err == ENAMETOOLONG;
+}
+
+// Holds the temporary file while it is written; unless published, closes and
+// removes it, so that no failure leaves it behind. Where the file system
+// offers unnamed files (O_TMPFILE) the temporary has no name until it is
+// complete, so a save killed while writing leaves nothing at all.
 class TemporaryFile {
  public:
-  TemporaryFile(const FileSystemOps& ops, const std::string& target) : ops_(ops) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      name_ = TemporaryNameFor(target);
-      fd_ = ops_.open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ >= 0) return;
-      if (errno != EEXIST) break;
-    }
-    const int err = errno;
-    name_.clear();
-    RaiseWriteError(target, err);
-  }
-  ~TemporaryFile() {
-    if (fd_ >= 0) ops_.close(fd_);
-    if (!name_.empty()) ops_.unlink(name_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
+   TemporaryFile(const FileSystemOps& ops, const std::string& target)
+       : ops_(ops), target_(target) {}
+   ~TemporaryFile() { Discard(); }
+   TemporaryFile(const TemporaryFile&) = delete;
+   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  int fd() const { return fd_; }
-  const std::string& name() const { return name_; }
+   // Creates the temporary; false (with errno set) when none can be made.
+   bool Create() {
+     fd_ = ops_.open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+     if (fd_ >= 0) return true;
+     // Older kernels and some file systems have no unnamed files.
+     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+     return CreateNamed();
+   }
 
-  // Closes the descriptor; close can report a write that failed late.
-  int Close() {
-    const int rc = ops_.close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-  void Release() { name_.clear(); }
+   int fd() const { return fd_; }
+
+   // Gives the complete temporary the target's name. The caller has synced it.
+   void Publish(const std::string& path) {
+     if (name_.empty()) LinkUnnamed(path);
+     if (ops_.close(fd_) != 0) {
+       fd_ = -1;
+       RaiseWriteError(path, errno);
+     }
+     fd_ = -1;
+     if (ops_.rename(name_.c_str(), target_.c_str()) != 0) RaiseWriteError(path, errno);
+     name_.clear();
+   }
+
+   void Discard() {
+     if (fd_ >= 0) ops_.close(fd_);
+     fd_ = -1;
+     if (!name_.empty()) ops_.unlink(name_.c_str());
+     name_.clear();
+   }
 
  private:
+   bool CreateNamed() {
+     for (int attempt = 0; attempt < 100; ++attempt) {
+       name_ = TemporaryNameFor(target_);
+       fd_ = ops_.open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+       if (fd_ >= 0) return true;
+       if (errno != EEXIST) break;
+     }
+     const int err = errno;
+     name_.clear();
+     errno = err;
+     return false;
+   }
+
+   // An unnamed file is linked under a temporary name and then renamed over
+   // the target, as a named one is: a link cannot replace a file.
+   void LinkUnnamed(const std::string& path) {
+     const std::string name = TemporaryNameFor(target_);
+     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+     if (ops_.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
+         ops_.linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) != 0)
+       RaiseWriteError(path, errno);
+     name_ = name;
+   }
+
   const FileSystemOps& ops_;
+  std::string target_;
   std::string name_;
   int fd_ = -1;
 };
@@ -188,6 +274,43 @@ std::string FileAccess::ReadWholeFile(const std::string& path) {
   return data;
 }
 
+namespace {
+
+// Writes the target itself, for where no temporary can replace it. Space for
+// the new content is reserved first, so that a full disk is found before a
+// byte of the old content is overwritten.
+void WriteInPlace(const FileSystemOps& ops, const std::string& path, const std::string& target,
+                  bool replacing, std::string_view bytes) {
+  const int flags = replacing ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+  const int fd = ops.open(target.c_str(), flags, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    if (!replacing && (err == EACCES || err == EPERM)) {
+      Raise(kPathFileAccess, "Path/File access error",
+            path + " (no file can be created in the folder " + FolderOf(target) + ": " +
+                std::strerror(err) + ")");
+    }
+    RaiseWriteError(path, err);
+  }
+  struct Closer {
+    const FileSystemOps& ops;
+    int fd;
+    ~Closer() {
+      if (fd >= 0) ops.close(fd);
+    }
+  } closer{ops, fd};
+  const auto length = static_cast<off_t>(bytes.size());
+  if (length > 0 && ops.fallocate(fd, 0, length) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+    RaiseWriteError(path, errno);
+  WriteAll(ops, fd, bytes, path);
+  if (ops.ftruncate(fd, length) != 0) RaiseWriteError(path, errno);
+  if (ops.fsync(fd) != 0) RaiseWriteError(path, errno);
+  closer.fd = -1;
+  if (ops.close(fd) != 0) RaiseWriteError(path, errno);
+}
+
+}  // namespace
+
 void FileAccess::WriteFileAtomic(const std::string& path, std::string_view bytes) {
   CheckName(path);
   const FileSystemOps& ops = FileSystemOps::Current();
@@ -207,18 +330,29 @@ void FileAccess::WriteFileAtomic(const std::string& path, std::string_view bytes
     }
   }
 
+  // A replaced file would leave its other hard links with the old content.
+  if (replacing && old.st_nlink > 1) return WriteInPlace(ops, path, target, replacing, bytes);
+
+  RemoveStaleTemporaries(ops, target);
   TemporaryFile temp(ops, target);
+  if (!temp.Create()) {
+    const int err = errno;
+    if (CannotCreateBeside(err)) return WriteInPlace(ops, path, target, replacing, bytes);
+    RaiseWriteError(path, err);
+  }
   if (replacing) {
     if (ops.fchmod(temp.fd(), old.st_mode & 07777) != 0) RaiseWriteError(path, errno);
-    // Keeping the owner needs privileges; without them the saver owns the file.
-    if (::fchown(temp.fd(), old.st_uid, old.st_gid) != 0) {
+    // Another user's file keeps its owner only where we may give it away;
+    // elsewhere the file is written in place, which keeps owner and group.
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ops.fchown(temp.fd(), old.st_uid, old.st_gid) != 0) {
+      temp.Discard();
+      return WriteInPlace(ops, path, target, replacing, bytes);
     }
   }
   WriteAll(ops, temp.fd(), bytes, path);
   if (ops.fsync(temp.fd()) != 0) RaiseWriteError(path, errno);
-  if (temp.Close() != 0) RaiseWriteError(path, errno);
-  if (ops.rename(temp.name().c_str(), target.c_str()) != 0) RaiseWriteError(path, errno);
-  temp.Release();
+  temp.Publish(path);
   SyncFolder(FolderOf(target));
 }
 

@@ -28,9 +28,17 @@ class FileAccess {
   static std::string ReadWholeFile(const std::string& path);
 
   // Creates or replaces `path` with `bytes` so that readers only ever see the
-  // old content or the new one: the bytes go to a hidden temporary file in the
-  // same folder, which is flushed to disk and then renamed over the target.
-  // On failure the temporary is removed and the old file stays as it was.
+  // old content or the new one: the bytes go to a temporary file in the same
+  // folder (unnamed until complete where the file system allows, else hidden),
+  // which is flushed to disk and then renamed over the target. On failure the
+  // temporary is removed and the old file stays as it was; a hidden temporary
+  // that a killed save left behind is removed by the next save of the file.
+  //
+  // Where a replacement cannot work, the file is written in place after the
+  // same checks, with the same errors: no temporary can be made beside it
+  // (the folder is not writable for this user, the name too long), it has
+  // several hard links, or its owner could not be kept. Space for the bytes
+  // is reserved first, so a full disk leaves the old content as it was.
   //
   // A replaced file keeps its permission bits; a new one gets 0666 less the
   // umask. A file without any write permission counts as read-only and is not

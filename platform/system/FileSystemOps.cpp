@@ -19,6 +19,14 @@ FileSystemOps MakeSystem() {
   ops.close = [](int fd) { return ::close(fd); };
   ops.fstat = [](int fd, struct stat* st) { return ::fstat(fd, st); };
   ops.fchmod = [](int fd, mode_t mode) { return ::fchmod(fd, mode); };
+  ops.fchown = [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); };
+  ops.ftruncate = [](int fd, off_t length) { return ::ftruncate(fd, length); };
+  ops.fallocate = [](int fd, off_t offset, off_t length) {
+    return ::fallocate(fd, 0, offset, length);
+  };
+  ops.linkat = [](int oldDirFd, const char* oldPath, int newDirFd, const char* newPath, int flags) {
+    return ::linkat(oldDirFd, oldPath, newDirFd, newPath, flags);
+  };
   ops.rename = [](const char* from, const char* to) { return std::rename(from, to); };
   ops.unlink = [](const char* path) { return ::unlink(path); };
   return ops;

@@ -21,6 +21,13 @@ struct FileSystemOps {
   std::function<int(int fd)> close;
   std::function<int(int fd, struct stat* st)> fstat;
   std::function<int(int fd, mode_t mode)> fchmod;
+  std::function<int(int fd, uid_t owner, gid_t group)> fchown;
+  std::function<int(int fd, off_t length)> ftruncate;
+  // fallocate with mode 0: reserves the space of [offset, offset + length).
+  std::function<int(int fd, off_t offset, off_t length)> fallocate;
+  std::function<int(int oldDirFd, const char* oldPath, int newDirFd, const char* newPath,
+                    int flags)>
+      linkat;
   std::function<int(const char* from, const char* to)> rename;
   std::function<int(const char* path)> unlink;
 

@@ -1,11 +1,16 @@
 #include "platform/system/FileAccess.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +264,167 @@ TEST_F(FileAccessTest, NormalFileExistsOnlyForVisibleRegularFiles) {
   };
   for (const auto& [path, exists] : cases) {
     EXPECT_EQ(FileAccess::NormalFileExists(path), exists) << path;
+  }
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The ops with the temporary's creation failing as `err`: both the unnamed
+// temporary (opened on the folder) and a named one beside the target.
+FileSystemOps NoTemporary(int err, const std::string& target) {
+  FileSystemOps ops = FileSystemOps::System();
+  ops.open = [real = ops.open, err, target](const char* path, int flags, mode_t mode) {
+    if ((flags & O_TMPFILE) == O_TMPFILE || (path != target && (flags & O_CREAT)))
+      return errno = err, -1;
+    return real(path, flags, mode);
+  };
+  return ops;
+}
+
+// Runs `save` in a child process as the user `nobody`; returns the child's
+// exit status: 0 when the save worked, 1 and the description on standard
+// error when it raised.
+int SaveAsNobody(const std::function<void()>& save) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(3);
+    try {
+      save();
+    } catch (const automation::Error& e) {
+      std::fprintf(stderr, "%ld %s\n", e.Number(), e.Description().c_str());
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(FileAccessTest, ALongNameIsReplacedAtomically) {
+  std::string name;
+  for (int i = 0; i < 83; ++i) name += "标";  // 249 bytes: no room for a suffix
+  name += ".xml";
+  const std::string path = Path(name);
+  FileAccess::WriteFileAtomic(path, "first");
+  FileAccess::WriteFileAtomic(path, "second");
+  EXPECT_EQ(Get(path), "second");
+  EXPECT_THAT(Names(), ElementsAre(name));
+}
+
+TEST_F(FileAccessTest, WhereNoTemporaryCanBeMadeTheFileIsWrittenInPlace) {
+  const std::string path = Path("label.xml");
+  for (const int err : {ENAMETOOLONG, EACCES, EPERM}) {
+    Put(path, "the old layout, which is longer");
+    const ino_t inode = InodeOf(path);
+    {
+      FileSystemOps::Scoped scope(NoTemporary(err, path));
+      FileAccess::WriteFileAtomic(path, "new layout");
+    }
+    EXPECT_EQ(Get(path), "new layout") << err;
+    EXPECT_EQ(InodeOf(path), inode) << err;
+    EXPECT_THAT(Names(), ElementsAre("label.xml")) << err;
+  }
+  // In place, a full disk is found before the old content is touched.
+  Put(path, "the old layout");
+  FileSystemOps ops = NoTemporary(EACCES, path);
+  ops.fallocate = [](int, off_t, off_t) { return errno = ENOSPC, -1; };
+  {
+    FileSystemOps::Scoped scope(ops);
+    EXPECT_EQ(Failure([&] { FileAccess::WriteFileAtomic(path, "a new layout"); }).Number(), 61);
+  }
+  EXPECT_EQ(Get(path), "the old layout");
+}
+
+TEST_F(FileAccessTest, HardLinksAllSeeTheSavedContent) {
+  const std::string path = Path("label.xml");
+  Put(path, "old");
+  fs::create_hard_link(path, dir_ / "other.xml");
+  FileAccess::WriteFileAtomic(path, "new content");
+  EXPECT_EQ(Get(Path("other.xml")), "new content");
+  EXPECT_EQ(fs::hard_link_count(path), 2u);
+}
+
+TEST_F(FileAccessTest, AUserWhoMayNotCreateFilesInTheFolderStillSavesAndKeepsTheOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  fs::permissions(dir_, fs::perms(0755));
+  fs::create_directory(dir_ / "shared");
+  fs::permissions(dir_ / "shared", fs::perms(0777));
+  const std::string inLocked = Path("label.xml");  // the folder: root's, 0755
+  const std::string inShared = Path("shared/label.xml");
+  for (const std::string& path : {inLocked, inShared}) {
+    Put(path, "old layout");
+    ::chmod(path.c_str(), 0666);
+  }
+  EXPECT_EQ(SaveAsNobody([&] { FileAccess::WriteFileAtomic(inLocked, "saved by nobody"); }), 0);
+  EXPECT_EQ(Get(inLocked), "saved by nobody");
+  // Replacing would hand root's file to nobody.
+  EXPECT_EQ(SaveAsNobody([&] { FileAccess::WriteFileAtomic(inShared, "saved by nobody"); }), 0);
+  EXPECT_EQ(Get(inShared), "saved by nobody");
+  for (const std::string& path : {inLocked, inShared}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << path;
+  }
+  // A new file there cannot be made at all, and the error says why.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(SaveAsNobody([&] { FileAccess::WriteFileAtomic(Path("new.xml"), "x"); }), 1);
+  EXPECT_THAT(
+      ::testing::internal::GetCapturedStderr(),
+      AllOf(HasSubstr("75 "), HasSubstr("no file can be created in the folder " + dir_.string())));
+  EXPECT_THAT(Names(), ElementsAre("label.xml", "shared"));
+}
+
+// A save killed at any step leaves the old file and, at the latest after the
+// next save into the folder, nothing else.
+TEST_F(FileAccessTest, AKilledSaveLeavesNothingBehind) {
+  const std::string path = Path("label.xml");
+  const struct {
+    const char* step;
+    bool unnamedTemporaries;
+    bool killAtRename;
+  } cases[] = {
+      {"writing an unnamed temporary", true, false},
+      {"renaming a linked temporary", true, true},
+      {"writing a named temporary", false, false},
+      {"renaming a named temporary", false, true},
+  };
+  for (const auto& c : cases) {
+    Put(path, "the old layout");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      FileSystemOps ops = FileSystemOps::System();
+      if (!c.unnamedTemporaries) {
+        ops.open = [real = ops.open](const char* p, int flags, mode_t mode) {
+          if ((flags & O_TMPFILE) == O_TMPFILE) return errno = EOPNOTSUPP, -1;
+          return real(p, flags, mode);
+        };
+      }
+      auto kill = [] { ::raise(SIGKILL); };
+      if (c.killAtRename)
+        ops.rename = [kill](const char*, const char*) { return kill(), -1; };
+      else
+        ops.write = [real = ops.write, kill](int fd, const void* buf, std::size_t n) -> ssize_t {
+          real(fd, buf, n / 2);
+          return kill(), -1;
+        };
+      FileSystemOps::Scoped scope(ops);
+      FileAccess::WriteFileAtomic(path, std::string(100000, 'x'));
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << c.step;
+    EXPECT_EQ(Get(path), "the old layout") << c.step;
+    FileAccess::WriteFileAtomic(Path("other.xml"), "x");  // sweeps only its own leftovers
+    FileAccess::WriteFileAtomic(path, "saved again");
+    EXPECT_THAT(Names(), ElementsAre("label.xml", "other.xml")) << c.step;
+    fs::remove(Path("other.xml"));
   }
 }
 
