@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/designer/BenchTargets.h"
 #include "designer/model/CEntityElement.h"
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CStrings.h"
@@ -82,3 +83,6 @@ void BM_EditorOpen5000(benchmark::State& state) {
 
 BENCHMARK(BM_DesignerInit5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_EditorOpen5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+static const benchtargets::AddTarget kEditorOpen({"editor_open_5000_vs_init", "BM_EditorOpen5000",
+                                                  "BM_DesignerInit5000", 3.0});
