@@ -13,6 +13,7 @@
 
 #include "common/xmlbag/CXmlPropertyBag.h"
 #include "designer/model/CStrings.h"
+#include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
 #include "labelhost/EditorIcons.h"
 #include "labelhost/WindowPlacement.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/EventDispatch.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/Surface.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/ToolButton.h"
 
@@ -198,6 +200,8 @@ bool frmVisualStudio::OpenFile(const std::string& FileName) {
   tfDesigner1_->Init(label_);
   saved_ = snapshot();
   placeDesigner();
+  // Keys go to the page first (Delete, Ctrl+S), not to a font box.
+  tfDesigner1_->layoutor1()->picMain()->setFocus();
   return true;
 }
 
