@@ -7,7 +7,10 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
+
+#include "platform/automation/Rounding.h"
 
 namespace lumerak {
 namespace {
@@ -295,7 +298,7 @@ QIcon MakeEditorIcon(EditorIcon which) {
 QSize ToolbarIconSize() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-  const int side = static_cast<int>(std::lround(16.0 * std::max(dpi, 96.0) / 96.0));
+  const int side = automation::RoundToInt32(16.0 * std::max(dpi, 96.0) / 96.0);
   return {side, side};
 }
 

@@ -84,7 +84,12 @@ frmVisualStudio::frmVisualStudio(QWidget* parent) : QDialog(parent) {
   CentreOnScreen(this);
 }
 
-frmVisualStudio::~frmVisualStudio() = default;
+frmVisualStudio::~frmVisualStudio() {
+  // The children go while this window is still whole: their last events
+  // (focus leaving a font box) still reach its filter and handlers.
+  delete tfDesigner1_;
+  delete bandStrip_;
+}
 
 void frmVisualStudio::buildToolbars() {
   bandStrip_ = new QFrame(this);

@@ -8,6 +8,7 @@
 #include "labelhost/dlgFields.h"
 #include "labelhost/dlgLabelProp.h"
 #include "labelhost/frmVisualStudio.h"
+#include "platform/automation/Rounding.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "tests/labelhost/EditorTestSupport.h"
 
@@ -32,7 +33,7 @@ void DoubleClick(QListWidget* list, int row) {
 // The size a twips extent has on this screen (15 or 12 twips per pixel).
 int Px(double twips, bool horizontal) {
   const double perPixel = horizontal ? ui::ScreenTwipsPerPixelX() : ui::ScreenTwipsPerPixelY();
-  return int(twips / perPixel + 0.5);
+  return automation::RoundToInt32(twips / perPixel);
 }
 
 TEST(dlgFields, ListsTheEditorsNineFieldsAndAnswersNameCommaCode) {

@@ -19,6 +19,7 @@
 #include "labelhost/frmVisualStudio.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
+#include "platform/automation/Rounding.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ToolBar.h"
 #include "tests/labelhost/EditorTestSupport.h"
@@ -31,7 +32,7 @@ namespace {
 
 int Px(double twips, bool horizontal) {
   const double perPixel = horizontal ? ui::ScreenTwipsPerPixelX() : ui::ScreenTwipsPerPixelY();
-  return int(twips / perPixel + 0.5);
+  return automation::RoundToInt32(twips / perPixel);
 }
 
 std::string ReadBytes(const std::string& path) {
