@@ -4,6 +4,8 @@
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CRegistBook.h"
 #include "designer/model/CStrings.h"
+#include "designer/surface/layoutField.h"
+#include "designer/surface/layoutFieldEx.h"
 #include "designer/surface/tfDesigner.h"
 #include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/CreatableClass.h"
@@ -40,6 +42,8 @@ automation::ComponentLibrary& Library() {
                 automation::Creatable<CEntityLabel>("CEntityLabel"),
                 automation::Creatable<CEntityElement>("CEntityElement"),
                 Control("tfDesigner", [](QWidget* parent) -> QWidget* { return new tfDesigner(parent); }),
+                Control("layoutField", [](QWidget* parent) -> QWidget* { return new layoutField(parent); }),
+                Control("layoutFieldEx", [](QWidget* parent) -> QWidget* { return new layoutFieldEx(parent); }),
             });
         }
     } declared;
