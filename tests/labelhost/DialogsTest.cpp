@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <cctype>
+#include <ostream>
+#include <string>
 
 #include "labelhost/dlgFields.h"
 #include "labelhost/dlgLabelProp.h"
@@ -114,6 +117,10 @@ struct SizeCase {
   int storedHeight;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) {
+  *out << "width \"" << c.width << "\", height \"" << c.height << "\"";
+}
+
 class dlgLabelPropChecks : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(dlgLabelPropChecks, SaveStoresOrWarns) {
@@ -170,7 +177,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Huge and negative numbers are refused by range, never overflow.
         SizeCase{"1e300", "100", "超过有效宽度值范围！", 0, 0},
         SizeCase{"-50", "100", "超过有效宽度值范围！", 0, 0},
-        SizeCase{" 42 ", "11.5", nullptr, 42, 12}));
+        SizeCase{" 42 ", "11.5", nullptr, 42, 12}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) {
+      // "w9_5_h100_1": the two texts, everything but letters and digits as "_".
+      std::string name = "w" + std::string(info.param.width) + "_h" + info.param.height;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name + "_" + std::to_string(info.index);
+    });
 
 TEST(dlgLabelProp, CloseAndEscapeStoreNothing) {
   ui::ScriptedModal modal;
