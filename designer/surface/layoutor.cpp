@@ -40,14 +40,19 @@ private:
   QPointer<layoutField> control_;
 };
 
-// Takes a control off the page at once and frees it once the event that led
-// here has been handled: the request may come from inside the control's own
-// event (its popup menu's 删除 raises OnDelete while the press runs).
-void Discard(layoutField* control) {
-  if (!control) return;
-  control->hide();
-  control->deleteLater();
-}
+// Counts the element events being handled: a control may only be freed at
+// once while none of its own events is running (its popup menu's 删除 raises
+// OnDelete while the press runs, and the host may act on the events).
+class EventScope {
+public:
+  explicit EventScope(int& depth) : depth_(depth) { ++depth_; }
+  ~EventScope() { --depth_; }
+  EventScope(const EventScope&) = delete;
+  EventScope& operator=(const EventScope&) = delete;
+
+private:
+  int& depth_;
+};
 
 }  // namespace
 
@@ -154,19 +159,45 @@ layoutField* layoutor::newElementControl() {
 void layoutor::wireElementControl(layoutField* control) {
   connect(
       control, &layoutField::MouseDown, this,
-      [this, control](int16_t&, int16_t&, float& x, float& y) { elementMouseDown(control, x, y); },
+      [this, control](int16_t&, int16_t&, float& x, float& y) {
+        const EventScope scope(m_ElementEventDepth);
+        elementMouseDown(control, x, y);
+      },
       Qt::DirectConnection);
   connect(
       control, &layoutField::OnDelete, this,
-      [this](const std::string& elementName) { emit OnElementDelete(elementName); },
+      [this](const std::string& elementName) {
+        const EventScope scope(m_ElementEventDepth);
+        emit OnElementDelete(elementName);
+      },
       Qt::DirectConnection);
   connect(
       control, &layoutField::OnEditFieldRender, this,
-      [this](const std::string& FieldName) { emit OnEditFieldRender(FieldName); },
+      [this](const std::string& FieldName) {
+        const EventScope scope(m_ElementEventDepth);
+        emit OnEditFieldRender(FieldName);
+      },
       Qt::DirectConnection);
   connect(
       control, &layoutField::OnEditContent, this,
-      [this](std::string& NewValue) { emit OnEditFieldContent(NewValue); }, Qt::DirectConnection);
+      [this](std::string& NewValue) {
+        const EventScope scope(m_ElementEventDepth);
+        emit OnEditFieldContent(NewValue);
+      },
+      Qt::DirectConnection);
+}
+
+// Off the page at once; freed at once unless an element event is running, in
+// which case the control may be the one whose event it is, and it is freed
+// once that event has been handled.
+void layoutor::discard(layoutField* control) {
+  if (!control) return;
+  if (m_ElementEventDepth > 0) {
+    control->hide();
+    control->deleteLater();
+  } else {
+    delete control;
+  }
 }
 
 void layoutor::LoadEntity(const CEntityElementPtr& eleEnty) {
@@ -194,14 +225,14 @@ void layoutor::UnLoadEntity(const std::string& eleName) {
       break;
     }
   }
-  Discard(control);
+  discard(control);
 }
 
 void layoutor::Clear() {
   m_dragDriver->UnBindTarget();
   emit OnElementDeSelect();
   for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
-    Discard(it->second.data());
+    discard(it->second.data());
   m_txtElement.erase(std::next(m_txtElement.begin()), m_txtElement.end());
   if (m_Registry) m_Registry->Clear();
 }

@@ -123,6 +123,7 @@ private:
 
   layoutField* newElementControl();
   void wireElementControl(layoutField* control);
+  void discard(layoutField* control);
   void placeParts();
   CRegistBook& registry();
   layoutField* selectedControl() const;
@@ -151,6 +152,8 @@ private:
   // Index -> control; index 0 is the template and is never removed.
   std::map<int, QPointer<layoutField>> m_txtElement;
   std::shared_ptr<CRegistBook> m_Registry;
+
+  int m_ElementEventDepth = 0;  // element events being handled
 
   bool m_CreateMode = false;
   EnumBillElementType m_CreateCtrlType = betField;
