@@ -218,8 +218,6 @@ TEST(tfDesigner, DeleteRemovesControlAndElementButNeverABarcode) {
   const QPoint at = fld->geometry().center();
   Press(host.page(), at, Qt::RightButton);
   Release(host.page(), at, Qt::RightButton);
-  EXPECT_FALSE(fld.isNull());  // freed only once its own press is over
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(fld.isNull());
   EXPECT_EQ(label->BillElements()->Count(), 1);
   EXPECT_EQ(host.control("fld"), nullptr);
