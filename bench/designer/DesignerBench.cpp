@@ -139,7 +139,7 @@ void BM_QPainterPictures(benchmark::State& state) {
 }
 
 // The release that ends a ruler drag: re-snap, every element written back,
-// both scale lists stored into the label.
+// both scale lists stored into the label, and the repaint that follows.
 void BM_RulerDragEnd(benchmark::State& state) {
   Host host;
   const auto label = MakeLabel(static_cast<int>(state.range(0)));
@@ -156,6 +156,7 @@ void BM_RulerDragEnd(benchmark::State& state) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
     ReleaseAt(ruler, {grab, 5});
+    QCoreApplication::processEvents();
   }
   if (label->ColScales()->Count() == 0) state.SkipWithError("the scales were not stored");
 }

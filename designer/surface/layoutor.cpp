@@ -83,7 +83,22 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
           Qt::DirectConnection);
   m_SnapLayout = m_dragCell;
   m_SnapLayout->SetDriver(m_picMain, m_dragDriver);
+  // Around the end of a ruler drag the page is taken off the screen: the cell
+  // layout then moves every element control, and each move of a shown child
+  // (and each child repainted on its own afterwards) costs the window system
+  // a walk over all its siblings. Shown again, the page repaints once.
+  // These run before and after the cell layout's own handlers.
+  for (ui::Surface* ruler : {m_picTop, m_picLeft}) {
+    connect(ruler, &ui::Control::MouseUp, this, [this] { holdPageForResnap(true); });
+    connect(ruler, &ui::Control::MouseMove, this, [this](int button, int, float, float) {
+      holdPageForResnap(button != ui::MaskOf(ui::MouseButton::mbLeft));
+    });
+  }
   m_dragCell->SetScaleHeader(m_picTop, m_picLeft);
+  for (ui::Surface* ruler : {m_picTop, m_picLeft}) {
+    connect(ruler, &ui::Control::MouseUp, this, &layoutor::releasePage);
+    connect(ruler, &ui::Control::MouseMove, this, &layoutor::releasePage);
+  }
   m_SnapLayout->Start();
 
   auto* templ = new layoutField(m_picMain);
@@ -151,6 +166,10 @@ automation::CollectionPtr layoutor::RowScales() const {
 layoutField* layoutor::newElementControl() {
   const int index = m_txtElement.rbegin()->first + 1;
   auto* control = new layoutField(m_picMain);
+  // Not opaque to the window system: each move of a child would make Qt
+  // gather the region of every opaque sibling again, a cost that grows with
+  // the number of elements; painting the page under a control is a copy.
+  control->setAttribute(Qt::WA_OpaquePaintEvent, false);
   m_txtElement.emplace(index, control);
   wireElementControl(control);
   return control;
@@ -410,6 +429,34 @@ void layoutor::driverDraged() {
   if (!target) return;
   target->NotifyMoved(static_cast<float>(originX()), static_cast<float>(originY()));
   emit OnElementPropertyChange(target->GetEntityName());
+}
+
+void layoutor::holdPageForResnap(bool dragEnds) {
+  if (!dragEnds || !m_dragCell->RulerDragging() || m_ResnapHold) return;
+  m_ResnapHold = true;
+  HoldPage();
+}
+
+void layoutor::releasePage() {
+  if (!m_ResnapHold) return;
+  m_ResnapHold = false;
+  ReleasePage();
+}
+
+// A page that is not shown takes its children's moves and appearances
+// without asking the window system to walk the siblings of each.
+void layoutor::HoldPage() {
+  if (m_PageHolds++ > 0) return;
+  m_PageWasShown = m_picMain->isVisibleTo(this);
+  m_PageHadFocus = m_picMain->hasFocus();
+  m_picMain->hide();
+}
+
+void layoutor::ReleasePage() {
+  if (m_PageHolds <= 0 || --m_PageHolds > 0) return;
+  if (!m_PageWasShown) return;
+  m_picMain->show();
+  if (m_PageHadFocus) m_picMain->setFocus();
 }
 
 // Every registered control writes its re-snapped placement back. The walk is
