@@ -4,7 +4,10 @@
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CRegistBook.h"
 #include "designer/model/CStrings.h"
+#include "designer/surface/layoutField.h"
+#include "designer/surface/layoutFieldEx.h"
 #include "designer/surface/tfDesigner.h"
+#include "designer/widgets/epHeader.h"
 #include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/CreatableClass.h"
 #include "platform/ui/ControlClass.h"
@@ -13,10 +16,11 @@ namespace tfcanvas {
 
 namespace {
 
-// The designer control is created on a host's window: its identifier gives
-// the maker of such controls.
-automation::CreatableClass Control(const char* name, ui::ControlClass::Make make) {
-    return {name, [name, make] { return automation::ObjectPtr(std::make_shared<ui::ControlClass>(name, make)); }};
+// A control is created on a host's window: its identifier gives the maker of
+// such controls. A control with a fixed class id is registered under it.
+automation::CreatableClass Control(const char* name, ui::ControlClass::Make make, const char* classId = nullptr) {
+    return {name, [name, make] { return automation::ObjectPtr(std::make_shared<ui::ControlClass>(name, make)); },
+            classId};
 }
 
 // Registers the classes while the shared library is loaded.
@@ -40,6 +44,10 @@ automation::ComponentLibrary& Library() {
                 automation::Creatable<CEntityLabel>("CEntityLabel"),
                 automation::Creatable<CEntityElement>("CEntityElement"),
                 Control("tfDesigner", [](QWidget* parent) -> QWidget* { return new tfDesigner(parent); }),
+                Control("layoutField", [](QWidget* parent) -> QWidget* { return new layoutField(parent); }),
+                Control("layoutFieldEx", [](QWidget* parent) -> QWidget* { return new layoutFieldEx(parent); }),
+                Control("epHeader", [](QWidget* parent) -> QWidget* { return new epHeader(parent); },
+                        epHeader::kClassId),
             });
         }
     } declared;

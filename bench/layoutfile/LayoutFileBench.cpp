@@ -270,6 +270,71 @@ void BM_LoadPhaseObjects(benchmark::State& state) {
     }
 }
 
+// A file of nested labels that claim the largest counts: every label says it
+// holds 2147483647 elements and two scale lists of 32767 items, and holds two
+// labels. A reader that reads up to the stored counts spends its time on keys
+// that are not there; reading must cost what the file holds.
+struct SizedFile {
+  std::string path;
+  std::size_t bytes = 0;
+};
+
+std::string AmplifyingLabel(int depth) {
+  std::string s =
+      "<ColScales progid=\"tfcanvas.CStrings\"><Count>32767</Count></ColScales>"
+      "<RowScales progid=\"tfcanvas.CStrings\"><Count>32767</Count></RowScales>"
+      "<BillElementsCount>2147483647</BillElementsCount>";
+  if (depth > 0) {
+    const std::string inner = AmplifyingLabel(depth - 1);
+    for (const char* key : {"BillElements1", "BillElements2"})
+      s += std::string("<") + key + " progid=\"tfcanvas.CEntityLabel\">" + inner + "</" + key + ">";
+  }
+  return s;
+}
+
+const SizedFile& AmplifyingFile() {
+  static const SizedFile file = [] {
+    int depth = 1;
+    while (AmplifyingLabel(depth).size() < 1000000) ++depth;
+    SizedFile f;
+    f.path = (Folder() / "amplifying.xml").string();
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<PropertyBag>"
+        "<CEntityLabel progid=\"tfcanvas.CEntityLabel\">" +
+        AmplifyingLabel(depth) + "</CEntityLabel></PropertyBag>";
+    sys::FileAccess::WriteFileAtomic(f.path, text);
+    f.bytes = text.size();
+    return f;
+  }();
+  return file;
+}
+
+// A plain layout of about the same size.
+const SizedFile& PlainFile() {
+  static const SizedFile file = [] {
+    const Layout& small = LayoutOf(1000);
+    const int elements = static_cast<int>(1000.0 * 1e6 / static_cast<double>(small.utf8.size()));
+    SizedFile f;
+    f.path = (Folder() / "plain.xml").string();
+    lumerak::SaveLabelFile(MakeLabel(elements), f.path);
+    f.bytes = sys::FileAccess::ReadWholeFile(f.path).size();
+    return f;
+  }();
+  return file;
+}
+
+void BM_LoadAmplifying1MB(benchmark::State& state) {
+  const SizedFile& f = AmplifyingFile();
+  for (auto _ : state) benchmark::DoNotOptimize(lumerak::LoadLabelFile(f.path));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+}
+
+void BM_LoadPlain1MB(benchmark::State& state) {
+  const SizedFile& f = PlainFile();
+  for (auto _ : state) benchmark::DoNotOptimize(lumerak::LoadLabelFile(f.path));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int n : kSizes) b->Arg(n);
     b->Unit(benchmark::kMillisecond);
@@ -279,6 +344,8 @@ BENCHMARK(BM_LoadLabelFile)->Apply(Sizes);
 BENCHMARK(BM_RawPugixmlLoad)->Apply(Sizes);
 BENCHMARK(BM_SaveLabelFile)->Apply(Sizes);
 BENCHMARK(BM_RawPugixmlSave)->Apply(Sizes);
+BENCHMARK(BM_LoadAmplifying1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPlain1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPhaseReadText)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPhaseParse)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPhaseObjects)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -342,6 +409,7 @@ int main(int argc, char** argv) {
     const std::string filter = benchmark::GetBenchmarkFilter();
     if (filter.empty() || filter == "." || filter == "all") {
         for (int n : kSizes) benchmark::RunSpecifiedBenchmarks(&reporter, "/" + std::to_string(n) + "$");
+        benchmark::RunSpecifiedBenchmarks(&reporter, "1MB$");
     } else {
         benchmark::RunSpecifiedBenchmarks(&reporter);
     }
@@ -387,6 +455,16 @@ int main(int argc, char** argv) {
                 Ratio(Time(reporter, "BM_SaveLabelFile", 100000), Time(reporter, "BM_SaveLabelFile", 10000)));
     std::printf("TARGET load_peak_memory_vs_pugixml_10000 %.2f 4\n",
                 Ratio(static_cast<double>(ours), static_cast<double>(floor)));
+
+    // Time per byte of the amplifying file over that of the plain one.
+    const auto named = [&](const char* name) {
+      auto it = reporter.times.find(name);
+      return it == reporter.times.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
+    };
+    const double amplification =
+        Ratio(named("BM_LoadAmplifying1MB") / static_cast<double>(AmplifyingFile().bytes),
+              named("BM_LoadPlain1MB") / static_cast<double>(PlainFile().bytes));
+    std::printf("TARGET amplification_read_1MB_vs_plain_1MB %.2f 3\n", amplification);
 
     std::error_code ec;
     fs::remove_all(Folder(), ec);

@@ -32,6 +32,7 @@ public:
 
     void Add(std::string_view item) {
         EnsureRoomFor(1);
+        Materialize();
         items_.emplace_back(item);
     }
 
@@ -69,11 +70,14 @@ public:
     // Removes the first item that IndexOf finds.
     void Delete(std::string_view item) {
         const std::int16_t at = IndexOf(item);
-        if (at >= 0) items_.erase(items_.begin() + at);
+        if (at < 0) return;
+        Materialize();
+        items_.erase(items_.begin() + at);
     }
 
     void Del(std::int16_t index) {
         CheckIndex(index);
+        Materialize();
         items_.erase(items_.begin() + index);
     }
 
@@ -84,6 +88,7 @@ public:
         for (std::size_t i = 0; i < items_.size(); ++i) {
             if (automation::FoldCase(items_[i]) == wanted) return static_cast<std::int16_t>(i);
         }
+        if (wanted.empty() && emptyTail_ > 0) return static_cast<std::int16_t>(items_.size());
         return -1;
     }
 
@@ -93,37 +98,48 @@ public:
 
     const std::string& Item(std::int32_t index) const {
         CheckIndex(index);
-        return items_[static_cast<std::size_t>(index)];
+        static const std::string empty;
+        const auto at = static_cast<std::size_t>(index);
+        return at < items_.size() ? items_[at] : empty;
     }
     void setItem(std::int32_t index, std::string text) {
         CheckIndex(index);
+        Materialize();
         items_[static_cast<std::size_t>(index)] = std::move(text);
     }
 
-    std::int16_t Count() const { return static_cast<std::int16_t>(items_.size()); }
+    std::int16_t Count() const { return static_cast<std::int16_t>(items_.size() + emptyTail_); }
 
     void Clear() {
         items_.clear();
         items_.shrink_to_fit();
+        emptyTail_ = 0;
     }
 
     // Same count and the same items position by position, letter case
     // included; false for no list.
     bool IsEqual(const ConstPtr& vOne) const {
         if (!vOne) return false;
-        return Base(*vOne).items_ == items_;
+        const BasicStringList& other = Base(*vOne);
+        if (other.Count() != Count()) return false;
+        for (std::int32_t i = 0; i < Count(); ++i)
+          if (other.Item(i) != Item(i)) return false;
+        return true;
     }
 
     Ptr Clone() const {
         auto copy = std::make_shared<Derived>();
         Base(*copy).items_ = items_;
+        Base(*copy).emptyTail_ = emptyTail_;
         return copy;
     }
 
     void Copy(const ConstPtr& srcOne) {
         if (!srcOne) automation::Raise(automation::err::ObjectNotSet);
         std::vector<std::string> copy = Base(*srcOne).items_;
+        const std::size_t tail = Base(*srcOne).emptyTail_;
         items_ = std::move(copy);
+        emptyTail_ = tail;
     }
 
     // Joins the items; no delimiter is put in while the text built so far is
@@ -134,6 +150,8 @@ public:
             if (!result.empty()) result.append(delimiter);
             result.append(item);
         }
+        if (!result.empty())
+          for (std::size_t i = 0; i < emptyTail_; ++i) result.append(delimiter);
         return result;
     }
 
@@ -141,11 +159,15 @@ public:
     automation::CollectionPtr toCollection() const {
         auto coll = std::make_shared<automation::Collection>();
         for (const std::string& item : items_) coll->Add(automation::Variant(item));
+        for (std::size_t i = 0; i < emptyTail_; ++i) coll->Add(automation::Variant(std::string()));
         return coll;
     }
 
     // Read-only view of the items for C++ callers.
-    const std::vector<std::string>& Items() const { return items_; }
+    const std::vector<std::string>& Items() const {
+      Materialize();
+      return items_;
+    }
 
     std::string ClassName() const override { return std::string(Derived::kClassName); }
     std::string ProgId() const override { return std::string(Derived::kProgId); }
@@ -169,10 +191,20 @@ public:
             automation::Raise(automation::err::SubscriptOutOfRange,
                               "Stored string list count " + std::to_string(count) + " is negative");
         }
-        std::vector<std::string> read(static_cast<std::size_t>(count));
-        for (std::size_t i = 0; i < read.size(); ++i) {
-            read[i] = bag.ReadProperty(ItemKey(i), automation::Variant(std::string())).ToString();
+        // Keys the bag can no longer find keep their empty text unread, and
+        // the empty items after the last one found are only counted: a count
+        // claimed far beyond the stored items costs neither time nor memory.
+        std::vector<std::string> read;
+        for (std::int64_t i = bag.NextNumberedKey("Item", 0, count); i >= 0;
+             i = bag.NextNumberedKey("Item", i + 1, count)) {
+          const auto at = static_cast<std::size_t>(i);
+          std::string item =
+              bag.ReadProperty(ItemKey(at), automation::Variant(std::string())).ToString();
+          if (item.empty()) continue;
+          read.resize(at + 1);
+          read[at] = std::move(item);
         }
+        emptyTail_ = static_cast<std::size_t>(count) - read.size();
         items_ = std::move(read);
         if (items_.empty()) items_.shrink_to_fit();
     }
@@ -184,22 +216,34 @@ private:
     static std::string ItemKey(std::size_t i) { return "Item" + std::to_string(i); }
 
     void CheckIndex(std::int32_t index) const {
-        if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) {
-            automation::Raise(automation::err::SubscriptOutOfRange);
-        }
+      if (index < 0 || index >= Count()) {
+        automation::Raise(automation::err::SubscriptOutOfRange);
+      }
     }
 
     void EnsureRoomFor(std::size_t more) const {
-        if (more > MaxCount - items_.size()) automation::Raise(automation::err::Overflow);
+      if (more > MaxCount - static_cast<std::size_t>(Count()))
+        automation::Raise(automation::err::Overflow);
+    }
+
+    // The counted empty items become stored ones, before a change.
+    void Materialize() const {
+      if (emptyTail_ == 0) return;
+      items_.resize(items_.size() + emptyTail_);
+      emptyTail_ = 0;
     }
 
     void Append(std::vector<std::string> parts) {
         EnsureRoomFor(parts.size());
+        Materialize();
         items_.reserve(items_.size() + parts.size());
         for (std::string& p : parts) items_.push_back(std::move(p));
     }
 
-    std::vector<std::string> items_;
+    // The items, then emptyTail_ empty ones that are only counted (a list
+    // read from a file that claims more items than it holds).
+    mutable std::vector<std::string> items_;
+    mutable std::size_t emptyTail_ = 0;
 };
 
 }  // namespace tallycore

@@ -1,8 +1,10 @@
 #include "common/xmlbag/CXmlPropertyBag.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "common/xmlbag/Base64.h"
@@ -264,6 +266,36 @@ struct StringWriter : pugi::xml_writer {
 
 }  // namespace
 
+// Without sequential mode every key that is not next is searched for in the
+// whole document. The search looks the name up here and checks the path of
+// each element of that name, and all searches of one document together check
+// at most a budget proportional to its size; a file that would need more
+// (reading counts far beyond what it holds) reads on as in sequential mode.
+struct CXmlPropertyBag::SearchIndex {
+  bool built = false;
+  std::unordered_map<std::string_view, std::vector<pugi::xml_node>> byName;
+  std::int64_t budget = 0;
+
+  void Build(const pugi::xml_document& document) {
+    built = true;
+    std::int64_t elements = 0;
+    pugi::xml_node node = document.first_child();
+    while (node) {
+      if (node.type() == pugi::node_element) {
+        byName[node.name()].push_back(node);
+        ++elements;
+      }
+      if (node.first_child()) {
+        node = node.first_child();
+        continue;
+      }
+      while (node && !node.next_sibling()) node = node.parent();
+      if (node) node = node.next_sibling();
+    }
+    budget = 64 * elements + 65536;
+  }
+};
+
 CXmlPropertyBag::CXmlPropertyBag() = default;
 CXmlPropertyBag::~CXmlPropertyBag() = default;
 
@@ -318,6 +350,7 @@ void CXmlPropertyBag::setContents(std::string_view text) {
 
 void CXmlPropertyBag::ReplaceDocument(Document document) {
   document_ = std::move(document);
+  index_.reset();
   current_ = {};
   appended_ = false;
   cursor_ = {};
@@ -367,6 +400,7 @@ void CXmlPropertyBag::LoadFromFile(const std::string& fileName) {
 
 void CXmlPropertyBag::EnsureDocument() {
   if (!document_) document_ = std::make_shared<pugi::xml_document>();
+  if (!index_) index_ = std::make_shared<SearchIndex>();
   if (current_) return;
   current_ = FirstElementNamed(*document_, kRootName);
   if (current_) return;
@@ -381,6 +415,7 @@ void CXmlPropertyBag::EnsureDocument() {
 std::shared_ptr<CXmlPropertyBag> CXmlPropertyBag::NestedBag(pugi::xml_node element) const {
   auto bag = std::make_shared<CXmlPropertyBag>();
   bag->document_ = document_;
+  bag->index_ = index_;
   bag->current_ = element;
   bag->depth_ = depth_ + 1;
   return bag;
@@ -499,6 +534,39 @@ pugi::xml_node CXmlPropertyBag::FindSequential(std::string_view name) const {
 }
 
 pugi::xml_node CXmlPropertyBag::FindByPath(std::string_view name) const {
+  SearchIndex& index = *index_;
+  if (!index.built) index.Build(*document_);
+  if (index.budget <= 0) return {};
+  // The expression "//" + path + "/" + name finds the first element, in
+  // document order, of that name whose parent, grandparent... bear the
+  // path's names. Plain names are matched as such; anything else (a name or
+  // path that does not make a simple expression) goes to the XPath engine,
+  // charged as a visit of every element.
+  bool plain = XmlCharacters::IsElementName(name);
+  std::vector<std::string_view> steps;
+  for (std::size_t start = 0; plain;) {
+    const std::size_t slash = path_.find('/', start);
+    steps.push_back(std::string_view(path_).substr(start, slash - start));
+    plain = XmlCharacters::IsElementName(steps.back());
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  if (plain) {
+    const auto found = index.byName.find(name);
+    if (found == index.byName.end()) return {};
+    for (const pugi::xml_node candidate : found->second) {
+      if (--index.budget < 0) return {};
+      pugi::xml_node up = candidate.parent();
+      auto step = steps.rbegin();
+      while (step != steps.rend() && up.type() == pugi::node_element && *step == up.name()) {
+        up = up.parent();
+        ++step;
+      }
+      if (step == steps.rend()) return candidate;
+    }
+    return {};
+  }
+  index.budget -= static_cast<std::int64_t>(index.byName.size()) + 1;
   // The name and the path come from callers and files: anything that does
   // not make a valid expression simply finds nothing.
   const std::string expression = "//" + path_ + "/" + std::string(name);
@@ -511,6 +579,38 @@ pugi::xml_node CXmlPropertyBag::FindByPath(std::string_view name) const {
   } catch (const pugi::xpath_exception&) {
     return {};
   }
+}
+
+std::int64_t CXmlPropertyBag::NextNumberedKey(std::string_view prefix, std::int64_t from,
+                                              std::int64_t to) {
+  if (from >= to) return -1;
+  EnsureDocument();
+  if (!sequenceMode_ && (!index_->built || index_->budget > 0)) return from;
+  const pugi::xml_node candidate = cursor_ ? cursor_.next_sibling() : current_.first_child();
+  if (!candidate || candidate.type() != pugi::node_element) return -1;
+  // The candidate is found by the key it equals without regard to case.
+  const std::string_view name = candidate.name();
+  std::string folded;
+  std::string_view digits;
+  if (IsAscii(name) && IsAscii(prefix)) {
+    if (name.size() <= prefix.size()) return -1;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+      if (automation::AsciiLower(name[i]) != automation::AsciiLower(prefix[i])) return -1;
+    digits = name.substr(prefix.size());
+  } else {
+    folded = automation::FoldCase(name);
+    const std::string foldedPrefix = automation::FoldCase(prefix);
+    if (folded.size() <= foldedPrefix.size() ||
+        folded.compare(0, foldedPrefix.size(), foldedPrefix) != 0)
+      return -1;
+    digits = std::string_view(folded).substr(foldedPrefix.size());
+  }
+  // Keys carry their number in plain decimal, without leading zeros.
+  if (digits.size() > 1 && digits.front() == '0') return -1;
+  std::int64_t number = 0;
+  const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size()) return -1;
+  return number >= from && number < to ? number : -1;
 }
 
 Variant CXmlPropertyBag::ReadProperty(std::string_view propertyName, const Variant& defaultValue) {

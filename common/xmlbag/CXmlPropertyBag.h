@@ -83,6 +83,12 @@ class CXmlPropertyBag : public automation::Object, public automation::IPropertyB
   void Read(std::string_view name, automation::Variant& value, automation::IErrorLog* errorLog) override;
   void Write(std::string_view name, const automation::Variant& value) override;
 
+  // In sequential mode only the element after the cursor can be found, so
+  // its number (when it is `prefix` and a number in range) is the answer;
+  // without sequential mode, any key while the search budget lasts.
+  std::int64_t NextNumberedKey(std::string_view prefix, std::int64_t from,
+                               std::int64_t to) override;
+
   // IErrorLog: reports are dropped.
   void AddError(std::string_view propertyName, const automation::Error& error) override;
 
@@ -105,7 +111,12 @@ class CXmlPropertyBag : public automation::Object, public automation::IPropertyB
   bool ReadInto(std::string_view propertyName, automation::Variant& value);
   pugi::xml_node FindByPath(std::string_view name) const;
 
+  // The elements of the document by name, for the search of reading without
+  // sequential mode, and what is left of its budget; shared with nested bags.
+  struct SearchIndex;
+
   Document document_;
+  std::shared_ptr<SearchIndex> index_;
   pugi::xml_node current_;
   std::string path_;
   bool sequenceMode_ = true;

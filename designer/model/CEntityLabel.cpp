@@ -102,8 +102,14 @@ void CEntityLabel::ReadProperties(automation::PropertyBag& bag) {
 
     std::int32_t count = 0;
     ReadStep([&] { count = bag.ReadProperty("BillElementsCount", zero).ToLong(); });
-    std::int32_t missingInARow = 0;
+    std::int64_t missingInARow = 0;
     for (std::int64_t i = 1; i <= count && missingInARow < MaxMissingElementsInARow; ++i) {
+        // Entries the bag can no longer find are skipped without reading.
+        const std::int64_t next = bag.NextNumberedKey("BillElements", i, std::int64_t{count} + 1);
+        if (next < 0) break;
+        missingInARow += next - i;
+        if (missingInARow >= MaxMissingElementsInARow) break;
+        i = next;
         bool found = false;
         ReadStep([&] {
             const Variant item = bag.ReadProperty(ElementKey(i), Variant::Nothing());

@@ -13,11 +13,12 @@
 
 #include "designer/surface/frmPropField.h"
 #include "designer/surface/mCommFunc.h"
+#include "platform/automation/CaseFolding.h"
 #include "platform/automation/Display.h"
 #include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"
-#include "platform/automation/TextForms.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/EventDispatch.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/ToolBar.h"
@@ -65,14 +66,6 @@ layoutField::layoutField(QWidget* parent)
   setScaleMode(ui::ScaleModeCode::smPixels);
   setDrawFont(ui::ToQFont(*m_OwnFont));
 
-  m_txtEdit = new QLineEdit(this);
-  m_txtEdit->setObjectName(QStringLiteral("txtEdit"));
-  m_txtEdit->setFrame(false);
-  m_txtEdit->hide();
-  m_txtEdit->installEventFilter(this);
-
-  buildMenu();
-
   connect(this, &ui::Control::MouseDown, this, &layoutField::onPress);
   connect(this, &ui::Control::MouseMove, this, &layoutField::onMove);
   connect(this, &ui::Control::DblClick, this, &layoutField::EditContent);
@@ -81,6 +74,27 @@ layoutField::layoutField(QWidget* parent)
 
 layoutField::~layoutField() {
   if (m_ToolbarConnection) disconnect(m_ToolbarConnection);
+  // The editor goes with the base class; its last focus change must not
+  // reach this part of the object any more.
+  m_Editing = false;
+  if (m_txtEdit) m_txtEdit->removeEventFilter(this);
+}
+
+QLineEdit* layoutField::txtEdit() const {
+  if (!m_txtEdit) {
+    auto* self = const_cast<layoutField*>(this);
+    m_txtEdit = new QLineEdit(self);
+    m_txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    m_txtEdit->setFrame(false);
+    m_txtEdit->hide();
+    m_txtEdit->installEventFilter(self);
+  }
+  return m_txtEdit;
+}
+
+ui::PopupMenu* layoutField::mnuRoot() const {
+  if (!m_mnuRoot) const_cast<layoutField*>(this)->buildMenu();
+  return m_mnuRoot;
 }
 
 void layoutField::buildMenu() {
@@ -201,12 +215,12 @@ std::string layoutField::Text() const {
 
 void layoutField::setText(const std::string& text) {
   if (!m_Loaded || !m_Element) {
-    m_txtEdit->setText(QString::fromStdString(text));
+    txtEdit()->setText(QString::fromStdString(text));
     automation::Raise(automation::err::ObjectNotSet);
   }
   m_Element->setValue(text);
   m_Element->setDataSource(mCommFunc::DataSourceOf(text));
-  m_txtEdit->setText(QString::fromStdString(text));
+  txtEdit()->setText(QString::fromStdString(text));
   Redraw();
 }
 
@@ -224,6 +238,7 @@ void layoutField::Redraw() {
   if (!m_Loaded || !m_Element) return;
   const int w = width();
   const int h = height();
+  m_DrawnSize = size();
   setAutoRedraw(true);
   Cls();
   drawPicture(w, h);
@@ -340,7 +355,7 @@ void layoutField::onPress(int button, int shift, float x, float y) {
   if (!self) return;
   if (b == kRightButton) {
     updateMenuChecks();
-    m_mnuRoot->Popup(this, QPoint(Nearest(x), Nearest(y)));
+    mnuRoot()->Popup(this, QPoint(Nearest(x), Nearest(y)));
     if (!self) return;
   }
   syncStyleToolbar();
@@ -356,7 +371,7 @@ void layoutField::onMove(int button, int shift, float x, float y) {
 
 void layoutField::updateMenuChecks() {
   const CEntityElement& e = loadedElement();
-  ui::MenuEntry& m = *m_mnuRoot;
+  ui::MenuEntry& m = *mnuRoot();
   m.Entry("mnuAlignLeft")->setChecked(e.Align() == 0);
   m.Entry("mnuAlignRight")->setChecked(e.Align() == 1);
   m.Entry("mnuAlignCenter")->setChecked(e.Align() == 2);
@@ -373,13 +388,14 @@ void layoutField::EditContent() {
   const EnumBillElementType type = m_Element->TypeCode();
   if (type == betBarcode) return;
   if (type == betLabel) {
-    m_txtEdit->setText(QString::fromStdString(m_Element->value()));
-    m_txtEdit->setGeometry(0, 0, width(), height());
-    m_txtEdit->setFont(DrawFont());
+    QLineEdit* editor = txtEdit();
+    editor->setText(QString::fromStdString(m_Element->value()));
+    editor->setGeometry(0, 0, width(), height());
+    editor->setFont(DrawFont());
     m_Editing = true;
-    m_txtEdit->show();
-    m_txtEdit->setFocus(Qt::OtherFocusReason);
-    m_txtEdit->raise();
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+    editor->raise();
     return;
   }
   std::string NewValue = m_Element->value();
@@ -526,9 +542,7 @@ void layoutField::syncStyleToolbar() {
 void layoutField::onToolbarClick(ui::ToolButton* button) {
   CEntityElement& e = loadedElement();
   const std::string& key = button->Key();
-  const auto is = [&key](const char* name) {
-    return automation::EqualsAsciiNoCase(key, name);
-  };
+  const auto is = [&key](const char* name) { return automation::EqualsAsciiNoCase(key, name); };
   if (is("tbFntBold")) {
     e.Font()->setBold(button->Value() == ui::tbrPressed);
     applyElementFont();

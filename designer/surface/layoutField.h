@@ -91,8 +91,10 @@ public:
   const CEntityElementPtr& Element() const { return m_Element; }
   bool Loaded() const { return m_Loaded; }
   ui::ToolBar* StyleToolbar() const { return m_StyleToolbar.data(); }
-  QLineEdit* txtEdit() const { return m_txtEdit; }      // fixed name
-  ui::PopupMenu* mnuRoot() const { return m_mnuRoot; }  // fixed name
+  // The in-place editor and the popup menu are made when first needed, so
+  // that a page of many elements does not carry thousands of idle widgets.
+  QLineEdit* txtEdit() const;      // fixed name
+  ui::PopupMenu* mnuRoot() const;  // fixed name
   void setBarGapSource(BarGapSource source);
 
 signals:
@@ -100,8 +102,10 @@ signals:
   // button that comes back decides whether the popup menu shows (2).
   void MouseDown(int16_t& Button, int16_t& Shift, float& X, float& Y);  // fixed name
   void MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y);  // fixed name
-  void OnDelete(const std::string& elementName);                        // fixed name
-  void OnEditFieldRender(const std::string& FieldName);                 // fixed name
+  // Raised from inside the control's own mouse handling: a listener that
+  // removes the control destroys it with deleteLater().
+  void OnDelete(const std::string& elementName);         // fixed name
+  void OnEditFieldRender(const std::string& FieldName);  // fixed name
   // The host answers with "caption,field" (or leaves the value unchanged).
   void OnEditContent(std::string& NewValue);  // fixed name
 
@@ -136,11 +140,12 @@ private:
   bool m_Loaded = false;
   QPointer<ui::ToolBar> m_StyleToolbar;
   QMetaObject::Connection m_ToolbarConnection;
-  QLineEdit* m_txtEdit = nullptr;
-  ui::PopupMenu* m_mnuRoot = nullptr;
+  mutable QLineEdit* m_txtEdit = nullptr;
+  mutable ui::PopupMenu* m_mnuRoot = nullptr;
   automation::FontPtr m_OwnFont;  // the font while not loaded
   BarGapSource m_BarGap;
   bool m_Editing = false;
+  QSize m_DrawnSize{-1, -1};  // the size of the last picture
 };
 
 }  // namespace tfcanvas

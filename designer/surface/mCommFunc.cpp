@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "designer/model/CEntityElement.h"
-#include "platform/automation/Collection.h"
+#include "platform/automation/CaseFolding.h"
 #include "platform/automation/Currency.h"
 
 namespace tfcanvas::mCommFunc {
@@ -33,7 +33,7 @@ DragRect& ClearRect(DragRect& rect) {
 }
 
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-  return automation::FoldCase(a) == automation::FoldCase(b);
+  return automation::EqualsNoCase(a, b);
 }
 
 std::string DataSourceOf(const std::string& text) {

@@ -13,6 +13,8 @@ namespace automation {
 struct CreatableClass {
     const char* name;
     ClassFactory::Create create;
+    // The class id the class is known by; null derives one from the identifier.
+    const char* classId = nullptr;
 };
 
 template <class T>
@@ -21,7 +23,7 @@ CreatableClass Creatable(const char* name) {
 }
 
 inline void DeclareClasses(ComponentLibrary& library, std::initializer_list<CreatableClass> classes) {
-    for (const CreatableClass& c : classes) library.DeclareClass(c.name, c.create);
+    for (const CreatableClass& c : classes) library.DeclareClass(c.name, c.create, c.classId ? c.classId : "");
 }
 
 }  // namespace automation

@@ -20,6 +20,8 @@ std::string StandardDescription(long number) {
         {err::ObjectNotSet, "Object variable or With block variable not set"},
         {err::InvalidUseOfNull, "Invalid use of Null"},
         {err::InvalidPropertyValue, "Invalid property value"},
+        {err::SetNotAtRunTime, "Property cannot be set at run time"},
+        {err::GetNotAtRunTime, "Property cannot be read at run time"},
         {err::ObjectRequired, "Object required"},
         {err::CannotCreateObject, "Component can't create object"},
         {err::KeyAlreadyAssociated, "This key is already associated with an element of this collection"},

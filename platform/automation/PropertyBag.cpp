@@ -19,4 +19,9 @@ Variant PropertyBag::ReadProperty(std::string_view name, const Variant& defaultV
     return value;
 }
 
+std::int64_t PropertyBag::NextNumberedKey(std::string_view prefix, std::int64_t from,
+                                          std::int64_t to) {
+  return bag_.NextNumberedKey(prefix, from, to);
+}
+
 }  // namespace automation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/automation/Variant.h"
@@ -21,6 +22,9 @@ public:
     // The stored value, or `defaultValue` when absent (Empty when no default is
     // given). Errors of the bag pass to the caller.
     Variant ReadProperty(std::string_view name, const Variant& defaultValue = Variant::Missing());
+
+    // IPropertyBag::NextNumberedKey of the bag.
+    std::int64_t NextNumberedKey(std::string_view prefix, std::int64_t from, std::int64_t to);
 
     IPropertyBag& Bag() const { return bag_; }
     IErrorLog* ErrorLog() const { return errorLog_; }

@@ -190,6 +190,25 @@ TEST_F(LabelFileTest, ElementOfAnUnknownClassIsLeftOut) {
     EXPECT_EQ(label->BillElement(2)->Name(), "c");
 }
 
+// Entries are found as a reader of every key up to the count would find
+// them (any letter case; after 65536 absent ones in a row none), however far
+// the stored count reaches.
+TEST_F(LabelFileTest, ElementEntriesAreFoundWhateverCountTheFileClaims) {
+    auto element = [](const std::string& key, const std::string& name) {
+        return "<" + key + " progid=\"tfcanvas.CEntityElement\"><Name>" + name + "</Name></" + key + ">";
+    };
+    const std::string path = Path("claims.xml");
+    sys::FileAccess::WriteFileAtomic(
+        path, "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<PropertyBag><CEntityLabel progid=\"tfcanvas.CEntityLabel\">"
+              "<BillElementsCount>2147483647</BillElementsCount>" +
+                  element("BillElements1", "a") + element("BILLELEMENTS3", "c") + element("BillElements65540", "far") +
+                  "</CEntityLabel></PropertyBag>");
+    auto label = LoadLabelFile(path);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->BillElements()->Count(), 2);
+    EXPECT_EQ(label->BillElement(2)->Name(), "c");
+}
+
 TEST_F(LabelFileTest, FailedSaveKeepsTheOldFileWhole) {
     const std::string target = Path("label.xml");
     SaveLabelFile(WorkedExample(), target);

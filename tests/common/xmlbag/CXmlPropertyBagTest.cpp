@@ -462,6 +462,49 @@ TEST_F(XmlBagTest, TheLibraryCreatesBagsAndReadsItsOwnListsBack) {
   EXPECT_TRUE(back->IsEqual(list));
 }
 
+// A list claiming more items than it holds reads its stored items where a
+// reader of every key would find them, and counts the rest as empty without
+// reading or storing them; both reading modes.
+TEST_F(XmlBagTest, ListsReadTheirStoredItemsWhateverCountTheyClaim) {
+  const struct {
+    bool sequential;
+    const char* items;
+    std::vector<std::pair<int, const char*>> expected;  // all others empty
+  } cases[] = {
+      {true, "<ITEM3>x</ITEM3><Item05>y</Item05><Item7>z</Item7>", {{3, "x"}}},
+      {true, "<Item2>c</Item2><Item0>a</Item0>", {{2, "c"}}},
+      {false, "<Item2>c</Item2><Item0>a</Item0>", {{0, "a"}, {2, "c"}}},
+      {false, "<ITEM3>x</ITEM3><Item05>y</Item05><Item7>z</Item7>", {{3, "x"}, {7, "z"}}},
+      {true, "<Item32766>last</Item32766>", {{32766, "last"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.items);
+    CXmlPropertyBag reader;
+    reader.setSequenceMode(c.sequential);
+    reader.setContents(
+        std::string("<PropertyBag><L progid=\"TallyCore.CStringsList\"><Count>32767</Count>") +
+        c.items + "</L></PropertyBag>");
+    auto list = reader.ReadProperty("L").ToObjectAs<CStringsList>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Count(), 32767);
+    std::vector<std::pair<int, const char*>> found;
+    for (int i = 0; i < list->Count(); ++i)
+      if (!list->Item(i).empty()) found.emplace_back(i, "");
+    ASSERT_EQ(found.size(), c.expected.size());
+    for (const auto& [at, text] : c.expected) EXPECT_EQ(list->Item(at), text);
+  }
+  // The counted empty items behave as stored ones.
+  CXmlPropertyBag reader;
+  reader.setContents(
+      "<PropertyBag><L "
+      "progid=\"TallyCore.CStringsList\"><Count>4</Count><Item1>b</Item1></L></PropertyBag>");
+  auto list = reader.ReadProperty("L").ToObjectAs<CStringsList>();
+  EXPECT_EQ(list->toString(), "b,,");
+  EXPECT_EQ(list->IndexOf(""), 0);
+  list->Add("e");
+  EXPECT_EQ(list->Items(), (std::vector<std::string>{"", "b", "", "", "e"}));
+}
+
 TEST_F(XmlBagTest, NestingIsLimitedOnWritingAndReading) {
   bag.WriteProperty("Child", Variant(Chain(CXmlPropertyBag::MaxNesting)));
   CXmlPropertyBag reader;

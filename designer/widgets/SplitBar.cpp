@@ -1,0 +1,186 @@
+#include "designer/widgets/SplitBar.h"
+
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "platform/automation/Error.h"
+#include "platform/automation/PropertyBag.h"
+#include "platform/automation/Rounding.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/EventDispatch.h"
+#include "platform/ui/ScreenMetrics.h"
+
+namespace tfcanvas {
+
+using automation::RoundHalfEven;
+
+SplitBar::SplitBar(QWidget* parent) : ui::Control(parent) {
+  showCursor();
+}
+
+SplitBar::~SplitBar() = default;
+
+void SplitBar::Init(QWidget* OwnerOne, QWidget* objA, QWidget* objB) {
+  if (!OwnerOne || !objA || !objB) automation::Raise(automation::err::ObjectRequired);
+  auto* owner = qobject_cast<ui::Control*>(OwnerOne);
+  if (!owner) automation::Raise(automation::err::TypeMismatch);
+  m_Owner = owner;
+  m_ObjA = objA;
+  m_ObjB = objB;
+}
+
+// Panes are placed in the owner's units; a control takes them itself, any
+// other window in pixels. An owner too small for both minimums could ask for
+// a negative size, which becomes 0.
+void SplitBar::placePane(QWidget* pane, double left, double top, double width, double height) {
+  if (!pane) return;
+  width = std::max(0.0, width);
+  height = std::max(0.0, height);
+  if (auto* control = qobject_cast<ui::Control*>(pane);
+      control && control->parentWidget() == m_Owner) {
+    control->Move(left, top, width, height);
+    return;
+  }
+  pane->setGeometry(automation::RoundToInt32(m_Owner->ToPixelX(left)),
+                    automation::RoundToInt32(m_Owner->ToPixelY(top)),
+                    automation::RoundToInt32(m_Owner->ToPixelX(width)),
+                    automation::RoundToInt32(m_Owner->ToPixelY(height)));
+}
+
+void SplitBar::Resize() {
+  if (!m_Owner) automation::Raise(automation::err::ObjectNotSet);
+  ui::Control& owner = *m_Owner;
+  if (m_HorOrVer) {
+    const double W = owner.ScaleWidth();
+    const double border = owner.Height() - owner.ScaleHeight();
+    double H;
+    if (owner.ScaleHeight() < kMinOwnerClientHeight) {
+      owner.setHeight(border + kMinOwnerClientHeight);
+      H = border + kMinOwnerClientHeight;
+    } else {
+      H = owner.ScaleHeight();
+    }
+    double top = static_cast<double>(automation::RoundToInt32(Top()));
+    setLeft(0);
+    setWidth(W);
+    if (top < kMinPane) {
+      top = kMinPane;
+      setTop(top);
+    }
+    const double b = Height();
+    if (H - (b + top) < kMinPane) {
+      top = RoundHalfEven(H - kMinPane - b);
+      setTop(top);
+    }
+    placePane(m_ObjA, 0, 0, W, top);
+    placePane(m_ObjB, 0, b + top, W, H - top - b);
+  } else {
+    double W;
+    if (owner.Width() < kMinOwnerWidth) {
+      owner.setWidth(kMinOwnerWidth);
+      W = kMinOwnerWidth;
+    } else {
+      W = owner.ScaleWidth();
+    }
+    const double H = owner.ScaleHeight();
+    double left = static_cast<double>(automation::RoundToInt32(Left()));
+    setHeight(H);
+    setTop(0);
+    if (left < kMinPane) {
+      left = kMinPane;
+      setLeft(left);
+    }
+    const double b = Width();
+    if (W - (b + left) < kMinPane) {
+      left = RoundHalfEven(W - kMinPane - b);
+      setLeft(left);
+    }
+    placePane(m_ObjA, 0, 0, left, H);
+    placePane(m_ObjB, b + left, 0, W - left - b, H);
+  }
+}
+
+void SplitBar::setHorOrVer(bool value) {
+  m_HorOrVer = value;
+  PropertyChanged("HorOrVer");
+  // The size swaps in whole twips, then the thickness rule applies.
+  const double tx = ui::ScreenTwipsPerPixelX(), ty = ui::ScreenTwipsPerPixelY();
+  const int w = automation::RoundToInt32(RoundHalfEven(height() * ty) / tx);
+  const int h = automation::RoundToInt32(RoundHalfEven(width() * tx) / ty);
+  showCursor();
+  if (QSize(w, h) == size())
+    forceThickness();
+  else
+    resize(w, h);
+}
+
+void SplitBar::setSplitBarOfSize(int16_t sizeValue) {
+  m_SplitBarOfSize =
+      sizeValue > kMaxSplitBarOfSize || sizeValue < 0 ? kMaxSplitBarOfSize : sizeValue;
+}
+
+void SplitBar::showCursor() {
+  setMousePointer(m_HorOrVer ? ui::ccSizeNS : ui::ccSizeWE);
+}
+
+void SplitBar::forceThickness() {
+  if (m_HorOrVer) {
+    const int h = automation::RoundToInt32(kThicknessTwips / ui::ScreenTwipsPerPixelY());
+    if (height() != h) resize(width(), h);
+  } else {
+    const int w = automation::RoundToInt32(kThicknessTwips / ui::ScreenTwipsPerPixelX());
+    if (width() != w) resize(w, height());
+  }
+}
+
+void SplitBar::resizeEvent(QResizeEvent* event) {
+  forceThickness();
+  Control::resizeEvent(event);
+}
+
+void SplitBar::mousePressEvent(QMouseEvent* event) {
+  Control::mousePressEvent(event);
+  m_Dragging = true;
+}
+
+// The bar follows the pointer by its position within the bar; the panes wait
+// for the release.
+void SplitBar::mouseMoveEvent(QMouseEvent* event) {
+  Control::mouseMoveEvent(event);
+  if (!m_Dragging) return;
+  ZOrder(0);
+  const QPoint by = event->position().toPoint();
+  if (m_HorOrVer)
+    move(x(), y() + by.y());
+  else
+    move(x() + by.x(), y());
+}
+
+void SplitBar::mouseReleaseEvent(QMouseEvent* event) {
+  Control::mouseReleaseEvent(event);
+  if (!m_Dragging) return;
+  m_Dragging = false;
+  // Without an owner there is nothing to lay out; the bar stays where it was
+  // dropped.
+  if (m_Owner) ui::DispatchEvent(this, "MouseUp", [this] { Resize(); });
+}
+
+void SplitBar::InitProperties() {
+  m_HorOrVer = false;
+  showCursor();
+  forceThickness();
+}
+
+void SplitBar::ReadProperties(automation::PropertyBag& bag) {
+  try {
+    setHorOrVer(bag.ReadProperty("HorOrVer", false).ToBoolean());
+  } catch (const automation::Error&) {
+  }
+}
+
+void SplitBar::WriteProperties(automation::PropertyBag& bag) {
+  bag.WriteProperty("HorOrVer", m_HorOrVer, false);
+}
+
+}  // namespace tfcanvas

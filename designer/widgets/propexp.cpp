@@ -1,0 +1,100 @@
+#include "designer/widgets/propexp.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "platform/automation/Error.h"
+#include "platform/ui/EventDispatch.h"
+
+namespace tfcanvas {
+namespace {
+
+// The host's value as cell or editor text; a value without one shows empty.
+std::string TextOf(const automation::Variant& value) {
+  try {
+    return value.ToString();
+  } catch (const automation::Error&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+propexp::propexp(QWidget* parent)
+    : ui::Control(parent), lstProp(new epListBox(this)), propedt1(new propedt(lstProp)) {
+  setScaleMode(ui::ScaleModeCode::smPixels);
+  propedt1->hide();
+  lstProp->Init(m_ColWidths);
+  lstProp->setImageCol(false);
+  lstProp->setHorGridLine(true);
+  lstProp->setColHeadSel(true);
+  lstProp->setItemHeight(kItemHeight);
+
+  connect(lstProp, &epListBox::OnFetchata, this,
+          [this](int32_t row, int32_t& col, std::string& cell) {
+            if (col == 1) {
+              emit OnReadPropertyName(row, cell);
+            } else {
+              automation::Variant value(cell);
+              emit OnReadPropertyValue(row, value);
+              cell = TextOf(value);
+            }
+          });
+  connect(lstProp, &epListBox::OnClick, this, [this](int32_t index) { moveEditor(index); });
+  connect(lstProp, &epListBox::OnTopRowChange, this, [this] { moveEditor(m_CurrentRow); });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    ui::DispatchEvent(this, "LostFocus", [&] { focusMoved(now); });
+  });
+}
+
+propexp::~propexp() = default;
+
+void propexp::ReadProperties(int32_t PropNum) {
+  if (PropNum < INT16_MIN || PropNum > INT16_MAX) automation::Raise(automation::err::Overflow);
+  m_PropCount = static_cast<int16_t>(PropNum);
+  lstProp->SetItemCount(PropNum);
+  lstProp->RefreshView();
+}
+
+void propexp::resizeEvent(QResizeEvent* event) {
+  m_ColWidths[1] = std::max(kMinValueWidth, width() - kNameWidth);
+  lstProp->SetColWidth(m_ColWidths);
+  lstProp->setGeometry(0, 0, std::max(40, width()), std::max(40, height()));
+  Control::resizeEvent(event);
+}
+
+// The focus went elsewhere than the sheet or its editor: commit and close.
+void propexp::focusMoved(QWidget* now) {
+  if (m_CurrentRow < 1) return;
+  if (now && (now == this || isAncestorOf(now))) return;
+  moveEditor(0);
+}
+
+void propexp::moveEditor(int32_t row) {
+  if (row > m_PropCount) row = 0;
+  if (row != m_CurrentRow) {
+    if (m_CurrentRow >= 1) {
+      automation::Variant edited = propedt1->GetValue();
+      emit OnWritePropertyValue(m_CurrentRow, edited);
+    }
+    if (row >= 1) {
+      automation::Variant value;
+      emit OnReadPropertyValue(row, value);
+      propedt1->SetValue(TextOf(value));
+    }
+    // A row number beyond 16 bits cannot come from a sheet of a 16-bit count.
+    m_CurrentRow = static_cast<int16_t>(std::clamp<int32_t>(row, INT16_MIN, INT16_MAX));
+  }
+  if (m_CurrentRow < 1) {
+    propedt1->hide();
+    return;
+  }
+  const int32_t h = lstProp->ItemHeight();
+  propedt1->setGeometry(kEditorLeft, (m_CurrentRow - lstProp->GetTop()) * h + 1,
+                        std::max(0, lstProp->GetClientWidth() - kEditorLeft), h - 1);
+  propedt1->show();
+  propedt1->TextBox()->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace tfcanvas
