@@ -20,9 +20,11 @@
 #include "labelhost/RadOvezo.h"
 #include "labelhost/frmVisualStudio.h"
 #include "labelhost/mdlCommon.h"
+#include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"
 #include "platform/system/FileSystemOps.h"
+#include "platform/ui/ControlClass.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ToolBar.h"
 #include "tests/labelhost/EditorTestSupport.h"
@@ -465,6 +467,12 @@ TEST_F(EditorWindowTest, HostControlStays420TwipsAndLoadsLabels) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->BillElements()->Count(), 2);
   EXPECT_THROW(host.LoadBarcodeLabel(Path("missing.xml")), automation::Error);
+
+  // A host may also place it by its identifier.
+  const auto made = automation::ComponentRegistry::Instance().CreateObject("Lumerak.RadOvezo");
+  const auto* maker = dynamic_cast<const ui::ControlClass*>(made.get());
+  ASSERT_NE(maker, nullptr);
+  EXPECT_NE(qobject_cast<lumerak::RadOvezo*>(maker->CreateControl(&container)), nullptr);
 }
 
 }  // namespace
