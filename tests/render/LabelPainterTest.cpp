@@ -187,6 +187,23 @@ TEST_F(LabelPainterTest, TextIsAlignedTwoPixelsFromItsSide) {
   EXPECT_NEAR(left.center().y(), 24, 2);
 }
 
+TEST_F(LabelPainterTest, TextThatDoesNotFitIsCutAtItsBox) {
+  for (int align : {0, 1, 2}) {
+    Spec s;
+    s.value = "螺丝钉螺丝钉螺丝钉螺丝钉螺丝钉螺丝钉";
+    s.left = 720;
+    s.top = 360;
+    s.width = 720;
+    s.height = 100;  // lower than a line
+    s.align = align;
+    auto label = MakeLabel(192, 96, {s});
+    const QImage image = RenderImage(render::LabelPainter(*label), 96);
+    const QRect box(48, 24, 48, 7);
+    EXPECT_GT(InkIn(image, box), 0) << align;
+    EXPECT_EQ(InkIn(image, box), InkIn(image, image.rect())) << align;
+  }
+}
+
 // Check boxes, option buttons and combo boxes as the designer draws them, at
 // 96 dpi where a canvas pixel is a pixel.
 TEST_F(LabelPainterTest, ControlsPrintAsTheDesignerDrawsThem) {
