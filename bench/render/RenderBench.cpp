@@ -243,6 +243,9 @@ int main(int argc, char** argv) {
                 Time(reporter, "BM_RenderPdf", n), Time(reporter, "BM_RenderPdf", n) / n,
                 Time(reporter, "BM_FloorPdf", n),
                 Ratio(Time(reporter, "BM_RenderPdf", n), Time(reporter, "BM_FloorPdf", n)));
+  std::printf("  growth from 1000 to 10000 labels: ours %.2f, floor %.2f\n",
+              Ratio(Time(reporter, "BM_RenderPdf", 10000), Time(reporter, "BM_RenderPdf", 1000)),
+              Ratio(Time(reporter, "BM_FloorPdf", 10000), Time(reporter, "BM_FloorPdf", 1000)));
   std::printf("  peak resident: 1000 labels %.1f MB, 10000 labels %.1f MB\n",
               static_cast<double>(peak1000.resident) / 1e6,
               static_cast<double>(peak10000.resident) / 1e6);
