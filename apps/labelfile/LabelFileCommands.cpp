@@ -10,6 +10,7 @@
 
 #include "apps/labelfile/LabelJson.h"
 #include "apps/labelfile/LabelSummary.h"
+#include "apps/labelfile/RenderCommand.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
 #include "platform/system/FileAccess.h"
@@ -114,7 +115,8 @@ std::string LabelFileUsage() {
            "  show --json FILE      the label as JSON (UTF-8) on standard output\n"
            "  create JSONFILE OUT   build a layout file from JSON of that shape ('-' reads standard input)\n"
            "  check FILE            'ok: N elements' when FILE loads to a label, else the error (exit 1)\n"
-           "  resave IN OUT         load IN and save it again as OUT\n"
+           "  resave IN OUT         load IN and save it again as OUT\n" +
+           RenderCommandUsage() +
            "  --help                this text\n"
            "\n"
            "exit status: 0 success, 1 the file or the JSON failed, 2 wrong usage\n";
@@ -132,6 +134,8 @@ int RunLabelFile(const std::vector<std::string>& args, std::istream& in, std::os
         if (command == "check") return Check(args, out);
         if (command == "create") return Create(args, in, out);
         if (command == "resave") return Resave(args, out);
+        if (command == "render") return RunRenderCommand(args, out, err);
+        if (command == "print") return RunPrintCommand(args, out, err);
         throw UsageError{"unknown command '" + command + "'"};
     } catch (const UsageError& e) {
         err << "labelfile: " << e.message << " (see labelfile --help)\n";

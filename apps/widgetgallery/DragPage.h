@@ -25,7 +25,11 @@ public:
   ~DragPage() override;
 
   void UseLayout(Layout layout);
+  Layout CurrentLayout() const { return layout_; }
+  tfcanvas::IDragLayout* ActiveLayout() const { return active_; }
   tfcanvas::CDraggerDriver& Driver() { return driver_; }
+  ui::Surface* Page() const { return page_; }
+  QAbstractButton* Choice(Layout layout) const { return choices_.button(static_cast<int>(layout)); }
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -27,17 +27,30 @@ QImage GalleryWindow::Screenshot() {
   for (int i = 0; i < count(); ++i) {
     setCurrentIndex(i);
     QApplication::processEvents();
-    pages.push_back(grab().toImage());
+    if (widget(i) != drag_) {
+      pages.push_back(grab().toImage());
+      continue;
+    }
+    // The drag page once in each of its layouts.
+    const DragPage::Layout was = drag_->CurrentLayout();
+    for (auto layout :
+         {DragPage::Layout::Cell, DragPage::Layout::ScaledCell, DragPage::Layout::Grid}) {
+      drag_->UseLayout(layout);
+      QApplication::processEvents();
+      pages.push_back(grab().toImage());
+    }
+    drag_->UseLayout(was);
   }
   setCurrentIndex(current);
   const int columns = 2;
-  const int rows = (count() + columns - 1) / columns;
+  const int tiles = static_cast<int>(pages.size());
+  const int rows = (tiles + columns - 1) / columns;
   const QSize one = pages.front().size();
   QImage sheet(one.width() * columns + 8 * (columns + 1), one.height() * rows + 8 * (rows + 1),
                QImage::Format_RGB32);
   sheet.fill(QColor(120, 120, 120));
   QPainter p(&sheet);
-  for (int i = 0; i < count(); ++i)
+  for (int i = 0; i < tiles; ++i)
     p.drawImage(8 + (i % columns) * (one.width() + 8), 8 + (i / columns) * (one.height() + 8),
                 pages[static_cast<size_t>(i)]);
   return sheet;

@@ -40,14 +40,19 @@ private:
   QPointer<layoutField> control_;
 };
 
-// Takes a control off the page at once and frees it once the event that led
-// here has been handled: the request may come from inside the control's own
-// event (its popup menu's 删除 raises OnDelete while the press runs).
-void Discard(layoutField* control) {
-  if (!control) return;
-  control->hide();
-  control->deleteLater();
-}
+// Counts the element events being handled: a control may only be freed at
+// once while none of its own events is running (its popup menu's 删除 raises
+// OnDelete while the press runs, and the host may act on the events).
+class EventScope {
+public:
+  explicit EventScope(int& depth) : depth_(depth) { ++depth_; }
+  ~EventScope() { --depth_; }
+  EventScope(const EventScope&) = delete;
+  EventScope& operator=(const EventScope&) = delete;
+
+private:
+  int& depth_;
+};
 
 }  // namespace
 
@@ -78,7 +83,22 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
           Qt::DirectConnection);
   m_SnapLayout = m_dragCell;
   m_SnapLayout->SetDriver(m_picMain, m_dragDriver);
+  // Around the end of a ruler drag the page is taken off the screen: the cell
+  // layout then moves every element control, and each move of a shown child
+  // (and each child repainted on its own afterwards) costs the window system
+  // a walk over all its siblings. Shown again, the page repaints once.
+  // These run before and after the cell layout's own handlers.
+  for (ui::Surface* ruler : {m_picTop, m_picLeft}) {
+    connect(ruler, &ui::Control::MouseUp, this, [this] { holdPageForResnap(true); });
+    connect(ruler, &ui::Control::MouseMove, this, [this](int button, int, float, float) {
+      holdPageForResnap(button != ui::MaskOf(ui::MouseButton::mbLeft));
+    });
+  }
   m_dragCell->SetScaleHeader(m_picTop, m_picLeft);
+  for (ui::Surface* ruler : {m_picTop, m_picLeft}) {
+    connect(ruler, &ui::Control::MouseUp, this, &layoutor::releasePage);
+    connect(ruler, &ui::Control::MouseMove, this, &layoutor::releasePage);
+  }
   m_SnapLayout->Start();
 
   auto* templ = new layoutField(m_picMain);
@@ -146,6 +166,10 @@ automation::CollectionPtr layoutor::RowScales() const {
 layoutField* layoutor::newElementControl() {
   const int index = m_txtElement.rbegin()->first + 1;
   auto* control = new layoutField(m_picMain);
+  // Not opaque to the window system: each move of a child would make Qt
+  // gather the region of every opaque sibling again, a cost that grows with
+  // the number of elements; painting the page under a control is a copy.
+  control->setAttribute(Qt::WA_OpaquePaintEvent, false);
   m_txtElement.emplace(index, control);
   wireElementControl(control);
   return control;
@@ -154,19 +178,45 @@ layoutField* layoutor::newElementControl() {
 void layoutor::wireElementControl(layoutField* control) {
   connect(
       control, &layoutField::MouseDown, this,
-      [this, control](int16_t&, int16_t&, float& x, float& y) { elementMouseDown(control, x, y); },
+      [this, control](int16_t&, int16_t&, float& x, float& y) {
+        const EventScope scope(m_ElementEventDepth);
+        elementMouseDown(control, x, y);
+      },
       Qt::DirectConnection);
   connect(
       control, &layoutField::OnDelete, this,
-      [this](const std::string& elementName) { emit OnElementDelete(elementName); },
+      [this](const std::string& elementName) {
+        const EventScope scope(m_ElementEventDepth);
+        emit OnElementDelete(elementName);
+      },
       Qt::DirectConnection);
   connect(
       control, &layoutField::OnEditFieldRender, this,
-      [this](const std::string& FieldName) { emit OnEditFieldRender(FieldName); },
+      [this](const std::string& FieldName) {
+        const EventScope scope(m_ElementEventDepth);
+        emit OnEditFieldRender(FieldName);
+      },
       Qt::DirectConnection);
   connect(
       control, &layoutField::OnEditContent, this,
-      [this](std::string& NewValue) { emit OnEditFieldContent(NewValue); }, Qt::DirectConnection);
+      [this](std::string& NewValue) {
+        const EventScope scope(m_ElementEventDepth);
+        emit OnEditFieldContent(NewValue);
+      },
+      Qt::DirectConnection);
+}
+
+// Off the page at once; freed at once unless an element event is running, in
+// which case the control may be the one whose event it is, and it is freed
+// once that event has been handled.
+void layoutor::discard(layoutField* control) {
+  if (!control) return;
+  if (m_ElementEventDepth > 0) {
+    control->hide();
+    control->deleteLater();
+  } else {
+    delete control;
+  }
 }
 
 void layoutor::LoadEntity(const CEntityElementPtr& eleEnty) {
@@ -194,14 +244,14 @@ void layoutor::UnLoadEntity(const std::string& eleName) {
       break;
     }
   }
-  Discard(control);
+  discard(control);
 }
 
 void layoutor::Clear() {
   m_dragDriver->UnBindTarget();
   emit OnElementDeSelect();
   for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
-    Discard(it->second.data());
+    discard(it->second.data());
   m_txtElement.erase(std::next(m_txtElement.begin()), m_txtElement.end());
   if (m_Registry) m_Registry->Clear();
 }
@@ -379,6 +429,34 @@ void layoutor::driverDraged() {
   if (!target) return;
   target->NotifyMoved(static_cast<float>(originX()), static_cast<float>(originY()));
   emit OnElementPropertyChange(target->GetEntityName());
+}
+
+void layoutor::holdPageForResnap(bool dragEnds) {
+  if (!dragEnds || !m_dragCell->RulerDragging() || m_ResnapHold) return;
+  m_ResnapHold = true;
+  HoldPage();
+}
+
+void layoutor::releasePage() {
+  if (!m_ResnapHold) return;
+  m_ResnapHold = false;
+  ReleasePage();
+}
+
+// A page that is not shown takes its children's moves and appearances
+// without asking the window system to walk the siblings of each.
+void layoutor::HoldPage() {
+  if (m_PageHolds++ > 0) return;
+  m_PageWasShown = m_picMain->isVisibleTo(this);
+  m_PageHadFocus = m_picMain->hasFocus();
+  m_picMain->hide();
+}
+
+void layoutor::ReleasePage() {
+  if (m_PageHolds <= 0 || --m_PageHolds > 0) return;
+  if (!m_PageWasShown) return;
+  m_picMain->show();
+  if (m_PageHadFocus) m_picMain->setFocus();
 }
 
 // Every registered control writes its re-snapped placement back. The walk is

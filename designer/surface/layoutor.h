@@ -76,6 +76,23 @@ public:
   void BindStyleToolBar(ui::ToolBar* styleToolbar);                 // fixed name
   void FontChanged(const std::string& FontName, int32_t FontSize);  // fixed name
 
+  // Takes the page off the screen until the matching ReleasePage (calls
+  // nest), for changes to many element controls at once; it repaints once
+  // when shown again.
+  void HoldPage();
+  void ReleasePage();
+  // HoldPage for the lifetime of the object.
+  class PageHold {
+  public:
+    explicit PageHold(layoutor& canvas) : canvas_(canvas) { canvas_.HoldPage(); }
+    ~PageHold() { canvas_.ReleasePage(); }
+    PageHold(const PageHold&) = delete;
+    PageHold& operator=(const PageHold&) = delete;
+
+  private:
+    layoutor& canvas_;
+  };
+
   // The cell layout's live border lists.
   automation::CollectionPtr ColScales() const;
   automation::CollectionPtr RowScales() const;
@@ -123,6 +140,7 @@ private:
 
   layoutField* newElementControl();
   void wireElementControl(layoutField* control);
+  void discard(layoutField* control);
   void placeParts();
   CRegistBook& registry();
   layoutField* selectedControl() const;
@@ -141,6 +159,8 @@ private:
   void elementMouseDown(layoutField* control, float x, float y);
   void driverDraged();
   void cellResized();
+  void holdPageForResnap(bool dragEnds);
+  void releasePage();
 
   ui::Surface* m_picTop = nullptr;
   ui::Surface* m_picLeft = nullptr;
@@ -151,6 +171,12 @@ private:
   // Index -> control; index 0 is the template and is never removed.
   std::map<int, QPointer<layoutField>> m_txtElement;
   std::shared_ptr<CRegistBook> m_Registry;
+
+  int m_ElementEventDepth = 0;  // element events being handled
+  int m_PageHolds = 0;          // HoldPage calls not yet released
+  bool m_PageWasShown = false;
+  bool m_PageHadFocus = false;
+  bool m_ResnapHold = false;  // a hold for the end of a ruler drag
 
   bool m_CreateMode = false;
   EnumBillElementType m_CreateCtrlType = betField;

@@ -82,6 +82,8 @@ void tfDesigner::Init(const CEntityLabelPtr& LabelEntity) {
   if (label_->BillHeight() < 1) label_->setBillHeight(kDefaultBillHeight);
   m_layoutor1->setBillWidth(label_->BillWidth());
   m_layoutor1->setBillHeight(label_->BillHeight());
+  // The page is shown again, and repainted once, when all is loaded.
+  const layoutor::PageHold hold(*m_layoutor1);
   m_layoutor1->Clear();
   // Items that are not elements (a collection filled by a host) are passed
   // over; the canvas shows what it can.

@@ -25,9 +25,9 @@ void SplitBar::Init(QWidget* OwnerOne, QWidget* objA, QWidget* objB) {
   if (!OwnerOne || !objA || !objB) automation::Raise(automation::err::ObjectRequired);
   auto* owner = qobject_cast<ui::Control*>(OwnerOne);
   if (!owner) automation::Raise(automation::err::TypeMismatch);
-  m_Owner = owner;
-  m_ObjA = objA;
-  m_ObjB = objB;
+  owner_ = owner;
+  objA_ = objA;
+  objB_ = objB;
 }
 
 // Panes are placed in the owner's units; a control takes them itself, any
@@ -38,20 +38,20 @@ void SplitBar::placePane(QWidget* pane, double left, double top, double width, d
   width = std::max(0.0, width);
   height = std::max(0.0, height);
   if (auto* control = qobject_cast<ui::Control*>(pane);
-      control && control->parentWidget() == m_Owner) {
+      control && control->parentWidget() == owner_) {
     control->Move(left, top, width, height);
     return;
   }
-  pane->setGeometry(automation::RoundToInt32(m_Owner->ToPixelX(left)),
-                    automation::RoundToInt32(m_Owner->ToPixelY(top)),
-                    automation::RoundToInt32(m_Owner->ToPixelX(width)),
-                    automation::RoundToInt32(m_Owner->ToPixelY(height)));
+  pane->setGeometry(automation::RoundToInt32(owner_->ToPixelX(left)),
+                    automation::RoundToInt32(owner_->ToPixelY(top)),
+                    automation::RoundToInt32(owner_->ToPixelX(width)),
+                    automation::RoundToInt32(owner_->ToPixelY(height)));
 }
 
 void SplitBar::Resize() {
-  if (!m_Owner) automation::Raise(automation::err::ObjectNotSet);
-  ui::Control& owner = *m_Owner;
-  if (m_HorOrVer) {
+  if (!owner_) automation::Raise(automation::err::ObjectNotSet);
+  ui::Control& owner = *owner_;
+  if (horOrVer_) {
     const double W = owner.ScaleWidth();
     const double border = owner.Height() - owner.ScaleHeight();
     double H;
@@ -73,8 +73,8 @@ void SplitBar::Resize() {
       top = RoundHalfEven(H - kMinPane - b);
       setTop(top);
     }
-    placePane(m_ObjA, 0, 0, W, top);
-    placePane(m_ObjB, 0, b + top, W, H - top - b);
+    placePane(objA_, 0, 0, W, top);
+    placePane(objB_, 0, b + top, W, H - top - b);
   } else {
     double W;
     if (owner.Width() < kMinOwnerWidth) {
@@ -96,13 +96,13 @@ void SplitBar::Resize() {
       left = RoundHalfEven(W - kMinPane - b);
       setLeft(left);
     }
-    placePane(m_ObjA, 0, 0, left, H);
-    placePane(m_ObjB, b + left, 0, W - left - b, H);
+    placePane(objA_, 0, 0, left, H);
+    placePane(objB_, b + left, 0, W - left - b, H);
   }
 }
 
 void SplitBar::setHorOrVer(bool value) {
-  m_HorOrVer = value;
+  horOrVer_ = value;
   PropertyChanged("HorOrVer");
   // The size swaps in whole twips, then the thickness rule applies.
   const double tx = ui::ScreenTwipsPerPixelX(), ty = ui::ScreenTwipsPerPixelY();
@@ -116,16 +116,16 @@ void SplitBar::setHorOrVer(bool value) {
 }
 
 void SplitBar::setSplitBarOfSize(int16_t sizeValue) {
-  m_SplitBarOfSize =
+  splitBarOfSize_ =
       sizeValue > kMaxSplitBarOfSize || sizeValue < 0 ? kMaxSplitBarOfSize : sizeValue;
 }
 
 void SplitBar::showCursor() {
-  setMousePointer(m_HorOrVer ? ui::ccSizeNS : ui::ccSizeWE);
+  setMousePointer(horOrVer_ ? ui::ccSizeNS : ui::ccSizeWE);
 }
 
 void SplitBar::forceThickness() {
-  if (m_HorOrVer) {
+  if (horOrVer_) {
     const int h = automation::RoundToInt32(kThicknessTwips / ui::ScreenTwipsPerPixelY());
     if (height() != h) resize(width(), h);
   } else {
@@ -141,17 +141,17 @@ void SplitBar::resizeEvent(QResizeEvent* event) {
 
 void SplitBar::mousePressEvent(QMouseEvent* event) {
   Control::mousePressEvent(event);
-  m_Dragging = true;
+  dragging_ = true;
 }
 
 // The bar follows the pointer by its position within the bar; the panes wait
 // for the release.
 void SplitBar::mouseMoveEvent(QMouseEvent* event) {
   Control::mouseMoveEvent(event);
-  if (!m_Dragging) return;
+  if (!dragging_) return;
   ZOrder(0);
   const QPoint by = event->position().toPoint();
-  if (m_HorOrVer)
+  if (horOrVer_)
     move(x(), y() + by.y());
   else
     move(x() + by.x(), y());
@@ -159,15 +159,15 @@ void SplitBar::mouseMoveEvent(QMouseEvent* event) {
 
 void SplitBar::mouseReleaseEvent(QMouseEvent* event) {
   Control::mouseReleaseEvent(event);
-  if (!m_Dragging) return;
-  m_Dragging = false;
+  if (!dragging_) return;
+  dragging_ = false;
   // Without an owner there is nothing to lay out; the bar stays where it was
   // dropped.
-  if (m_Owner) ui::DispatchEvent(this, "MouseUp", [this] { Resize(); });
+  if (owner_) ui::DispatchEvent(this, "MouseUp", [this] { Resize(); });
 }
 
 void SplitBar::InitProperties() {
-  m_HorOrVer = false;
+  horOrVer_ = false;
   showCursor();
   forceThickness();
 }
@@ -180,7 +180,7 @@ void SplitBar::ReadProperties(automation::PropertyBag& bag) {
 }
 
 void SplitBar::WriteProperties(automation::PropertyBag& bag) {
-  bag.WriteProperty("HorOrVer", m_HorOrVer, false);
+  bag.WriteProperty("HorOrVer", horOrVer_, false);
 }
 
 }  // namespace tfcanvas

@@ -35,11 +35,11 @@ public:
   void Init(QWidget* OwnerOne, QWidget* objA, QWidget* objB);  // fixed name
   // Lays bar and panes out; Object not set (91) before Init.
   void Resize();  // fixed name
-  bool HorOrVer() const { return m_HorOrVer; }
+  bool HorOrVer() const { return horOrVer_; }
   void setHorOrVer(bool value);
-  int16_t SplitBarOfSize() const { return m_SplitBarOfSize; }
+  int16_t SplitBarOfSize() const { return splitBarOfSize_; }
   void setSplitBarOfSize(int16_t sizeValue);
-  bool Dragging() const { return m_Dragging; }
+  bool Dragging() const { return dragging_; }
 
   void InitProperties() override;
   void ReadProperties(automation::PropertyBag& bag) override;
@@ -56,12 +56,12 @@ private:
   void forceThickness();
   void showCursor();
 
-  bool m_HorOrVer = false;        // fixed name
-  int16_t m_SplitBarOfSize = 0;   // fixed name
-  QPointer<ui::Control> m_Owner;  // fixed name
-  QPointer<QWidget> m_ObjA;       // fixed name
-  QPointer<QWidget> m_ObjB;       // fixed name
-  bool m_Dragging = false;
+  bool horOrVer_ = false;
+  int16_t splitBarOfSize_ = 0;
+  QPointer<ui::Control> owner_;
+  QPointer<QWidget> objA_;
+  QPointer<QWidget> objB_;
+  bool dragging_ = false;
 };
 
 }  // namespace tfcanvas

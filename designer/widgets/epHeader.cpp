@@ -306,8 +306,8 @@ void epHeader::setOuterSizePixels(int w, int h) {
 }
 
 void epHeader::setHeaderType(THeaderType value) {
-  if (value == m_HeaderType) return;
-  m_HeaderType = value;
+  if (value == headerType_) return;
+  headerType_ = value;
   PropertyChanged("HeaderType");
   boundaries_.assign(1, -1.0);
   // The outer size swaps in twips: the new height is the former width in
@@ -379,7 +379,7 @@ void epHeader::ReadProperties(automation::PropertyBag& bag) {
 }
 
 void epHeader::WriteProperties(automation::PropertyBag& bag) {
-  bag.WriteProperty("HeaderType", static_cast<int32_t>(m_HeaderType), int32_t{0});
+  bag.WriteProperty("HeaderType", static_cast<int32_t>(headerType_), int32_t{0});
 }
 
 }  // namespace tfcanvas

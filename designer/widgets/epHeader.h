@@ -44,7 +44,7 @@ public:
   ~epHeader() override;
 
   void RefreshView();  // fixed name
-  THeaderType HeaderType() const { return m_HeaderType; }
+  THeaderType HeaderType() const { return headerType_; }
   void setHeaderType(THeaderType value);
   void ScalesInitialize(const automation::Collection& scales);                 // fixed name
   void ScaleInsert(int32_t ScaleIndex, const automation::Variant& ScaleSize);  // fixed name
@@ -87,7 +87,7 @@ private:
     int32_t rightIndex;
   };
 
-  bool vertical() const { return m_HeaderType != THeaderType::htHor; }
+  bool vertical() const { return headerType_ != THeaderType::htHor; }
   double defaultSize() const { return vertical() ? kRowSize : kColumnSize; }
   double axis(QPointF p) const { return vertical() ? p.y() : p.x(); }
   double cross(QPointF p) const { return vertical() ? p.x() : p.y(); }
@@ -107,7 +107,7 @@ private:
   void pointerMoved(QPointF pos);
   void pointerReleased();
 
-  THeaderType m_HeaderType = THeaderType::htHor;
+  THeaderType headerType_ = THeaderType::htHor;
   std::vector<double> boundaries_{-1.0};
   int32_t scaleLimit_ = 0;
   automation::FontPtr font_;

@@ -62,11 +62,11 @@ std::vector<QWidget*> epScrollBar::children() const {
 void epScrollBar::recomputeRange() {
   if (!m_Container) return;
   m_Container->setScaleMode(ui::ScaleModeCode::smPixels);
-  m_Updating = true;
+  updating_ = true;
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
-  } done{m_Updating};
+  } done{updating_};
 
   const bool across = horizontal();
   const int64_t length = across ? m_Container->width() : m_Container->height();
@@ -78,10 +78,10 @@ void epScrollBar::recomputeRange() {
                                across ? int64_t{g.x()} + g.width() : int64_t{g.y()} + g.height());
   }
   // The current shift is added back, so scrolling does not shrink the range.
-  extent = m_LastValue + extent + kMargin;
-  m_Extent = static_cast<int32_t>(std::clamp<int64_t>(extent, INT32_MIN, INT32_MAX));
-  m_Scrollable = length < extent;
-  if (m_Scrollable) {
+  extent = lastValue_ + extent + kMargin;
+  extent_ = static_cast<int32_t>(std::clamp<int64_t>(extent, INT32_MIN, INT32_MAX));
+  scrollable_ = length < extent;
+  if (scrollable_) {
     FlatScrollBar1->setMax(static_cast<int32_t>(std::min<int64_t>(extent - length, INT32_MAX)));
     const double large = static_cast<double>(FlatScrollBar1->Max()) * static_cast<double>(length) /
                          static_cast<double>(extent);
@@ -95,9 +95,9 @@ void epScrollBar::recomputeRange() {
 }
 
 void epScrollBar::scrolled() {
-  if (!m_Container || m_Updating) return;
+  if (!m_Container || updating_) return;
   const int32_t now = FlatScrollBar1->Value();
-  const int32_t delta = now - m_LastValue;
+  const int32_t delta = now - lastValue_;
   const bool across = horizontal();
   for (QWidget* w : children()) {
     if (across)
@@ -105,7 +105,7 @@ void epScrollBar::scrolled() {
     else
       w->move(w->x(), w->y() - delta);
   }
-  m_LastValue = now;
+  lastValue_ = now;
   emit OnValueChange(now);
 }
 

@@ -34,7 +34,7 @@ public:
   // Binds the bar to a picture area: Object required (424) for none, Type
   // mismatch (13) for a window of another kind; nothing is bound then.
   void Init(QWidget* ContainerPictureBox);  // fixed name
-  bool Scrollable() const { return m_Scrollable; }
+  bool Scrollable() const { return scrollable_; }
   int32_t value() const { return FlatScrollBar1->Value(); }  // fixed name
   // Only while the host is designing its form: 393 (read) and 382 (set) at
   // run time.
@@ -43,7 +43,7 @@ public:
   bool AutoSize() const { return m_AutoSize; }
   void setAutoSize(bool value);
 
-  int32_t Extent() const { return m_Extent; }
+  int32_t Extent() const { return extent_; }
   ui::FlatScrollBar* InnerBar() const { return FlatScrollBar1; }
 
   void InitProperties() override;
@@ -67,10 +67,10 @@ private:
   QMetaObject::Connection containerResize_;
   ui::FlatScrollBar* FlatScrollBar1;  // fixed name
   bool m_AutoSize = true;             // fixed name
-  int32_t m_LastValue = 0;
-  int32_t m_Extent = 0;
-  bool m_Scrollable = false;
-  bool m_Updating = false;
+  int32_t lastValue_ = 0;
+  int32_t extent_ = 0;
+  bool scrollable_ = false;
+  bool updating_ = false;
 };
 
 }  // namespace tfcanvas

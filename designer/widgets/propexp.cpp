@@ -25,7 +25,7 @@ propexp::propexp(QWidget* parent)
     : ui::Control(parent), lstProp(new epListBox(this)), propedt1(new propedt(lstProp)) {
   setScaleMode(ui::ScaleModeCode::smPixels);
   propedt1->hide();
-  lstProp->Init(m_ColWidths);
+  lstProp->Init(colWidths_);
   lstProp->setImageCol(false);
   lstProp->setHorGridLine(true);
   lstProp->setColHeadSel(true);
@@ -42,7 +42,7 @@ propexp::propexp(QWidget* parent)
             }
           });
   connect(lstProp, &epListBox::OnClick, this, [this](int32_t index) { moveEditor(index); });
-  connect(lstProp, &epListBox::OnTopRowChange, this, [this] { moveEditor(m_CurrentRow); });
+  connect(lstProp, &epListBox::OnTopRowChange, this, [this] { moveEditor(currentRow_); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     ui::DispatchEvent(this, "LostFocus", [&] { focusMoved(now); });
   });
@@ -52,31 +52,31 @@ propexp::~propexp() = default;
 
 void propexp::ReadProperties(int32_t PropNum) {
   if (PropNum < INT16_MIN || PropNum > INT16_MAX) automation::Raise(automation::err::Overflow);
-  m_PropCount = static_cast<int16_t>(PropNum);
+  propCount_ = static_cast<int16_t>(PropNum);
   lstProp->SetItemCount(PropNum);
   lstProp->RefreshView();
 }
 
 void propexp::resizeEvent(QResizeEvent* event) {
-  m_ColWidths[1] = std::max(kMinValueWidth, width() - kNameWidth);
-  lstProp->SetColWidth(m_ColWidths);
+  colWidths_[1] = std::max(kMinValueWidth, width() - kNameWidth);
+  lstProp->SetColWidth(colWidths_);
   lstProp->setGeometry(0, 0, std::max(40, width()), std::max(40, height()));
   Control::resizeEvent(event);
 }
 
 // The focus went elsewhere than the sheet or its editor: commit and close.
 void propexp::focusMoved(QWidget* now) {
-  if (m_CurrentRow < 1) return;
+  if (currentRow_ < 1) return;
   if (now && (now == this || isAncestorOf(now))) return;
   moveEditor(0);
 }
 
 void propexp::moveEditor(int32_t row) {
-  if (row > m_PropCount) row = 0;
-  if (row != m_CurrentRow) {
-    if (m_CurrentRow >= 1) {
+  if (row > propCount_) row = 0;
+  if (row != currentRow_) {
+    if (currentRow_ >= 1) {
       automation::Variant edited = propedt1->GetValue();
-      emit OnWritePropertyValue(m_CurrentRow, edited);
+      emit OnWritePropertyValue(currentRow_, edited);
     }
     if (row >= 1) {
       automation::Variant value;
@@ -84,14 +84,14 @@ void propexp::moveEditor(int32_t row) {
       propedt1->SetValue(TextOf(value));
     }
     // A row number beyond 16 bits cannot come from a sheet of a 16-bit count.
-    m_CurrentRow = static_cast<int16_t>(std::clamp<int32_t>(row, INT16_MIN, INT16_MAX));
+    currentRow_ = static_cast<int16_t>(std::clamp<int32_t>(row, INT16_MIN, INT16_MAX));
   }
-  if (m_CurrentRow < 1) {
+  if (currentRow_ < 1) {
     propedt1->hide();
     return;
   }
   const int32_t h = lstProp->ItemHeight();
-  propedt1->setGeometry(kEditorLeft, (m_CurrentRow - lstProp->GetTop()) * h + 1,
+  propedt1->setGeometry(kEditorLeft, (currentRow_ - lstProp->GetTop()) * h + 1,
                         std::max(0, lstProp->GetClientWidth() - kEditorLeft), h - 1);
   propedt1->show();
   propedt1->TextBox()->setFocus(Qt::OtherFocusReason);

@@ -32,9 +32,9 @@ public:
   // The count is a 16-bit value: Overflow (6) beyond it.
   void ReadProperties(int32_t PropNum);  // fixed name
 
-  int16_t PropertyCount() const { return m_PropCount; }
-  int16_t CurrentRow() const { return m_CurrentRow; }
-  const std::vector<int32_t>& ColWidths() const { return m_ColWidths; }
+  int16_t PropertyCount() const { return propCount_; }
+  int16_t CurrentRow() const { return currentRow_; }
+  const std::vector<int32_t>& ColWidths() const { return colWidths_; }
   epListBox* List() const { return lstProp; }
   propedt* Editor() const { return propedt1; }
 
@@ -50,9 +50,9 @@ private:
   void moveEditor(int32_t row);
   void focusMoved(QWidget* now);
 
-  int16_t m_PropCount = 0;
-  int16_t m_CurrentRow = 0;
-  std::vector<int32_t> m_ColWidths{kNameWidth, kMinValueWidth};
+  int16_t propCount_ = 0;
+  int16_t currentRow_ = 0;
+  std::vector<int32_t> colWidths_{kNameWidth, kMinValueWidth};
   epListBox* lstProp;  // fixed name
   propedt* propedt1;   // fixed name
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uipaint_export.h"
+
 #include <QColor>
 #include <cstdint>
 
@@ -19,10 +21,10 @@ constexpr uint32_t RGB(int r, int g, int b) {
 // System colours resolve to fixed values (the stock desktop scheme) rather
 // than the Qt style's palette, so that drawings are the same on every machine.
 // An unknown system colour number resolves to black.
-QColor ToQColor(uint32_t color);
-uint32_t FromQColor(const QColor& color);
+UIPAINT_EXPORT QColor ToQColor(uint32_t color);
+UIPAINT_EXPORT uint32_t FromQColor(const QColor& color);
 
 // The plain RGB value of a colour, with system colours resolved.
-uint32_t ResolveColor(uint32_t color);
+UIPAINT_EXPORT uint32_t ResolveColor(uint32_t color);
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uipaint_export.h"
+
 #include <QFont>
 
 namespace automation {
@@ -10,10 +12,10 @@ namespace ui {
 
 // Maps the layout font names that this machine lacks (宋体 and its kin) to
 // the installed CJK font. Idempotent; the first Control calls it.
-void InstallFontSubstitutions();
+UIPAINT_EXPORT void InstallFontSubstitutions();
 
-QFont ToQFont(const automation::Font& font);
+UIPAINT_EXPORT QFont ToQFont(const automation::Font& font);
 // Copies name, size, bold, italic, underline and strikethrough into `font`.
-void AssignFromQFont(automation::Font& font, const QFont& from);
+UIPAINT_EXPORT void AssignFromQFont(automation::Font& font, const QFont& from);
 
 }  // namespace ui

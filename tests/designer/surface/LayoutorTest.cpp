@@ -216,7 +216,7 @@ TEST(layoutor, TablesGetNoControlAndUnloadingReleasesOnlyTheSelectedElement) {
   c.canvas->UnLoadEntity("nobody");
 
   layoutField* a = c.Load(MakeElement("a", betLabel, 54, 21, 56, 23));
-  layoutField* b = c.Load(MakeElement("b", betLabel, 164, 65, 56, 23));
+  QPointer<layoutField> b = c.Load(MakeElement("b", betLabel, 164, 65, 56, 23));
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   c.Select(a);
@@ -224,7 +224,7 @@ TEST(layoutor, TablesGetNoControlAndUnloadingReleasesOnlyTheSelectedElement) {
   c.canvas->UnLoadEntity("B");  // names are found without regard to case
   EXPECT_EQ(deselected.count(), 0);
   EXPECT_EQ(c.canvas->dragDriver()->TargethWnd(), a->hWnd());
-  EXPECT_FALSE(b->isVisible());
+  EXPECT_TRUE(b.isNull());
 
   // The driver lets go before the deselection is reported.
   QObject::connect(c.canvas, &layoutor::OnElementDeSelect,
@@ -241,13 +241,13 @@ TEST(layoutor, TablesGetNoControlAndUnloadingReleasesOnlyTheSelectedElement) {
 TEST(layoutor, ASecondElementOfTheSameNameTakesOverTheRegistry) {
   Canvas c;
   layoutField* first = c.Load(MakeElement("dup", betLabel, 0, 0, 40, 20));
-  layoutField* second = c.Load(MakeElement("DUP", betField, 109, 43, 40, 20));
+  QPointer<layoutField> second = c.Load(MakeElement("DUP", betField, 109, 43, 40, 20));
   EXPECT_EQ(c.canvas->ControlOf("dup"), second);
   EXPECT_TRUE(first->isVisible());
   EXPECT_EQ(c.canvas->ElementControlCount(), 2);
   c.canvas->UnLoadEntity("dup");
   EXPECT_TRUE(first->isVisible());
-  EXPECT_FALSE(second->isVisible());
+  EXPECT_TRUE(second.isNull());
 }
 
 TEST(layoutor, RulerDragWritesEveryElementBackThenReportsTheScales) {

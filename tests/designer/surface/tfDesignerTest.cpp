@@ -214,10 +214,11 @@ TEST(tfDesigner, DeleteRemovesControlAndElementButNeverABarcode) {
   ui::ScriptedModal modal;
   ui::ScopedModal scope(modal);
   modal.QueueMenuChoice("mnuDelete");
-  const QPoint at = host.control("fld")->geometry().center();
+  QPointer<layoutField> fld = host.control("fld");
+  const QPoint at = fld->geometry().center();
   Press(host.page(), at, Qt::RightButton);
   Release(host.page(), at, Qt::RightButton);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(fld.isNull());
   EXPECT_EQ(label->BillElements()->Count(), 1);
   EXPECT_EQ(host.control("fld"), nullptr);
   EXPECT_EQ(host.canvas()->ElementControlCount(), 1);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "designer/surface/tfDesigner.h"
 #include "platform/automation/Display.h"
 #include "platform/ui/Cursors.h"
 #include "tests/designer/widgets/WidgetTestSupport.h"
@@ -124,6 +125,24 @@ TEST(SplitBar, OrientationSwapsTheSizeThenTheThicknessRuleApplies) {
   EXPECT_TWIPS(s.bar->Height(), 50);
   EXPECT_TWIPS(s.bar->Top(), 150);
   EXPECT_TWIPS(s.b->Top(), 150 + s.bar->Height());
+}
+
+TEST(SplitBar, SplitsADesignerControl) {
+  QWidget form;
+  form.resize(900, 900);
+  auto* designer = new tfDesigner(&form);
+  designer->setWidth(3000);
+  designer->setHeight(1980);
+  auto* a = new ui::Control(designer);
+  auto* b = new ui::Control(designer);
+  auto* bar = new SplitBar(designer);
+  bar->Init(designer, a, b);
+  bar->setLeft(900);
+  bar->Resize();
+  EXPECT_TWIPS(a->Width(), 900);
+  EXPECT_TWIPS(b->Left(), 900 + bar->Width());
+  EXPECT_TWIPS(b->Left() + b->Width(), designer->ScaleWidth());
+  EXPECT_TWIPS(a->Height(), designer->ScaleHeight());
 }
 
 TEST(SplitBar, SizeValueArgumentsAndMissingOwner) {

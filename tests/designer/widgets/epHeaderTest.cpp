@@ -101,6 +101,12 @@ TEST(epHeader, ScalesInitializeGivesExactlyTheGivenScales) {
   EXPECT_EQ(ErrorOf([&] { h.header->ScalesInitialize(Sizes({1e308, 1e308})); }), 6);
   EXPECT_EQ(h.header->Boundaries(), Expect({-1, 29, 69, 119}));
 
+  // Sizes that drive the list far below the leading boundary: hovering past
+  // it grows the list from the leading boundary, not from down there.
+  h.header->ScalesInitialize(Sizes({-1e15}));
+  Move(h.header, {100, 10});
+  EXPECT_EQ(h.header->Boundaries(), Expect({-1, -1e15 - 1, 54, 109}));
+
   // An empty list gives an unlimited header of default columns.
   h.header->ScalesInitialize(automation::Collection());
   EXPECT_EQ(h.header->ScaleLimit(), 0);

@@ -94,6 +94,28 @@ TEST(propexp, FocusLeavingTheSheetCommitsAndCloses) {
   EXPECT_FALSE(s.sheet->Editor()->isVisible());
 }
 
+TEST(propexp, ScrollingRepositionsTheOpenEditor) {
+  QWidget form;
+  form.resize(400, 300);
+  auto* sheet = new propexp(&form);
+  sheet->setGeometry(0, 0, 300, 120);
+  int reads = 0;
+  QObject::connect(sheet, &propexp::OnReadPropertyValue, sheet,
+                   [&](int32_t, automation::Variant& v) { reads += v.IsEmpty(); });
+  ShowAndWait(&form);
+  sheet->ReadProperties(30);
+  Press(sheet->List(), {40, 17 + 8});
+  Release(sheet->List(), {40, 17 + 8});
+  ASSERT_EQ(sheet->CurrentRow(), 2);
+  EXPECT_EQ(sheet->Editor()->y(), 18);
+  sheet->List()->ScrollBar()->setValue(1);
+  EXPECT_EQ(sheet->Editor()->y(), 1);
+  sheet->List()->ScrollBar()->setValue(5);
+  EXPECT_EQ(sheet->Editor()->y(), (2 - 6) * 17 + 1);  // out of view, above the list
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(sheet->CurrentRow(), 2);
+}
+
 TEST(propexp, CellsComeFromTheHostInTwoColumns) {
   struct Case {
     int width, valueColumn;

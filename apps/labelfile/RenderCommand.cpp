@@ -1,0 +1,289 @@
+#include "apps/labelfile/RenderCommand.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "apps/labelfile/LabelFileCommands.h"
+#include "apps/labelfile/labelprint/LabelPrint.h"
+#include "labelhost/mdlCommon.h"
+#include "platform/automation/Error.h"
+#include "render/CsvTable.h"
+#include "render/LabelBatch.h"
+#include "render/LabelOutput.h"
+#include "render/LabelPainter.h"
+#include "render/RenderError.h"
+
+namespace lumerak {
+namespace {
+
+struct Usage {
+  std::string message;
+};
+
+// A progress bar needs someone to watch it: only for long runs, and only on
+// a terminal.
+constexpr std::size_t ProgressFrom = 300;
+
+struct Options {
+  std::string file;
+  std::string out;
+  std::string data;
+  std::string printer;
+  render::Symbology symbology = render::Symbology::Code128;
+  std::optional<int> dpi;
+  std::size_t first = 1;
+  std::size_t last = 0;
+  bool hasRange = false;
+};
+
+std::optional<std::size_t> Number(std::string_view text) {
+  std::size_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// "FIRST-LAST", "FIRST-" (to the end) or "N" (that record alone).
+void ParseRange(const std::string& text, Options& options) {
+  const auto dash = text.find('-');
+  const auto first = Number(text.substr(0, dash));
+  std::optional<std::size_t> last = first;
+  if (dash != std::string::npos)
+    last = dash + 1 == text.size() ? std::optional<std::size_t>(0) : Number(text.substr(dash + 1));
+  if (!first || !last || *first < 1 || (*last != 0 && *last < *first))
+    throw Usage{"--records takes FIRST-LAST, counted from 1 (for example 1-100), not '" + text +
+                "'"};
+  options.first = *first;
+  options.last = *last;
+  options.hasRange = true;
+}
+
+Options Parse(const std::vector<std::string>& args, bool print) {
+  Options options;
+  std::vector<std::string> positional;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (arg.starts_with("--") && arg.find('=') != std::string::npos) {
+      inlineValue = arg.substr(arg.find('=') + 1);
+      arg.erase(arg.find('='));
+    }
+    auto value = [&]() -> std::string {
+      if (inlineValue) return *inlineValue;
+      if (i + 1 >= args.size()) throw Usage{arg + " needs a value"};
+      return args[++i];
+    };
+    if (!print && (arg == "-o" || arg == "--output")) {
+      options.out = value();
+    } else if (arg == "--data") {
+      options.data = value();
+    } else if (arg == "--symbology") {
+      const std::string name = value();
+      const auto symbology = render::SymbologyFromName(name);
+      if (!symbology) {
+        std::string known;
+        for (const auto& [n, s] : render::SymbologyNames())
+          known += (known.empty() ? "" : ", ") + n;
+        throw Usage{"unknown symbology '" + name + "' (known: " + known + ")"};
+      }
+      options.symbology = *symbology;
+    } else if (!print && arg == "--dpi") {
+      const std::string text = value();
+      const auto dpi = Number(text);
+      if (!dpi || *dpi < 1 || *dpi > 4800)
+        throw Usage{"--dpi takes a number from 1 to 4800, not '" + text + "'"};
+      options.dpi = static_cast<int>(*dpi);
+    } else if (arg == "--records") {
+      ParseRange(value(), options);
+    } else if (print && arg == "--printer") {
+      options.printer = value();
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw Usage{"unknown option " + arg + " for '" + args[0] + "'"};
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 1) throw Usage{"'" + args[0] + "' takes one layout file"};
+  options.file = positional[0];
+  if (!print && options.out.empty())
+    throw Usage{"'render' needs -o OUT (a .pdf, .png or .svg file)"};
+  if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
+  return options;
+}
+
+// Qt's note that it made up a runtime folder says nothing about the labels.
+QtMessageHandler previousHandler = nullptr;
+
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths:"))) return;
+  if (previousHandler)
+    previousHandler(type, context, message);
+  else
+    std::cerr << qFormatLogMessage(type, context, message).toStdString() << "\n";
+}
+
+// Text drawing needs a Gui application; a command-line run needs no display.
+void EnsureGuiApplication() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  if (QCoreApplication::instance())
+    throw render::RenderError("rendering needs a Qt Gui application");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  previousHandler = qInstallMessageHandler(QuietMessages);
+  static int argc = 1;
+  static char name[] = "labelfile";
+  static char* argv[] = {name, nullptr};
+  // Kept for the life of the process.
+  static QGuiApplication* application = new QGuiApplication(argc, argv);
+  (void)application;
+}
+
+struct Loaded {
+  std::shared_ptr<tfcanvas::CEntityLabel> label;
+  std::optional<render::CsvTable> records;
+};
+
+Loaded Load(const Options& options) {
+  Loaded loaded;
+  loaded.label = LoadLabelFile(options.file);
+  if (!loaded.label)
+    throw automation::Error(
+        automation::err::ObjectRequired,
+        "no label: the file holds no \"CEntityLabel\" as the first entry of its PropertyBag");
+  if (!options.data.empty()) loaded.records = render::CsvTable::Read(options.data);
+  return loaded;
+}
+
+class ProgressBar {
+public:
+  ProgressBar(std::ostream& err, std::size_t total)
+      : err_(err),
+        on_(&err == &std::cerr && total >= ProgressFrom && ::isatty(STDERR_FILENO) == 1) {}
+  ~ProgressBar() {
+    if (on_ && shown_) err_ << "\n";
+  }
+  void operator()(std::size_t done, std::size_t total) {
+    if (!on_) return;
+    const std::size_t percent = done * 100 / total;
+    if (shown_ && percent == percent_ && done != total) return;
+    percent_ = percent;
+    shown_ = true;
+    constexpr std::size_t width = 40;
+    const std::size_t filled = done * width / total;
+    err_ << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << done
+         << "/" << total << std::flush;
+  }
+
+private:
+  std::ostream& err_;
+  bool on_;
+  bool shown_ = false;
+  std::size_t percent_ = 0;
+};
+
+labelprint::PrintFunction LoadPrintModule() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::vector<std::filesystem::path> candidates;
+  for (const char* relative : {LABELPRINT_BUILD_DIR, LABELPRINT_INSTALL_DIR})
+    candidates.push_back(exe.parent_path() / relative / LABELPRINT_MODULE);
+  std::string reasons;
+  for (const auto& path : candidates) {
+    if (!std::filesystem::exists(path, ec)) continue;
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      reasons = ::dlerror();
+      continue;
+    }
+    if (void* symbol = ::dlsym(module, labelprint::PrintFunctionName))
+      return reinterpret_cast<labelprint::PrintFunction>(symbol);
+    reasons = path.string() + " lacks " + labelprint::PrintFunctionName;
+  }
+  throw render::RenderError(
+      "printing is not available: " +
+      (reasons.empty() ? std::string("no ") + LABELPRINT_MODULE + " beside labelfile" : reasons));
+}
+
+}  // namespace
+
+std::string RenderCommandUsage() {
+  return "  render FILE -o OUT [--data CSV] [--symbology NAME] [--dpi N] [--records FIRST-LAST]\n"
+         "                        draw the labels at their size: OUT.pdf one page per record,\n"
+         "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
+         "dpi);\n"
+         "                        without --data one label with the captions\n"
+         "  print FILE [--data CSV] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
+         "                        print the labels (the default printer unless named)\n";
+}
+
+int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options options;
+  try {
+    options = Parse(args, false);
+  } catch (const Usage& usage) {
+    err << "labelfile: " << usage.message << " (see labelfile --help)\n";
+    return ExitUsage;
+  }
+  EnsureGuiApplication();
+  Loaded loaded = Load(options);
+  render::LabelPainter painter(*loaded.label, {options.symbology, {}});
+  if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
+
+  std::string extension = std::filesystem::path(options.out).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool pdf = extension == ".pdf";
+  const int dpi = options.dpi.value_or(pdf ? 1200 : 300);
+  auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
+                                          loaded.records.has_value());
+  const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
+  std::size_t pages = 0;
+  {
+    ProgressBar bar(err, options.last ? options.last - options.first + 1 : count);
+    render::LabelBatch::Run(painter, loaded.records ? &*loaded.records : nullptr, options.first,
+                            options.last, *output, [&](std::size_t done, std::size_t total) {
+                              pages = done;
+                              bar(done, total);
+                            });
+  }
+  output->Commit();
+  std::string written = options.out;
+  if (!pdf && loaded.records) {
+    const std::size_t last = options.last ? options.last : count;
+    written = render::LabelOutput::NumberedName(options.out, options.first);
+    if (last != options.first)
+      written += " ... " + render::LabelOutput::NumberedName(options.out, last);
+  }
+  out << "written: " << written << " (" << pages << (pages == 1 ? " label" : " labels") << ")\n";
+  return ExitOk;
+}
+
+int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options options;
+  try {
+    options = Parse(args, true);
+  } catch (const Usage& usage) {
+    err << "labelfile: " << usage.message << " (see labelfile --help)\n";
+    return ExitUsage;
+  }
+  EnsureGuiApplication();
+  Loaded loaded = Load(options);
+  render::LabelPainter painter(*loaded.label, {options.symbology, {}});
+  if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
+  const labelprint::PrintFunction print = LoadPrintModule();
+  labelprint::PrintJob job;
+  job.painter = &painter;
+  job.records = loaded.records ? &*loaded.records : nullptr;
+  job.first = options.first;
+  job.last = options.last;
+  job.printer = options.printer;
+  print(job);
+  out << "printed on " << job.printedOn << "\n";
+  return ExitOk;
+}
+
+}  // namespace lumerak

@@ -1,0 +1,84 @@
+#include "apps/labelfile/labelprint/LabelPrint.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStringList>
+
+#include "render/LabelBatch.h"
+#include "render/LabelOutput.h"
+#include "render/LabelPainter.h"
+#include "render/RenderError.h"
+
+namespace labelprint {
+namespace {
+
+std::string KnownPrinters() {
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  if (names.isEmpty()) return "this system has no printer";
+  return "printers: " + names.join(QStringLiteral(", ")).toStdString();
+}
+
+// The pages of a job, sent to the printer when it ends.
+class PrinterOutput final : public render::LabelOutput {
+public:
+  explicit PrinterOutput(QPrinter& printer) : printer_(printer) {}
+  ~PrinterOutput() override {
+    if (painter_.isActive()) {
+      printer_.abort();
+      painter_.end();
+    }
+  }
+  QPainter& BeginPage(std::size_t) override {
+    if (!painter_.isActive()) {
+      if (!painter_.begin(&printer_))
+        throw render::RenderError("cannot start printing on " +
+                                  printer_.printerName().toStdString());
+    } else if (!printer_.newPage()) {
+      throw render::RenderError("cannot start a new page on " +
+                                printer_.printerName().toStdString());
+    }
+    painter_.resetTransform();
+    painter_.scale(DevicePerTwip(), DevicePerTwip());
+    return painter_;
+  }
+  void EndPage() override {}
+  double DevicePerTwip() const override { return printer_.resolution() / 1440.0; }
+  void Commit() override {
+    if (painter_.isActive() && !painter_.end())
+      throw render::RenderError("printing on " + printer_.printerName().toStdString() + " failed");
+  }
+
+private:
+  QPrinter& printer_;
+  QPainter painter_;
+};
+
+}  // namespace
+}  // namespace labelprint
+
+extern "C" __attribute__((visibility("default"))) void labelprint_Print(labelprint::PrintJob& job) {
+  using render::RenderError;
+  const QPrinterInfo info = job.printer.empty()
+                                ? QPrinterInfo::defaultPrinter()
+                                : QPrinterInfo::printerInfo(QString::fromStdString(job.printer));
+  if (info.isNull()) {
+    if (job.printer.empty())
+      throw RenderError("no default printer; name one with --printer (" +
+                        labelprint::KnownPrinters() + ")");
+    throw RenderError("no printer named " + job.printer + " (" + labelprint::KnownPrinters() + ")");
+  }
+  QPrinter printer(info, QPrinter::HighResolution);
+  const QSizeF page = job.painter->PageSizeTwips();
+  printer.setFullPage(true);
+  printer.setPageLayout(QPageLayout(QPageSize(QSizeF(page.width() / 20, page.height() / 20),
+                                              QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  printer.setDocName(QStringLiteral("labels"));
+  labelprint::PrinterOutput output(printer);
+  render::LabelBatch::Run(*job.painter, job.records, job.first, job.last, output);
+  output.Commit();
+  job.printedOn = info.printerName().toStdString();
+}

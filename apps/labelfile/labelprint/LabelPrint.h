@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace render {
+class CsvTable;
+class LabelPainter;
+}  // namespace render
+
+// The interface of the labelprint module. Qt's print support pulls in Qt
+// Widgets, which labelfile itself does not load; labelfile opens the module
+// only for "print".
+namespace labelprint {
+
+struct PrintJob {
+  const render::LabelPainter* painter = nullptr;
+  const render::CsvTable* records = nullptr;  // null: one label of captions
+  std::size_t first = 1;
+  std::size_t last = 0;   // 0: to the end
+  std::string printer;    // empty: the default printer
+  std::string printedOn;  // out: the printer's name
+};
+
+// Prints the job; render::RenderError when there is no such printer (or
+// none at all) or printing fails.
+using PrintFunction = void (*)(PrintJob& job);
+inline constexpr const char* PrintFunctionName = "labelprint_Print";
+
+}  // namespace labelprint

@@ -1,0 +1,262 @@
+// Rendering merged labels of the bundled sample to one PDF, against the floor
+// of the same work done by hand: the same barcodes encoded by libzint and the
+// same texts drawn with raw QPainter into the same PDF writer. Prints the
+// ratios and "TARGET <name> <measured> <limit>" lines, met when measured <=
+// limit. Times are medians of three runs. Peak memory is the process's peak
+// resident set during a run (the kernel's high-water mark, reset before each
+// run), as a user sees it; the heap in use above its level before the run,
+// sampled after every page, is printed beside it.
+#include <malloc.h>
+#include <unistd.h>
+#include <zint.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "labelhost/mdlCommon.h"
+#include "render/CsvTable.h"
+#include "render/LabelBatch.h"
+#include "render/LabelOutput.h"
+#include "render/LabelPainter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSizes[] = {1000, 10000};
+
+fs::path Folder() {
+  static const fs::path folder = [] {
+    const fs::path shm("/dev/shm");
+    const fs::path base = fs::is_directory(shm) ? shm : fs::temp_directory_path();
+    fs::path f = base / ("bench_render-" + std::to_string(::getpid()));
+    fs::create_directories(f);
+    return f;
+  }();
+  return folder;
+}
+
+struct Record {
+  std::string code, name, quantity;
+};
+
+const std::vector<Record>& Records(int n) {
+  static std::map<int, std::vector<Record>> cache;
+  auto& records = cache[n];
+  if (records.empty())
+    for (int i = 1; i <= n; ++i)
+      records.push_back({"A-" + std::to_string(100000 + i), "螺丝钉 M3×" + std::to_string(i % 50),
+                         std::to_string(i * 7 % 5000)});
+  return records;
+}
+
+std::string CsvFile(int n) {
+  const fs::path path = Folder() / ("records-" + std::to_string(n) + ".csv");
+  if (!fs::exists(path)) {
+    std::ofstream f(path, std::ios::binary);
+    f << "cInvCode,cInvName,allowQty\n";
+    for (const Record& r : Records(n)) f << r.code << "," << r.name << "," << r.quantity << "\n";
+  }
+  return path.string();
+}
+
+std::shared_ptr<tfcanvas::CEntityLabel> Sample() {
+  static auto label = lumerak::LoadLabelFile(std::string(LDS_SOURCE_DIR) + "/examples/sample.xml");
+  return label;
+}
+
+long long HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<long long>(m.uordblks + m.hblkhd);
+}
+
+// Ours: read the records, bind, draw every page, commit the file.
+void RenderOurs(int n, const std::function<void()>& afterPage = {}) {
+  const render::CsvTable table = render::CsvTable::Read(CsvFile(n));
+  render::LabelPainter painter(*Sample());
+  render::LabelBatch::Bind(painter, table, "records");
+  auto output = render::LabelOutput::Open((Folder() / "ours.pdf").string(), painter.PageSizeTwips(),
+                                          1200, true);
+  render::LabelBatch::Run(painter, &table, 1, 0, *output, [&](std::size_t, std::size_t) {
+    if (afterPage) afterPage();
+  });
+  output->Commit();
+}
+
+// The floor: the sample's texts and its Code 128 bars, drawn by hand.
+void RenderFloor(int n) {
+  QSaveFile file(QString::fromStdString((Folder() / "floor.pdf").string()));
+  file.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&file);
+  writer.setResolution(1200);
+  writer.setPageLayout(QPageLayout(QPageSize(QSizeF(225, 112.5), QPageSize::Point),
+                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  QPainter p(&writer);
+  QFont font(QStringLiteral("Noto Serif CJK SC"));
+  font.setPixelSize(180);
+  QFont bold = font;
+  bold.setBold(true);
+  const double k = 1200.0 / 1440;
+  bool first = true;
+  for (const Record& r : Records(n)) {
+    if (!first) writer.newPage();
+    first = false;
+    p.resetTransform();
+    p.scale(k, k);
+    p.setFont(bold);
+    p.drawText(QRectF(45, 15, 855, 435), Qt::AlignVCenter, QStringLiteral("品名"));
+    p.drawText(QRectF(45, 465, 855, 435), Qt::AlignVCenter, QStringLiteral("数量"));
+    p.drawText(QRectF(45, 915, 855, 435), Qt::AlignVCenter, QStringLiteral("日期"));
+    p.setFont(font);
+    p.drawText(QRectF(945, 15, 3480, 435), Qt::AlignVCenter, QString::fromStdString(r.name));
+    p.drawText(QRectF(945, 465, 3480, 435), Qt::AlignVCenter, QString::fromStdString(r.quantity));
+    p.drawText(QRectF(945, 915, 3480, 435), Qt::AlignVCenter, QStringLiteral("2026/12/31"));
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = BARCODE_CODE128;
+    symbol->scale = 0.5f;
+    symbol->show_hrt = 0;
+    ZBarcode_Encode_and_Buffer_Vector(symbol,
+                                      reinterpret_cast<const unsigned char*>(r.code.c_str()), 0, 0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    for (const zint_vector_rect* bar = symbol->vector->rectangles; bar; bar = bar->next)
+      p.drawRect(QRectF(15 + bar->x * 30, 1365 + bar->y * 10, bar->width * 30, bar->height * 10));
+    ZBarcode_Delete(symbol);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(15, 1965, 4410, 210), Qt::AlignHCenter, QString::fromStdString(r.code));
+  }
+  p.end();
+  file.commit();
+}
+
+void BM_RenderPdf(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CsvFile(n);
+  for (auto _ : state) RenderOurs(n);
+}
+void BM_FloorPdf(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Records(n);
+  for (auto _ : state) RenderFloor(n);
+}
+BENCHMARK(BM_RenderPdf)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_FloorPdf)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        times[r.run_name.str()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+double Time(const CollectingReporter& r, const std::string& name, int n) {
+  auto it = r.times.find(name + "/" + std::to_string(n) + "/iterations:1/real_time");
+  return it == r.times.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
+}
+
+double Ratio(double a, double b) {
+  if (std::isnan(a) || std::isnan(b) || b <= 0) return std::numeric_limits<double>::infinity();
+  return a / b;
+}
+
+long long ResidentPeak() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6)) * 1024;
+  return -1;
+}
+
+struct Peaks {
+  long long resident = -1;
+  long long heap = -1;
+};
+
+Peaks PeaksOfOurs(int n) {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";  // resets the high-water mark
+  const long long before = HeapInUse();
+  long long heap = before;
+  RenderOurs(n, [&] { heap = std::max(heap, HeapInUse()); });
+  return {ResidentPeak(), heap - before};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  static char repetitions[] = "--benchmark_repetitions=3";
+  static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {repetitions, aggregatesOnly});
+  argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  argv = args.data();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  RenderOurs(10);  // fonts and caches in place before anything is measured
+  RenderFloor(10);
+  CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  const Peaks peak1000 = PeaksOfOurs(1000);
+  const Peaks peak10000 = PeaksOfOurs(10000);
+  RenderOurs(10000);
+  const double bytesPerPage = static_cast<double>(fs::file_size(Folder() / "ours.pdf")) / 10000;
+
+  for (int n : kSizes)
+    std::printf("  %5d labels: ours %.0f ms (%.2f ms a label), floor %.0f ms, ratio %.2f\n", n,
+                Time(reporter, "BM_RenderPdf", n), Time(reporter, "BM_RenderPdf", n) / n,
+                Time(reporter, "BM_FloorPdf", n),
+                Ratio(Time(reporter, "BM_RenderPdf", n), Time(reporter, "BM_FloorPdf", n)));
+  std::printf("  peak resident: 1000 labels %.1f MB, 10000 labels %.1f MB\n",
+              static_cast<double>(peak1000.resident) / 1e6,
+              static_cast<double>(peak10000.resident) / 1e6);
+  std::printf("  peak heap above the start of the run: 1000 labels %.2f MB, 10000 labels %.2f MB\n",
+              static_cast<double>(peak1000.heap) / 1e6, static_cast<double>(peak10000.heap) / 1e6);
+  std::printf("  10000-page PDF: %.0f bytes a page\n\n", bytesPerPage);
+
+  std::printf("TARGET render_pdf_1000_vs_floor %.2f 2\n",
+              Ratio(Time(reporter, "BM_RenderPdf", 1000), Time(reporter, "BM_FloorPdf", 1000)));
+  std::printf("TARGET render_growth_10000_vs_1000 %.2f 11\n",
+              Ratio(Time(reporter, "BM_RenderPdf", 10000), Time(reporter, "BM_RenderPdf", 1000)));
+  std::printf(
+      "TARGET render_peak_memory_10000_vs_1000 %.2f 1.5\n",
+      Ratio(static_cast<double>(peak10000.resident), static_cast<double>(peak1000.resident)));
+
+  std::error_code ec;
+  fs::remove_all(Folder(), ec);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,46 @@
+#include "render/LabelBatch.h"
+
+#include <QPainter>
+
+#include "render/CsvTable.h"
+#include "render/LabelOutput.h"
+#include "render/LabelPainter.h"
+#include "render/RenderError.h"
+
+namespace render {
+
+void LabelBatch::Bind(LabelPainter& painter, const CsvTable& records, const std::string& source) {
+  const std::vector<std::string> missing = painter.BindColumns(records.Columns());
+  if (missing.empty()) return;
+  std::string names;
+  for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+  throw RenderError(source + (missing.size() == 1 ? ": no column " : ": no columns ") + names +
+                    ", which the label prints");
+}
+
+void LabelBatch::Run(const LabelPainter& painter, const CsvTable* records, std::size_t first,
+                     std::size_t last, LabelOutput& output,
+                     const std::function<void(std::size_t, std::size_t)>& progress) {
+  if (!records) {
+    QPainter& page = output.BeginPage(0);
+    painter.Paint(page, output.DevicePerTwip(), nullptr, 0);
+    output.EndPage();
+    if (progress) progress(1, 1);
+    return;
+  }
+  const std::size_t count = records->RecordCount();
+  if (count == 0) throw RenderError("the data holds no records, only its header");
+  if (last == 0) last = count;
+  if (first < 1 || first > last || last > count)
+    throw RenderError("records " + std::to_string(first) + "-" + std::to_string(last) +
+                      " are outside the data, which holds records 1-" + std::to_string(count));
+  const std::size_t total = last - first + 1;
+  for (std::size_t number = first; number <= last; ++number) {
+    QPainter& page = output.BeginPage(number);
+    painter.Paint(page, output.DevicePerTwip(), &records->Record(number - 1), number);
+    output.EndPage();
+    if (progress) progress(number - first + 1, total);
+  }
+}
+
+}  // namespace render

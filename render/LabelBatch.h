@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "labelrender_export.h"
+
+namespace render {
+
+class CsvTable;
+class LabelOutput;
+class LabelPainter;
+
+// Renders a run of labels: one page per record of `records` from `first` to
+// `last` (1-based, inclusive; `last` 0 means to the end), or a single page of
+// captions when `records` is null. Pages stream into `output` one at a time,
+// so time grows with the records and memory does not. `progress` (may be
+// empty) hears (done, total) after every page. Does not commit the output.
+struct LABELRENDER_EXPORT LabelBatch {
+  // Binds `painter` to the table's columns; RenderError naming every
+  // DataSource the table lacks, before anything is drawn. `source` names
+  // the table in the message.
+  static void Bind(LabelPainter& painter, const CsvTable& records, const std::string& source);
+
+  // RenderError for a range outside the table (also for an empty table).
+  static void Run(const LabelPainter& painter, const CsvTable* records, std::size_t first,
+                  std::size_t last, LabelOutput& output,
+                  const std::function<void(std::size_t, std::size_t)>& progress = {});
+};
+
+}  // namespace render

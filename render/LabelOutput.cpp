@@ -1,0 +1,225 @@
+#include "render/LabelOutput.h"
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "render/RenderError.h"
+
+namespace render {
+namespace {
+
+constexpr double TwipsPerInch = 1440;
+// An image page above this many pixels is refused rather than allocated.
+constexpr double MaxImagePixels = 200e6;
+
+QString Path(const std::string& path) {
+  return QString::fromStdString(path);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// One PDF document, written to a temporary file beside the target that is
+// renamed over it on commit.
+class PdfOutput final : public LabelOutput {
+public:
+  PdfOutput(const std::string& path, QSizeF pageTwips, int dpi)
+      : path_(path), file_(Path(path)), dpi_(dpi) {
+    file_.setDirectWriteFallback(false);
+    if (!file_.open(QIODevice::WriteOnly))
+      throw RenderError(path + ": cannot write: " + file_.errorString().toStdString());
+    writer_ = std::make_unique<QPdfWriter>(&file_);
+    writer_->setCreator(QStringLiteral("labelfile"));
+    writer_->setResolution(dpi);
+    const QPageSize size(QSizeF(pageTwips.width() / 20, pageTwips.height() / 20), QPageSize::Point,
+                         QString(), QPageSize::ExactMatch);
+    writer_->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  }
+  ~PdfOutput() override {
+    if (painter_.isActive()) painter_.end();
+    file_.cancelWriting();
+  }
+
+  QPainter& BeginPage(std::size_t) override {
+    if (!painter_.isActive()) {
+      if (!painter_.begin(writer_.get())) throw RenderError(path_ + ": cannot start the PDF");
+    } else if (!writer_->newPage()) {
+      throw RenderError(path_ + ": cannot add a page");
+    }
+    painter_.resetTransform();
+    painter_.scale(DevicePerTwip(), DevicePerTwip());
+    return painter_;
+  }
+  void EndPage() override {}
+  double DevicePerTwip() const override { return dpi_ / TwipsPerInch; }
+  void Commit() override {
+    if (painter_.isActive()) painter_.end();
+    if (!file_.commit())
+      throw RenderError(path_ + ": cannot write: " + file_.errorString().toStdString());
+  }
+
+private:
+  std::string path_;
+  QSaveFile file_;
+  int dpi_;
+  std::unique_ptr<QPdfWriter> writer_;
+  QPainter painter_;
+};
+
+// One file per page. Each page goes to a hidden temporary beside its target;
+// on commit all of them are renamed into place, so a failed run leaves none.
+class PageFilesOutput : public LabelOutput {
+public:
+  PageFilesOutput(const std::string& path, bool numbered, int dpi)
+      : path_(path), numbered_(numbered), dpi_(dpi) {}
+  ~PageFilesOutput() override {
+    for (const auto& page : pages_) std::remove(page.temporary.c_str());
+  }
+  double DevicePerTwip() const override { return dpi_ / TwipsPerInch; }
+  void Commit() override {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (auto& page : pages_) {
+      ::chmod(page.temporary.c_str(), 0666 & ~mask);
+      if (std::rename(page.temporary.c_str(), page.target.c_str()) != 0)
+        throw RenderError(page.target + ": cannot write: " + std::strerror(errno));
+      page.temporary.clear();
+    }
+    pages_.clear();
+  }
+
+protected:
+  // A new temporary for the page of `recordNumber`; its name, to write to.
+  std::string NewPageFile(std::size_t recordNumber) {
+    const std::string target = numbered_ ? NumberedName(path_, recordNumber) : path_;
+    const std::filesystem::path t(target);
+    const std::filesystem::path folder =
+        t.parent_path().empty() ? std::filesystem::path(".") : t.parent_path();
+    QTemporaryFile temporary(Path((folder / ("." + t.filename().string() + ".XXXXXX")).string()));
+    temporary.setAutoRemove(false);
+    if (!temporary.open())
+      throw RenderError(target + ": cannot write: " + temporary.errorString().toStdString());
+    pages_.push_back({temporary.fileName().toStdString(), target});
+    return pages_.back().temporary;
+  }
+  const std::string& Target() const { return pages_.back().target; }
+  int Dpi() const { return dpi_; }
+
+private:
+  struct Page {
+    std::string temporary;
+    std::string target;
+  };
+  std::string path_;
+  bool numbered_;
+  int dpi_;
+  std::vector<Page> pages_;
+};
+
+class PngOutput final : public PageFilesOutput {
+public:
+  PngOutput(const std::string& path, QSizeF pageTwips, int dpi, bool numbered)
+      : PageFilesOutput(path, numbered, dpi) {
+    const double w = std::round(pageTwips.width() * dpi / TwipsPerInch);
+    const double h = std::round(pageTwips.height() * dpi / TwipsPerInch);
+    if (w < 1 || h < 1 || w * h > MaxImagePixels)
+      throw RenderError(path + ": a page of " + std::to_string(static_cast<long long>(w)) + " by " +
+                        std::to_string(static_cast<long long>(h)) + " pixels at " +
+                        std::to_string(dpi) + " dpi is too large for an image");
+    size_ = QSize(static_cast<int>(w), static_cast<int>(h));
+  }
+  QPainter& BeginPage(std::size_t recordNumber) override {
+    file_ = NewPageFile(recordNumber);
+    if (image_.isNull()) {
+      image_ = QImage(size_, QImage::Format_RGB32);
+      if (image_.isNull()) throw RenderError(Target() + ": not enough memory for the page");
+      const int dotsPerMeter = static_cast<int>(std::lround(Dpi() / 0.0254));
+      image_.setDotsPerMeterX(dotsPerMeter);
+      image_.setDotsPerMeterY(dotsPerMeter);
+    }
+    image_.fill(Qt::white);
+    painter_.begin(&image_);
+    painter_.setRenderHint(QPainter::Antialiasing);
+    painter_.setRenderHint(QPainter::TextAntialiasing);
+    painter_.scale(DevicePerTwip(), DevicePerTwip());
+    return painter_;
+  }
+  void EndPage() override {
+    painter_.end();
+    if (!image_.save(Path(file_), "PNG")) throw RenderError(Target() + ": cannot write the image");
+  }
+
+private:
+  QSize size_;
+  QImage image_;
+  QPainter painter_;
+  std::string file_;
+};
+
+class SvgOutput final : public PageFilesOutput {
+public:
+  SvgOutput(const std::string& path, QSizeF pageTwips, int dpi, bool numbered)
+      : PageFilesOutput(path, numbered, dpi), pageTwips_(pageTwips) {}
+  QPainter& BeginPage(std::size_t recordNumber) override {
+    const std::string file = NewPageFile(recordNumber);
+    generator_ = std::make_unique<QSvgGenerator>();
+    generator_->setFileName(Path(file));
+    generator_->setResolution(Dpi());
+    const QSizeF size = pageTwips_ * DevicePerTwip();
+    generator_->setSize(size.toSize());
+    generator_->setViewBox(QRectF(QPointF(0, 0), size));
+    if (!painter_.begin(generator_.get())) throw RenderError(Target() + ": cannot write");
+    painter_.scale(DevicePerTwip(), DevicePerTwip());
+    return painter_;
+  }
+  void EndPage() override {
+    painter_.end();
+    generator_.reset();
+  }
+
+private:
+  QSizeF pageTwips_;
+  std::unique_ptr<QSvgGenerator> generator_;
+  QPainter painter_;
+};
+
+}  // namespace
+
+LabelOutput::~LabelOutput() = default;
+
+std::string LabelOutput::NumberedName(const std::string& path, std::size_t recordNumber) {
+  char number[32];
+  std::snprintf(number, sizeof number, "-%04zu", recordNumber);
+  const std::filesystem::path p(path);
+  const std::string extension = p.extension().string();
+  return path.substr(0, path.size() - extension.size()) + number + extension;
+}
+
+std::unique_ptr<LabelOutput> LabelOutput::Open(const std::string& path, QSizeF pageTwips, int dpi,
+                                               bool numbered) {
+  if (dpi < 1) throw RenderError("the resolution must be at least 1 dpi");
+  const std::string extension = Lower(std::filesystem::path(path).extension().string());
+  if (extension == ".pdf") return std::make_unique<PdfOutput>(path, pageTwips, dpi);
+  if (extension == ".png") return std::make_unique<PngOutput>(path, pageTwips, dpi, numbered);
+  if (extension == ".svg") return std::make_unique<SvgOutput>(path, pageTwips, dpi, numbered);
+  throw RenderError(path + ": the output must end in .pdf, .png or .svg");
+}
+
+}  // namespace render

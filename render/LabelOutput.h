@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSizeF>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "labelrender_export.h"
+
+class QPainter;
+
+namespace render {
+
+// Where rendered labels go, one page per record. Nothing appears under the
+// output's names until Commit: a run that fails half-way, or an output that
+// is destroyed without Commit, leaves no file behind and replaces none.
+class LABELRENDER_EXPORT LabelOutput {
+public:
+  virtual ~LabelOutput();
+
+  // Starts the page of record `recordNumber` (0 when there is no record)
+  // and returns a painter whose units are twips of the page.
+  virtual QPainter& BeginPage(std::size_t recordNumber) = 0;
+  virtual void EndPage() = 0;
+  // Device pixels per twip of the painter BeginPage returns.
+  virtual double DevicePerTwip() const = 0;
+  // Writes what is still pending and puts the pages in place; RenderError
+  // when that fails.
+  virtual void Commit() = 0;
+
+  // An output by the file name's extension: ".pdf" one document with a
+  // page per record (vector text and bars; `dpi` is its resolution),
+  // ".png" and ".svg" one file per page, at `dpi`. With `numbered` the
+  // pages are named "OUT-0001.png" after their record number, else the
+  // single page is OUT itself. RenderError for another extension, a page
+  // too large for an image, or a file that cannot be created.
+  static std::unique_ptr<LabelOutput> Open(const std::string& path, QSizeF pageTwips, int dpi,
+                                           bool numbered);
+
+  // The file that record `recordNumber` goes to under `path` when numbered.
+  static std::string NumberedName(const std::string& path, std::size_t recordNumber);
+};
+
+}  // namespace render

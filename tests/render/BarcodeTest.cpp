@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <ZXing/BarcodeFormat.h>
+
+#include "RenderTestSupport.h"
+#include "render/BarcodeSymbol.h"
+#include "render/RenderError.h"
+
+namespace {
+
+using namespace rendertest;
+using render::Symbology;
+
+struct DecodeCase {
+  Symbology symbology;
+  std::string value;
+  std::string decoded;  // what a scanner reads back; the value itself when empty
+  int widthTwips = 4320;
+  int heightTwips = 1440;
+  DecodeCase(Symbology s, std::string v, std::string d = "", int w = 4320, int h = 1440)
+      : symbology(s), value(std::move(v)), decoded(std::move(d)), widthTwips(w), heightTwips(h) {}
+};
+
+class BarcodeDecode : public ::testing::TestWithParam<DecodeCase> {
+protected:
+  void SetUp() override { EnsureApp(); }
+};
+
+// Every symbology, rendered as a merged record into its element's box at
+// 300 dpi, scans back to the record's value.
+TEST_P(BarcodeDecode, ScansBackFromThePage) {
+  const DecodeCase& c = GetParam();
+  Spec barcode;
+  barcode.type = tfcanvas::betBarcode;
+  barcode.name = "code";
+  barcode.source = "cInvCode";
+  barcode.left = 150;
+  barcode.top = 150;
+  barcode.width = c.widthTwips;
+  barcode.height = c.heightTwips;
+  barcode.align = 2;
+  auto label = MakeLabel((c.widthTwips + 300) / 15, (c.heightTwips + 300) / 15, {barcode});
+  render::LabelPainter painter(*label, {c.symbology, {}});
+  ASSERT_TRUE(painter.BindColumns({"cInvCode"}).empty());
+  const std::vector<std::string> record{c.value};
+  const QImage image = RenderImage(painter, 300, &record, 1);
+  EXPECT_EQ(Decode(image), c.decoded.empty() ? c.value : c.decoded);
+}
+
+// The longest value zint takes in Code 128: 60 symbol characters, two
+// digits each.
+const std::string kDigits120 = [] {
+  std::string s;
+  for (int i = 0; i < 12; ++i) s += "1234567890";
+  return s;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Symbologies, BarcodeDecode,
+    ::testing::Values(DecodeCase{Symbology::Code128, "cInvCode"},
+                      DecodeCase{Symbology::Code128, "0001234567"},
+                      DecodeCase{Symbology::Code128, "A-10002 / x"},
+                      DecodeCase{Symbology::Code128, kDigits120, "", 12960, 1440},
+                      DecodeCase{Symbology::Code39, "CINV-CODE 42"},
+                      DecodeCase{Symbology::Code39, "0007"},
+                      DecodeCase{Symbology::Ean13, "590123412345", "5901234123457"},
+                      DecodeCase{Symbology::Ean13, "4006381333931"},
+                      DecodeCase{Symbology::QrCode, "存货编码 螺丝钉 M3×8"},
+                      DecodeCase{Symbology::QrCode, "0001"},
+                      DecodeCase{Symbology::QrCode, std::string(400, 'Q') + "末", "", 4320, 4320},
+                      DecodeCase{Symbology::DataMatrix, "A-10001"},
+                      DecodeCase{Symbology::DataMatrix, "数量 1200"},
+                      DecodeCase{Symbology::DataMatrix, std::string(300, '7'), "", 4320, 4320},
+                      DecodeCase{Symbology::Pdf417, "cInvCode 0001"},
+                      DecodeCase{Symbology::Pdf417, "弹簧垫圈", "", 5760, 1440}));
+
+struct FailCase {
+  Symbology symbology;
+  std::string value;
+  std::string reason;  // a piece of zint's explanation
+};
+
+class BarcodeRefusal : public ::testing::TestWithParam<FailCase> {
+protected:
+  void SetUp() override { EnsureApp(); }
+};
+
+// A value the symbology cannot hold stops the run with the element's name,
+// the record number and zint's reason; it never prints a blank.
+TEST_P(BarcodeRefusal, NamesElementRecordAndReason) {
+  const FailCase& c = GetParam();
+  Spec barcode;
+  barcode.type = tfcanvas::betBarcode;
+  barcode.name = "制表元素_7";
+  barcode.source = "cInvCode";
+  barcode.width = 4320;
+  auto label = MakeLabel(300, 150, {barcode});
+  render::LabelPainter painter(*label, {c.symbology, {}});
+  painter.BindColumns({"cInvCode"});
+  const std::vector<std::string> record{c.value};
+  try {
+    RenderImage(painter, 96, &record, 3);
+    FAIL() << "no error for " << c.value;
+  } catch (const render::RenderError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("制表元素_7"), std::string::npos) << message;
+    EXPECT_NE(message.find("record 3"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_EQ(message.find("Error "), std::string::npos)
+        << "zint's error number leaks: " << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BarcodeRefusal,
+    ::testing::Values(FailCase{Symbology::Ean13, "ABC", "Invalid character"},
+                      FailCase{Symbology::Ean13, "1234567", "12 digits"},
+                      FailCase{Symbology::Ean13, "5901234123458", "check digit"},
+                      FailCase{Symbology::Ean13, "59012341234567", "too long"},
+                      FailCase{Symbology::Code128, "存货", "Invalid character"},
+                      FailCase{Symbology::Code128, kDigits120 + "1", "too long"},
+                      FailCase{Symbology::QrCode, "", "no data"}));
+
+TEST(BarcodeSymbolTest, FillsTheBoxWithWholePixelModules) {
+  EnsureApp();
+  // Linear: the bars span the box's width as far as whole pixels per
+  // module allow and stretch to its height; a matrix keeps square modules.
+  for (Symbology symbology : {Symbology::Code128, Symbology::QrCode}) {
+    const auto symbol = render::BarcodeSymbol::Encode(symbology, "A-10001");
+    QImage image(1000, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    render::BarcodeSymbol::Placement at;
+    at.box = QRectF(50, 20, 900, 360);
+    at.font.setPixelSize(20);
+    symbol.Draw(p, at);
+    p.end();
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (IsInk(image.pixel(x, y))) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(left, 50);
+    ASSERT_LE(right, 949);
+    ASSERT_GE(top, 20);
+    ASSERT_LE(bottom, 379);
+    // Quiet zones: ten modules each side of Code 128, four around QR.
+    if (symbol.IsLinear()) {
+      const double module = std::floor(900 / symbol.WidthModules());
+      EXPECT_NEAR(right - left + 1, (symbol.WidthModules() - 20) * module, 1)
+          << "bars not on whole pixels";
+      EXPECT_GT(bottom - top, 300) << "bars do not fill the height";
+    } else {
+      const double module = std::floor(360 / symbol.HeightModules());
+      EXPECT_NEAR(right - left, bottom - top, 1) << "modules are not square";
+      EXPECT_NEAR(bottom - top + 1, (symbol.HeightModules() - 8) * module, 1);
+    }
+  }
+}
+
+}  // namespace

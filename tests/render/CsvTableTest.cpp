@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "render/CsvTable.h"
+#include "render/RenderError.h"
+
+namespace {
+
+using render::CsvTable;
+using Rows = std::vector<std::vector<std::string>>;
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> columns;
+  Rows records;
+  std::vector<std::size_t> lines;
+  ReadCase(const char* n, std::string b, std::vector<std::string> c, Rows r,
+           std::vector<std::size_t> l = {})
+      : name(n),
+        bytes(std::move(b)),
+        columns(std::move(c)),
+        records(std::move(r)),
+        lines(std::move(l)) {}
+};
+
+class CsvRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(CsvRead, GivesColumnsAndRecords) {
+  const ReadCase& c = GetParam();
+  const CsvTable table = CsvTable::Parse(c.bytes, "data.csv");
+  EXPECT_EQ(table.Columns(), c.columns);
+  ASSERT_EQ(table.RecordCount(), c.records.size());
+  for (std::size_t i = 0; i < c.records.size(); ++i) {
+    EXPECT_EQ(table.Record(i), c.records[i]) << "record " << i + 1;
+    if (!c.lines.empty()) {
+      EXPECT_EQ(table.LineOf(i), c.lines[i]) << "record " << i + 1;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvRead,
+    ::testing::Values(
+        ReadCase{"Plain",
+                 "cInvCode,cInvName\nA1,螺丝\nA2,垫片\n",
+                 {"cInvCode", "cInvName"},
+                 {{"A1", "螺丝"}, {"A2", "垫片"}},
+                 {2, 3}},
+        ReadCase{"QuotesAndCommas",
+                 "a,b\n\"x, y\",\"say \"\"hi\"\"\"\n",
+                 {"a", "b"},
+                 {{"x, y", "say \"hi\""}}},
+        ReadCase{"LineBreakInQuotes",
+                 "a,b\n\"one\ntwo\",z\nlast,row\n",
+                 {"a", "b"},
+                 {{"one\ntwo", "z"}, {"last", "row"}},
+                 {2, 4}},
+        ReadCase{
+            "CrLfAndNoFinalNewline", "a,b\r\n1,2\r\n3,4", {"a", "b"}, {{"1", "2"}, {"3", "4"}}},
+        ReadCase{"SpacesAndEmptyCellsKept", "a,b,c\n x ,,\n", {"a", "b", "c"}, {{" x ", "", ""}}},
+        ReadCase{"ByteOrderMark",
+                 "\xEF\xBB\xBF"
+                 "cInvCode,qty\nA,1\n",
+                 {"cInvCode", "qty"},
+                 {{"A", "1"}}},
+        // 存货 in GBK: not valid UTF-8, so the file is read as GBK.
+        ReadCase{"Gbk", "code,name\nA,\xB4\xE6\xBB\xF5\n", {"code", "name"}, {{"A", "存货"}}},
+        ReadCase{"HeaderOnly", "a,b\n", {"a", "b"}, {}},
+        ReadCase{"BlankLinesSkipped", "a\n\n1\n\n2\n", {"a"}, {{"1"}, {"2"}}, {3, 5}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct FailCase {
+  const char* name;
+  std::string bytes;
+  std::string message;
+};
+
+class CsvRefusal : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(CsvRefusal, SaysWhatIsWrongAndWhere) {
+  try {
+    CsvTable::Parse(GetParam().bytes, "data.csv");
+    FAIL() << "no error";
+  } catch (const render::RenderError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("data.csv: ", 0), 0u) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvRefusal,
+    ::testing::Values(FailCase{"Empty", "", "empty"}, FailCase{"OnlyBom", "\xEF\xBB\xBF", "empty"},
+                      FailCase{"TooFewCells", "a,b,c\n1,2,3\n4,5\n",
+                               "line 3: 2 cells where the header has 3"},
+                      FailCase{"TooManyCells", "a,b\n\"x\ny\",2\n1,2,3\n",
+                               "line 4: 3 cells where the header has 2"},
+                      FailCase{"UnclosedQuote", "a,b\n1,\"open\n", "line 2"},
+                      FailCase{"StrayQuote", "a,b\n1,x\"y\"z\n", "line 2"},
+                      FailCase{"NeitherUtf8NorGbk", "a\n\xFF\xFF\n", "neither UTF-8 nor GBK"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(CsvTableTest, FindsColumnsWithoutRegardToCase) {
+  const CsvTable table = CsvTable::Parse("cInvCode,名称\n1,2\n", "x");
+  EXPECT_EQ(table.ColumnIndex("CINVCODE"), 0);
+  EXPECT_EQ(table.ColumnIndex("名称"), 1);
+  EXPECT_EQ(table.ColumnIndex("cInvName"), -1);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSvgRenderer>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "RenderTestSupport.h"
+#include "labelhost/mdlCommon.h"
+#include "render/CsvTable.h"
+#include "render/LabelBatch.h"
+#include "render/LabelOutput.h"
+#include "render/RenderError.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace rendertest;
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  ::pclose(pipe);
+  return output;
+}
+
+std::string Field(const std::string& info, const std::string& name) {
+  std::smatch m;
+  return std::regex_search(info, m, std::regex(name + ":\\s*([^\\n]*)")) ? m[1].str()
+                                                                         : std::string();
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+class LabelOutputTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureApp();
+    dir_ = fs::temp_directory_path() /
+           ("render-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // The bundled sample with `count` records of its three columns.
+  void RenderSample(const fs::path& out, std::size_t count, int dpi, std::size_t first = 1,
+                    std::size_t last = 0) {
+    std::string csv = "cInvCode,cInvName,allowQty\n";
+    for (std::size_t i = 1; i <= count; ++i)
+      csv += "A-" + std::to_string(10000 + i) + ",螺丝钉 " + std::to_string(i) + "," +
+             std::to_string(i * 3) + "\n";
+    const render::CsvTable table = render::CsvTable::Parse(csv, "data.csv");
+    auto label = lumerak::LoadLabelFile(std::string(LDS_SOURCE_DIR) + "/examples/sample.xml");
+    render::LabelPainter painter(*label);
+    render::LabelBatch::Bind(painter, table, "data.csv");
+    auto output = render::LabelOutput::Open(out.string(), painter.PageSizeTwips(), dpi, true);
+    render::LabelBatch::Run(painter, &table, first, last, *output);
+    output->Commit();
+  }
+
+  fs::path dir_;
+};
+
+// One page per record at the label's size (300 by 150 canvas pixels is
+// 225 by 112.5 points; a PDF page is a whole number of points), and every
+// barcode in it scans back to its record's code.
+TEST_F(LabelOutputTest, PdfHasAPagePerRecordThatScans) {
+  const fs::path pdf = dir_ / "labels.pdf";
+  RenderSample(pdf, 3, 1200);
+  const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
+  EXPECT_EQ(Field(info, "Pages"), "3") << info;
+  std::smatch size;
+  const std::string pageSize = Field(info, "Page size");
+  ASSERT_TRUE(std::regex_search(pageSize, size, std::regex("([0-9.]+) x ([0-9.]+) pts"))) << info;
+  EXPECT_NEAR(std::stod(size[1]), 225, 1);
+  EXPECT_NEAR(std::stod(size[2]), 112.5, 1);
+  Shell("pdftoppm -r 300 -png '" + pdf.string() + "' '" + (dir_ / "page").string() + "'");
+  for (int page = 1; page <= 3; ++page) {
+    const QImage image(
+        QString::fromStdString((dir_ / ("page-" + std::to_string(page) + ".png")).string()));
+    ASSERT_FALSE(image.isNull()) << page;
+    EXPECT_EQ(Decode(image), "A-" + std::to_string(10000 + page)) << page;
+  }
+}
+
+// Fonts are embedded once for the document, not once per page: a long run
+// grows by about a kilobyte a page.
+TEST_F(LabelOutputTest, PdfEmbedsEachFontOnce) {
+  const fs::path small = dir_ / "small.pdf", large = dir_ / "large.pdf";
+  RenderSample(small, 10, 1200);
+  RenderSample(large, 210, 1200);
+  const std::string fonts = Shell("pdffonts '" + large.string() + "'");
+  std::istringstream lines(fonts);
+  std::string line;
+  int count = -2;  // two header lines
+  while (std::getline(lines, line)) ++count;
+  EXPECT_GE(count, 1) << fonts;
+  EXPECT_LE(count, 4) << fonts;
+  const double perPage = static_cast<double>(fs::file_size(large) - fs::file_size(small)) / 200;
+  EXPECT_LT(perPage, 3000) << "bytes a page";
+}
+
+TEST_F(LabelOutputTest, ImagesAndSvgAreNumberedByRecordAtTheirResolution) {
+  RenderSample(dir_ / "l.png", 5, 192, 2, 4);
+  RenderSample(dir_ / "l.svg", 2, 300);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"l-0001.svg", "l-0002.png", "l-0002.svg",
+                                               "l-0003.png", "l-0004.png"}));
+  const QImage image(QString::fromStdString((dir_ / "l-0003.png").string()));
+  EXPECT_EQ(image.size(), QSize(600, 300));
+  EXPECT_EQ(Decode(image), "A-10003");
+  QSvgRenderer svg(QString::fromStdString((dir_ / "l-0002.svg").string()));
+  EXPECT_TRUE(svg.isValid());
+  EXPECT_EQ(svg.viewBoxF().size().toSize(), QSize(938, 469));
+}
+
+// A run that fails half-way (the third record cannot be an EAN-13) leaves no
+// file under the output's name, no temporary, and the old output as it was.
+TEST_F(LabelOutputTest, FailedRunLeavesNothingBehind) {
+  std::ofstream(dir_ / "labels.pdf") << "old";
+  const render::CsvTable table =
+      render::CsvTable::Parse("code\n5901234123457\n4006381333931\nABC\n", "data.csv");
+  Spec barcode;
+  barcode.type = tfcanvas::betBarcode;
+  barcode.source = "code";
+  barcode.width = 4320;
+  auto label = MakeLabel(300, 150, {barcode});
+  render::LabelPainter painter(*label, {render::Symbology::Ean13, {}});
+  render::LabelBatch::Bind(painter, table, "data.csv");
+  for (const char* name : {"labels.pdf", "labels.png", "labels.svg"}) {
+    auto output =
+        render::LabelOutput::Open((dir_ / name).string(), painter.PageSizeTwips(), 96, true);
+    EXPECT_THROW(render::LabelBatch::Run(painter, &table, 1, 0, *output), render::RenderError)
+        << name;
+  }
+  EXPECT_EQ(Files(), std::vector<std::string>{"labels.pdf"});
+  EXPECT_EQ(ReadAll(dir_ / "labels.pdf"), "old");
+}
+
+TEST_F(LabelOutputTest, RefusesWhatItCannotWrite) {
+  EXPECT_THROW(render::LabelOutput::Open((dir_ / "x.bmp").string(), QSizeF(4500, 2250), 300, false),
+               render::RenderError);
+  // A page from a hostile file: 2^31 canvas pixels would not fit any image.
+  EXPECT_THROW(render::LabelOutput::Open((dir_ / "x.png").string(), QSizeF(15.0 * 2147483647, 2250),
+                                         300, false),
+               render::RenderError);
+  EXPECT_THROW(render::LabelOutput::Open((dir_ / "missing" / "x.pdf").string(), QSizeF(4500, 2250),
+                                         300, false),
+               render::RenderError);
+  const render::CsvTable table = render::CsvTable::Parse("a\n1\n2\n", "data.csv");
+  auto label = MakeLabel(300, 150, {});
+  render::LabelPainter painter(*label);
+  auto output =
+      render::LabelOutput::Open((dir_ / "x.pdf").string(), painter.PageSizeTwips(), 300, true);
+  EXPECT_THROW(render::LabelBatch::Run(painter, &table, 2, 3, *output), render::RenderError);
+  const render::CsvTable empty = render::CsvTable::Parse("a\n", "data.csv");
+  EXPECT_THROW(render::LabelBatch::Run(painter, &empty, 1, 0, *output), render::RenderError);
+  EXPECT_TRUE(Files().empty());
+}
+
+}  // namespace
