@@ -312,6 +312,7 @@ const TargetLine kTargets[] = {
     {"ruler_drag_end_5000_vs_1000", "BM_RulerDragEnd/5000", "BM_RulerDragEnd/1000", 6.0},
     {"element_move_step_1000_vs_10", "BM_ElementMoveStep/1000", "BM_ElementMoveStep/10", 1.5},
     {"open_5000_vs_qt_form_loader", "BM_OpenLayout/5000", "BM_QtFormLoader/5000", 1.0},
+    {"editor_open_5000_vs_init", "BM_EditorOpen5000", "BM_DesignerInit5000", 3.0},
 };
 
 void PrintTargets(const RecordingReporter& reporter) {

@@ -24,170 +24,176 @@ using tfcanvas::CEntityLabel;
 
 namespace {
 
-std::string Fixture(const std::string& name) { return std::string(LDS_TEST_DATA_DIR) + "/layouts/" + name; }
+std::string Fixture(const std::string& name) {
+  return std::string(LDS_TEST_DATA_DIR) + "/layouts/" + name;
+}
 
 class LabelFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("labelhost-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("labelhost-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-        return names;
-    }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
+    return names;
+  }
 
-    fs::path dir_;
+  fs::path dir_;
 };
 
 std::shared_ptr<CEntityLabel> WorkedExample() {
-    auto label = std::make_shared<CEntityLabel>();
-    label->setBillWidth(300);
-    label->setBillHeight(150);
-    label->ColScales()->AddItems("-1,54,109");
-    label->RowScales()->AddItems("-1,22");
-    auto e = std::make_shared<CEntityElement>();
-    e->setName("制表元素_1");
-    e->setTypeCode(tfcanvas::betLabel);
-    e->setValue("数量");
-    e->SetBound(150, 150, 1500, 345);
-    e->setBorder(1);
-    e->setFontColor(0);
-    e->setBackColor(16777215);
-    label->BillElements()->Add(Variant(e));
-    return label;
+  auto label = std::make_shared<CEntityLabel>();
+  label->setBillWidth(300);
+  label->setBillHeight(150);
+  label->ColScales()->AddItems("-1,54,109");
+  label->RowScales()->AddItems("-1,22");
+  auto e = std::make_shared<CEntityElement>();
+  e->setName("制表元素_1");
+  e->setTypeCode(tfcanvas::betLabel);
+  e->setValue("数量");
+  e->SetBound(150, 150, 1500, 345);
+  e->setBorder(1);
+  e->setFontColor(0);
+  e->setBackColor(16777215);
+  label->BillElements()->Add(Variant(e));
+  return label;
 }
 
 // A label that uses every stored property, with texts that test the file's
 // escaping and code page.
 std::shared_ptr<CEntityLabel> RichLabel() {
-    auto label = WorkedExample();
-    auto e = std::make_shared<CEntityElement>();
-    e->setName("条码_們");
-    e->setTypeCode(tfcanvas::betBarcode);
-    e->setValue("<b>007</b> & ]]> 00123");
-    e->setDataSource("ItemCode");
-    e->SetBound(-15, 0, 0, 3000);
-    e->setAlign(2);
-    e->setBorder(2);
-    e->setTabIndex(7);
-    e->Font()->setName("黑体");
-    e->Font()->setSize(Currency::fromString("10.5"));
-    e->Font()->setBold(true);
-    e->Font()->setItalic(true);
-    e->setFontColor(255);
-    e->setBackColor(static_cast<std::int32_t>(0x8000000F));
-    label->BillElements()->Add(Variant(e));
-    label->BillElements()->Add(Variant(std::make_shared<CEntityElement>()));
-    return label;
+  auto label = WorkedExample();
+  auto e = std::make_shared<CEntityElement>();
+  e->setName("条码_們");
+  e->setTypeCode(tfcanvas::betBarcode);
+  e->setValue("<b>007</b> & ]]> 00123");
+  e->setDataSource("ItemCode");
+  e->SetBound(-15, 0, 0, 3000);
+  e->setAlign(2);
+  e->setBorder(2);
+  e->setTabIndex(7);
+  e->Font()->setName("黑体");
+  e->Font()->setSize(Currency::fromString("10.5"));
+  e->Font()->setBold(true);
+  e->Font()->setItalic(true);
+  e->setFontColor(255);
+  e->setBackColor(static_cast<std::int32_t>(0x8000000F));
+  label->BillElements()->Add(Variant(e));
+  label->BillElements()->Add(Variant(std::make_shared<CEntityElement>()));
+  return label;
 }
 
 void ExpectSameLabel(CEntityLabel& a, CEntityLabel& b) {
-    EXPECT_EQ(a.BillWidth(), b.BillWidth());
-    EXPECT_EQ(a.BillHeight(), b.BillHeight());
-    EXPECT_EQ(a.ColScales()->Items(), b.ColScales()->Items());
-    EXPECT_EQ(a.RowScales()->Items(), b.RowScales()->Items());
-    ASSERT_EQ(a.BillElements()->Count(), b.BillElements()->Count());
-    for (std::int32_t i = 1; i <= a.BillElements()->Count(); ++i) {
-        SCOPED_TRACE("element " + std::to_string(i));
-        auto x = a.BillElement(i);
-        auto y = b.BillElement(i);
-        EXPECT_EQ(x->Name(), y->Name());
-        EXPECT_EQ(x->TypeCode(), y->TypeCode());
-        EXPECT_EQ(x->value(), y->value());
-        EXPECT_EQ(x->DataSource(), y->DataSource());
-        EXPECT_EQ(x->Left(), y->Left());
-        EXPECT_EQ(x->Top(), y->Top());
-        EXPECT_EQ(x->Width(), y->Width());
-        EXPECT_EQ(x->Height(), y->Height());
-        EXPECT_EQ(x->Align(), y->Align());
-        EXPECT_EQ(x->Border(), y->Border());
-        EXPECT_EQ(x->TabIndex(), y->TabIndex());
-        EXPECT_EQ(x->Font()->Name(), y->Font()->Name());
-        EXPECT_EQ(x->Font()->Size(), y->Font()->Size());
-        EXPECT_EQ(x->Font()->Bold(), y->Font()->Bold());
-        EXPECT_EQ(x->Font()->Italic(), y->Font()->Italic());
-        EXPECT_EQ(x->FontColor(), y->FontColor());
-        EXPECT_EQ(x->BackColor(), y->BackColor());
-    }
+  EXPECT_EQ(a.BillWidth(), b.BillWidth());
+  EXPECT_EQ(a.BillHeight(), b.BillHeight());
+  EXPECT_EQ(a.ColScales()->Items(), b.ColScales()->Items());
+  EXPECT_EQ(a.RowScales()->Items(), b.RowScales()->Items());
+  ASSERT_EQ(a.BillElements()->Count(), b.BillElements()->Count());
+  for (std::int32_t i = 1; i <= a.BillElements()->Count(); ++i) {
+    SCOPED_TRACE("element " + std::to_string(i));
+    auto x = a.BillElement(i);
+    auto y = b.BillElement(i);
+    EXPECT_EQ(x->Name(), y->Name());
+    EXPECT_EQ(x->TypeCode(), y->TypeCode());
+    EXPECT_EQ(x->value(), y->value());
+    EXPECT_EQ(x->DataSource(), y->DataSource());
+    EXPECT_EQ(x->Left(), y->Left());
+    EXPECT_EQ(x->Top(), y->Top());
+    EXPECT_EQ(x->Width(), y->Width());
+    EXPECT_EQ(x->Height(), y->Height());
+    EXPECT_EQ(x->Align(), y->Align());
+    EXPECT_EQ(x->Border(), y->Border());
+    EXPECT_EQ(x->TabIndex(), y->TabIndex());
+    EXPECT_EQ(x->Font()->Name(), y->Font()->Name());
+    EXPECT_EQ(x->Font()->Size(), y->Font()->Size());
+    EXPECT_EQ(x->Font()->Bold(), y->Font()->Bold());
+    EXPECT_EQ(x->Font()->Italic(), y->Font()->Italic());
+    EXPECT_EQ(x->FontColor(), y->FontColor());
+    EXPECT_EQ(x->BackColor(), y->BackColor());
+  }
 }
 
 long ErrorNumberOf(auto&& call) {
-    try {
-        call();
-    } catch (const automation::Error& e) {
-        return e.Number();
-    }
-    return 0;
+  try {
+    call();
+  } catch (const automation::Error& e) {
+    return e.Number();
+  }
+  return 0;
 }
 
 }  // namespace
 
 TEST_F(LabelFileTest, WorkedExampleWritesExactlyTheKnownDocumentAndReadsBack) {
-    auto label = WorkedExample();
-    SaveLabelFile(label, Path("label.xml"));
-    const std::string written = sys::FileAccess::ReadWholeFile(Path("label.xml"));
-    EXPECT_EQ(sys::CodePage::FromGbk(written), sys::CodePage::FromGbk(sys::FileAccess::ReadWholeFile(Fixture("worked-example.xml"))));
-    EXPECT_EQ(written, sys::FileAccess::ReadWholeFile(Fixture("worked-example.xml")));
+  auto label = WorkedExample();
+  SaveLabelFile(label, Path("label.xml"));
+  const std::string written = sys::FileAccess::ReadWholeFile(Path("label.xml"));
+  EXPECT_EQ(sys::CodePage::FromGbk(written),
+            sys::CodePage::FromGbk(sys::FileAccess::ReadWholeFile(Fixture("worked-example.xml"))));
+  EXPECT_EQ(written, sys::FileAccess::ReadWholeFile(Fixture("worked-example.xml")));
 
-    auto loaded = LoadLabelFile(Path("label.xml"));
-    ASSERT_NE(loaded, nullptr);
-    ExpectSameLabel(*label, *loaded);
-    EXPECT_EQ(loaded->BillElement(1)->Font()->Name(), "宋体");
-    EXPECT_EQ(loaded->BillElement(1)->BackColor(), 16777215);
+  auto loaded = LoadLabelFile(Path("label.xml"));
+  ASSERT_NE(loaded, nullptr);
+  ExpectSameLabel(*label, *loaded);
+  EXPECT_EQ(loaded->BillElement(1)->Font()->Name(), "宋体");
+  EXPECT_EQ(loaded->BillElement(1)->BackColor(), 16777215);
 }
 
 TEST_F(LabelFileTest, SaveLoadSaveGivesTheSameBytes) {
-    auto label = RichLabel();
-    SaveLabelFile(label, Path("a.xml"));
-    auto loaded = LoadLabelFile(Path("a.xml"));
-    ASSERT_NE(loaded, nullptr);
-    ExpectSameLabel(*label, *loaded);
-    SaveLabelFile(loaded, Path("b.xml"));
-    EXPECT_EQ(sys::FileAccess::ReadWholeFile(Path("a.xml")), sys::FileAccess::ReadWholeFile(Path("b.xml")));
+  auto label = RichLabel();
+  SaveLabelFile(label, Path("a.xml"));
+  auto loaded = LoadLabelFile(Path("a.xml"));
+  ASSERT_NE(loaded, nullptr);
+  ExpectSameLabel(*label, *loaded);
+  SaveLabelFile(loaded, Path("b.xml"));
+  EXPECT_EQ(sys::FileAccess::ReadWholeFile(Path("a.xml")),
+            sys::FileAccess::ReadWholeFile(Path("b.xml")));
 }
 
 TEST_F(LabelFileTest, LoadFailuresCarryTheirErrorNumbers) {
-    struct Case {
-        std::string path;
-        long number;
-    };
-    const Case cases[] = {
-        {Path("missing.xml"), 53},
-        {Fixture("not-well-formed.xml"), -2147221503},
-        {Fixture("no-property-bag.xml"), -2147221503},
-        {Fixture("unregistered-class.xml"), automation::err::InvalidClassString},
-        {Fixture("bad-gbk.xml"), automation::err::InvalidProcedureCall},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ErrorNumberOf([&] { LoadLabelFile(c.path); }), c.number) << c.path;
+  struct Case {
+    std::string path;
+    long number;
+  };
+  const Case cases[] = {
+      {Path("missing.xml"), 53},
+      {Fixture("not-well-formed.xml"), -2147221503},
+      {Fixture("no-property-bag.xml"), -2147221503},
+      {Fixture("unregistered-class.xml"), automation::err::InvalidClassString},
+      {Fixture("bad-gbk.xml"), automation::err::InvalidProcedureCall},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorNumberOf([&] { LoadLabelFile(c.path); }), c.number) << c.path;
 }
 
 TEST_F(LabelFileTest, NotWellFormedNamesTheParsersReason) {
-    try {
-        LoadLabelFile(Fixture("not-well-formed.xml"));
-        FAIL() << "no error";
-    } catch (const automation::Error& e) {
-        EXPECT_FALSE(e.Description().empty());
-    }
+  try {
+    LoadLabelFile(Fixture("not-well-formed.xml"));
+    FAIL() << "no error";
+  } catch (const automation::Error& e) {
+    EXPECT_FALSE(e.Description().empty());
+  }
 }
 
 TEST_F(LabelFileTest, DocumentWithoutLabelFirstGivesNoLabel) {
-    EXPECT_EQ(LoadLabelFile(Fixture("no-label.xml")), nullptr);
+  EXPECT_EQ(LoadLabelFile(Fixture("no-label.xml")), nullptr);
 }
 
 TEST_F(LabelFileTest, ElementOfAnUnknownClassIsLeftOut) {
-    auto label = LoadLabelFile(Fixture("unregistered-element.xml"));
-    ASSERT_NE(label, nullptr);
-    ASSERT_EQ(label->BillElements()->Count(), 2);
-    EXPECT_EQ(label->BillElement(1)->Name(), "a");
-    EXPECT_EQ(label->BillElement(2)->Name(), "c");
+  auto label = LoadLabelFile(Fixture("unregistered-element.xml"));
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(label->BillElements()->Count(), 2);
+  EXPECT_EQ(label->BillElement(1)->Name(), "a");
+  EXPECT_EQ(label->BillElement(2)->Name(), "c");
 }
 
 // Entries are found as a reader of every key up to the count would find
@@ -265,47 +271,50 @@ TEST_F(LabelFileTest, AnUnencodableTextNamesItsKey) {
 }
 
 TEST_F(LabelFileTest, FailedSaveKeepsTheOldFileWhole) {
-    const std::string target = Path("label.xml");
-    SaveLabelFile(WorkedExample(), target);
-    const std::string before = sys::FileAccess::ReadWholeFile(target);
+  const std::string target = Path("label.xml");
+  SaveLabelFile(WorkedExample(), target);
+  const std::string before = sys::FileAccess::ReadWholeFile(target);
 
-    // The disk fills up half way through the new content.
-    {
-        sys::FileSystemOps ops = sys::FileSystemOps::System();
-        ops.write = [](int, const void*, std::size_t count) -> ssize_t {
-            if (count > 100) return 100;
-            errno = ENOSPC;
-            return -1;
-        };
-        sys::FileSystemOps::Scoped scoped(ops);
-        EXPECT_NE(ErrorNumberOf([&] { SaveLabelFile(RichLabel(), target); }), 0);
-    }
-    EXPECT_EQ(sys::FileAccess::ReadWholeFile(target), before);
+  // The disk fills up half way through the new content.
+  {
+    sys::FileSystemOps ops = sys::FileSystemOps::System();
+    ops.write = [](int, const void*, std::size_t count) -> ssize_t {
+      if (count > 100) return 100;
+      errno = ENOSPC;
+      return -1;
+    };
+    sys::FileSystemOps::Scoped scoped(ops);
+    EXPECT_NE(ErrorNumberOf([&] { SaveLabelFile(RichLabel(), target); }), 0);
+  }
+  EXPECT_EQ(sys::FileAccess::ReadWholeFile(target), before);
 
-    // The rename over the old file fails.
-    {
-        sys::FileSystemOps ops = sys::FileSystemOps::System();
-        ops.rename = [](const char*, const char*) {
-            errno = EACCES;
-            return -1;
-        };
-        sys::FileSystemOps::Scoped scoped(ops);
-        EXPECT_EQ(ErrorNumberOf([&] { SaveLabelFile(RichLabel(), target); }), automation::err::PathFileAccess);
-    }
-    EXPECT_EQ(sys::FileAccess::ReadWholeFile(target), before);
+  // The rename over the old file fails.
+  {
+    sys::FileSystemOps ops = sys::FileSystemOps::System();
+    ops.rename = [](const char*, const char*) {
+      errno = EACCES;
+      return -1;
+    };
+    sys::FileSystemOps::Scoped scoped(ops);
+    EXPECT_EQ(ErrorNumberOf([&] { SaveLabelFile(RichLabel(), target); }),
+              automation::err::PathFileAccess);
+  }
+  EXPECT_EQ(sys::FileAccess::ReadWholeFile(target), before);
 
-    // A text that the code page cannot hold.
-    auto label = WorkedExample();
-    label->BillElement(1)->setValue("数量 😀");
-    EXPECT_EQ(ErrorNumberOf([&] { SaveLabelFile(label, target); }), automation::err::InvalidProcedureCall);
-    EXPECT_EQ(sys::FileAccess::ReadWholeFile(target), before);
+  // A text that the code page cannot hold.
+  auto label = WorkedExample();
+  label->BillElement(1)->setValue("数量 😀");
+  EXPECT_EQ(ErrorNumberOf([&] { SaveLabelFile(label, target); }),
+            automation::err::InvalidProcedureCall);
+  EXPECT_EQ(sys::FileAccess::ReadWholeFile(target), before);
 
-    EXPECT_EQ(Entries(), std::vector<std::string>{"label.xml"}) << "no temporary file is left behind";
+  EXPECT_EQ(Entries(), std::vector<std::string>{"label.xml"}) << "no temporary file is left behind";
 }
 
 TEST_F(LabelFileTest, SaveIntoMissingFolderFailsAndNoLabelIsRefused) {
-    EXPECT_EQ(ErrorNumberOf([&] { SaveLabelFile(WorkedExample(), Path("no/such/label.xml")); }),
-              automation::err::PathFileAccess);
-    EXPECT_EQ(ErrorNumberOf([&] { SaveLabelFile(nullptr, Path("x.xml")); }), automation::err::ObjectRequired);
-    EXPECT_TRUE(Entries().empty());
+  EXPECT_EQ(ErrorNumberOf([&] { SaveLabelFile(WorkedExample(), Path("no/such/label.xml")); }),
+            automation::err::PathFileAccess);
+  EXPECT_EQ(ErrorNumberOf([&] { SaveLabelFile(nullptr, Path("x.xml")); }),
+            automation::err::ObjectRequired);
+  EXPECT_TRUE(Entries().empty());
 }

@@ -1,0 +1,353 @@
+#include "labelhost/frmVisualStudio.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "common/xmlbag/CXmlPropertyBag.h"
+#include "designer/model/CStrings.h"
+#include "designer/surface/layoutor.h"
+#include "designer/surface/tfDesigner.h"
+#include "labelhost/EditorIcons.h"
+#include "labelhost/WindowPlacement.h"
+#include "labelhost/dlgFields.h"
+#include "labelhost/dlgLabelProp.h"
+#include "labelhost/mdlCommon.h"
+#include "platform/automation/Error.h"
+#include "platform/automation/LeadingNumber.h"
+#include "platform/automation/Rounding.h"
+#include "platform/system/FileAccess.h"
+#include "platform/ui/EventDispatch.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/ModalSeam.h"
+#include "platform/ui/Surface.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/ToolButton.h"
+
+namespace lumerak {
+namespace {
+
+constexpr double kWidthTwips = 9675;
+constexpr double kHeightTwips = 5775;
+constexpr double kFontNameBoxTwips = 2055;
+constexpr double kFontSizeBoxTwips = 855;
+constexpr int kLargestFontSize = 409;
+constexpr const char* kPromptTitle = "系统提示";
+
+struct ButtonSpec {
+  const char* key;
+  const char* tip;
+  EditorIcon icon;
+  int style;
+};
+
+void AddButtons(ui::ToolBar* bar, std::initializer_list<ButtonSpec> specs) {
+  for (const ButtonSpec& spec : specs) {
+    ui::ToolButton* button = bar->AddButton(spec.key, {}, spec.style);
+    if (spec.style == ui::tbrSeparator) continue;
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setIconSize(ToolbarIconSize());
+    button->setImage(MakeEditorIcon(spec.icon));
+    if (*spec.tip) button->setToolTipText(spec.tip);
+  }
+}
+
+// A font size a person may apply: 1 to 409 points.
+std::optional<std::int32_t> FontSizeOf(double points) {
+  const double rounded = automation::RoundHalfEven(points);
+  if (!(rounded >= 1 && rounded <= kLargestFontSize)) return std::nullopt;
+  return static_cast<std::int32_t>(rounded);
+}
+
+}  // namespace
+
+frmVisualStudio::frmVisualStudio(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QString::fromUtf8("Quillon条码标签设计器"));
+  setWindowIcon(MakeEditorIcon(EditorIcon::Application));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  setSizeGripEnabled(false);
+  buildToolbars();
+  fillFontBoxes();
+  tfDesigner1_ = new tfcanvas::tfDesigner(this);
+  connect(tfDesigner1_, &tfcanvas::tfDesigner::OnEditFieldContent, this,
+          &frmVisualStudio::editFieldContent);
+  connect(tfDesigner1_, &tfcanvas::tfDesigner::OnBillSave, this, [this] { Save(); });
+  resize(TwipsToPixels(kWidthTwips, kHeightTwips));
+  CentreOnScreen(this);
+}
+
+frmVisualStudio::~frmVisualStudio() {
+  // The children go while this window is still whole: their last events
+  // (focus leaving a font box) still reach its filter and handlers.
+  delete tfDesigner1_;
+  delete bandStrip_;
+}
+
+void frmVisualStudio::buildToolbars() {
+  bandStrip_ = new QFrame(this);
+  bandStrip_->setFrameShape(QFrame::StyledPanel);
+  bandStrip_->setFrameShadow(QFrame::Raised);
+  auto* bands = new QHBoxLayout(bandStrip_);
+  bands->setContentsMargins(2, 1, 2, 1);
+  bands->setSpacing(0);
+  const auto band = [this, bands](ui::ToolBar* bar) {
+    if (bands->count() > 0) {
+      auto* rule = new QFrame(bandStrip_);
+      rule->setFrameShape(QFrame::VLine);
+      rule->setFrameShadow(QFrame::Sunken);
+      bands->addWidget(rule);
+    }
+    bar->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    bands->addWidget(bar);
+  };
+
+  tbFile_ = new ui::ToolBar(bandStrip_);
+  tbFile_->setObjectName("tbFile");
+  AddButtons(tbFile_, {{"tbSave", "保存", EditorIcon::Save, ui::tbrDefault},
+                       {"tbProp", "属性", EditorIcon::Properties, ui::tbrDefault},
+                       {"tbExit", "退出", EditorIcon::Exit, ui::tbrDefault}});
+  connect(tbFile_, &ui::ToolBar::ButtonClick, this, &frmVisualStudio::fileButtonClick);
+  band(tbFile_);
+
+  tbNew_ = new ui::ToolBar(bandStrip_);
+  tbNew_->setObjectName("tbNew");
+  AddButtons(tbNew_, {{"tbNewTxt", "添加文本", EditorIcon::Text, ui::tbrButtonGroup},
+                      {"tbNewData", "添加数据", EditorIcon::DataField, ui::tbrButtonGroup},
+                      {"tbNewNo", "", EditorIcon::Pointer, ui::tbrButtonGroup},
+                      {"tbNewBar", "", EditorIcon::Barcode, ui::tbrButtonGroup}});
+  // Nothing is being created when the window opens.
+  tbNew_->Buttons("tbNewNo")->setValue(ui::tbrPressed);
+  band(tbNew_);
+
+  tbStyle_ = new ui::ToolBar(bandStrip_);
+  tbStyle_->setObjectName("tbStyle");
+  // The boxes stand left of the buttons, name before size, but are added as
+  // contained controls size first: the designer reaches them in that order.
+  tbStyle_->AddButton("phFontName", {}, ui::tbrPlaceholder);
+  tbStyle_->AddButton("phFontSize", {}, ui::tbrPlaceholder);
+  AddButtons(tbStyle_, {{"", "", EditorIcon::Bold, ui::tbrSeparator},
+                        {"tbFntBold", "粗体", EditorIcon::Bold, ui::tbrCheck},
+                        {"tbFntItalic", "斜体", EditorIcon::Italic, ui::tbrCheck},
+                        {"", "", EditorIcon::Bold, ui::tbrSeparator},
+                        {"tbAlignLeft", "靠左对齐", EditorIcon::AlignLeft, ui::tbrButtonGroup},
+                        {"tbAlignCenter", "居中对齐", EditorIcon::AlignCenter, ui::tbrButtonGroup},
+                        {"tbAlignRight", "靠右对齐", EditorIcon::AlignRight, ui::tbrButtonGroup},
+                        {"", "", EditorIcon::Bold, ui::tbrSeparator},
+                        {"tbBorderNone", "无边线", EditorIcon::BorderNone, ui::tbrButtonGroup},
+                        {"tbBorderAll", "外部边线", EditorIcon::BorderAll, ui::tbrButtonGroup}});
+  cmbFontSize_ = new QComboBox;
+  cmbFontSize_->setObjectName("cmbFontSize");
+  cmbFontNames_ = new QComboBox;
+  cmbFontNames_->setObjectName("cmbFontNames");
+  for (QComboBox* box : {cmbFontSize_, cmbFontNames_}) {
+    box->setEditable(true);
+    // Enter applies a font; it never adds the typed text to the list.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->lineEdit()->installEventFilter(this);
+  }
+  cmbFontNames_->setFixedWidth(TwipsToPixels(kFontNameBoxTwips, 0).width());
+  cmbFontSize_->setFixedWidth(TwipsToPixels(kFontSizeBoxTwips, 0).width());
+  tbStyle_->AddControl(cmbFontSize_, "phFontSize");
+  tbStyle_->AddControl(cmbFontNames_, "phFontName");
+  tbStyle_->Buttons("phFontName")->setPlaceholderWidth(cmbFontNames_->width());
+  tbStyle_->Buttons("phFontSize")->setPlaceholderWidth(cmbFontSize_->width());
+  connect(cmbFontNames_, &QComboBox::activated, this,
+          [this] { ui::DispatchEvent(cmbFontNames_, "Click", [this] { fontNameChosen(); }); });
+  connect(cmbFontSize_, &QComboBox::activated, this,
+          [this] { ui::DispatchEvent(cmbFontSize_, "Click", [this] { fontSizeChosen(); }); });
+  band(tbStyle_);
+  bands->addStretch(1);
+}
+
+void frmVisualStudio::fillFontBoxes() {
+  QStringList names;
+  for (const QString& family : QFontDatabase::families())
+    if (!family.startsWith(QLatin1Char('@'))) names.append(family);
+  std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  });
+  names.removeDuplicates();
+  cmbFontNames_->addItems(names);
+  tfcanvas::CStrings sizes;
+  sizes.AddItems(FontSizes);
+  for (std::int32_t i = 0; i < sizes.Count(); ++i)
+    cmbFontSize_->addItem(QString::fromStdString(sizes.Item(i)));
+  cmbFontNames_->setEditText(QString::fromUtf8("宋体"));
+  cmbFontSize_->setEditText(QStringLiteral("9"));
+}
+
+bool frmVisualStudio::OpenFile(const std::string& FileName) {
+  if (FileName.empty()) return false;
+  fileName_ = FileName;
+  tfcanvas::CEntityLabelPtr label;
+  if (sys::FileAccess::NormalFileExists(FileName)) {
+    label = LoadLabelFile(FileName);
+    if (!label) {
+      ui::Modal().MessageBox("无效的标签格式文件！", ui::MessageBoxButtons::vbOKOnly,
+                             ui::MessageBoxIcon::vbExclamation, kPromptTitle);
+      return false;
+    }
+  } else {
+    label = std::make_shared<tfcanvas::CEntityLabel>();
+  }
+  label_ = label;
+  tfDesigner1_->BindElementToolBar(tbNew_);
+  tfDesigner1_->BindStyleToolBar(tbStyle_);
+  tfDesigner1_->Init(label_);
+  saved_ = snapshot();
+  placeDesigner();
+  // Keys go to the page first (Delete, Ctrl+S), not to a font box.
+  tfDesigner1_->layoutor1()->picMain()->setFocus();
+  return true;
+}
+
+void frmVisualStudio::ShowEditor(const std::string& FileName) {
+  if (!OpenFile(FileName)) return;
+  ui::Modal().ShowModal(*this);
+}
+
+std::string frmVisualStudio::snapshot() const {
+  if (!label_) return {};
+  try {
+    tallycore::CXmlPropertyBag bag;
+    bag.WriteProperty(LabelFileKey, automation::Variant(label_));
+    return bag.Contents();
+  } catch (const automation::Error&) {
+    // A layout that cannot be written cannot be the one on disk either.
+    return "\x01unwritable";
+  }
+}
+
+bool frmVisualStudio::IsModified() const {
+  return label_ && snapshot() != saved_;
+}
+
+bool frmVisualStudio::Save() {
+  if (!label_) return false;
+  try {
+    SaveLabelFile(label_, fileName_);
+  } catch (const automation::Error& e) {
+    if (e.Number() == automation::err::PathFileAccess)
+      ui::Modal().MessageBox("无法创建文件路径，或文件只读！", ui::MessageBoxButtons::vbOKOnly,
+                             ui::MessageBoxIcon::vbExclamation, kPromptTitle);
+    else
+      ui::Modal().MessageBox("保存错误：" + e.Description(), ui::MessageBoxButtons::vbOKOnly,
+                             ui::MessageBoxIcon::vbCritical, "错误");
+    return false;
+  }
+  saved_ = snapshot();
+  return true;
+}
+
+void frmVisualStudio::fileButtonClick(ui::ToolButton* button) {
+  const std::string& key = button->Key();
+  if (key == "tbSave") {
+    Save();
+  } else if (key == "tbProp") {
+    editLabelSize();
+  } else if (key == "tbExit") {
+    close();
+  }
+}
+
+void frmVisualStudio::editLabelSize() {
+  if (!label_) return;
+  dlgLabelProp dialog(this);
+  dialog.ShowEditor(label_);
+  if (dialog.Modify()) tfDesigner1_->SizeChanged();
+}
+
+void frmVisualStudio::editFieldContent(std::string& NewValue) {
+  dlgFields dialog(this);
+  dialog.InitList(FieldNames, FieldCodes);
+  ui::Modal().ShowModal(dialog);
+  if (!dialog.ReturnSelect().empty()) NewValue = dialog.ReturnSelect();
+}
+
+void frmVisualStudio::fontNameChosen() {
+  // Setting the text to itself selects the entry of that name, if any.
+  const int index = cmbFontNames_->findText(cmbFontNames_->currentText(), Qt::MatchFixedString);
+  if (index < 0) return;
+  cmbFontNames_->setCurrentIndex(index);
+  const automation::Variant size(cmbFontSize_->currentText().toStdString());
+  if (!size.IsNumeric()) return;
+  const double points = size.ToDouble();
+  if (points != std::floor(points)) return;
+  if (const std::optional<std::int32_t> whole = FontSizeOf(points))
+    tfDesigner1_->FontChanged(cmbFontNames_->currentText().toStdString(), *whole);
+}
+
+void frmVisualStudio::fontSizeChosen() {
+  const double number = automation::LeadingNumber(cmbFontSize_->currentText().toStdString());
+  if (const std::optional<std::int32_t> size = FontSizeOf(number))
+    tfDesigner1_->FontChanged(cmbFontNames_->currentText().toStdString(), *size);
+}
+
+bool frmVisualStudio::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const auto& key = *static_cast<QKeyEvent*>(event);
+  const int ascii = ui::KeyAsciiOf(key);
+  if (watched == cmbFontNames_->lineEdit()) {
+    if (ascii != 13) return false;
+    ui::DispatchEvent(cmbFontNames_, "KeyPress", [this] { fontNameChosen(); });
+    return true;
+  }
+  if (watched == cmbFontSize_->lineEdit()) {
+    if (ascii == 13) {
+      ui::DispatchEvent(cmbFontSize_, "KeyPress", [this] { fontSizeChosen(); });
+      return true;
+    }
+    // Digits only, Backspace discarded too; keys without a character
+    // (Delete, arrows) and control shortcuts (select all, copy, paste) still
+    // work, and a pasted text is read by its leading number.
+    if (ascii == 8) return true;
+    return ascii >= 32 && !(ascii >= '0' && ascii <= '9');
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmVisualStudio::placeDesigner() {
+  const int top = bandStrip_->sizeHint().height();
+  bandStrip_->setGeometry(0, 0, width(), top);
+  tfDesigner1_->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void frmVisualStudio::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  placeDesigner();
+}
+
+bool frmVisualStudio::confirmClose() {
+  if (!IsModified()) return true;
+  switch (ui::Modal().MessageBox("标签已修改，是否保存修改？", ui::MessageBoxButtons::vbYesNoCancel,
+                                 ui::MessageBoxIcon::vbQuestion, kPromptTitle)) {
+    case ui::MessageBoxResult::vbYes:
+      return Save();
+    case ui::MessageBoxResult::vbNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void frmVisualStudio::closeEvent(QCloseEvent* event) {
+  if (!confirmClose()) return event->ignore();
+  QDialog::closeEvent(event);
+}
+
+void frmVisualStudio::keyPressEvent(QKeyEvent* event) {
+  // An editor window is no dialog that Escape dismisses.
+  if (event->key() == Qt::Key_Escape) return event->accept();
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace lumerak
