@@ -27,6 +27,8 @@ dlgFields::dlgFields(QWidget* parent)
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
   auto* layout = new QVBoxLayout(this);
+  // Narrow margins leave the nine fields of the editor room without a scroll bar.
+  layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
   // Escape reaches reject(), which is what the cancel button does.

@@ -102,8 +102,10 @@ void BarcodeSymbol::Draw(QPainter& painter, const Placement& at) const {
   QFontMetricsF metrics(at.font);
   if (linear_ && !text_.isEmpty()) {
     textHeight = metrics.height() * k;
-    // The bars keep at least half the box; otherwise the text is left out.
-    if (textHeight * 2 > device.height()) textHeight = 0;
+    // The bars keep at least half the box, and the text stays inside it;
+    // otherwise the text is left out.
+    if (textHeight * 2 > device.height() || metrics.horizontalAdvance(text_) * k > device.width())
+      textHeight = 0;
   }
 
   double moduleX = 0, moduleY = 0, symbolHeight = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,32 +15,42 @@ namespace render {
 // elements' field codes), every further row is one record. Quoting follows
 // RFC 4180: fields may hold commas, quotes doubled inside quotes and line
 // breaks; spaces are part of a field. The text is UTF-8, with or without a
-// byte-order mark, or GBK when it is not valid UTF-8. Everything is read
-// before the first label is drawn, so a bad row stops a run before any output.
+// byte-order mark, or GBK when it is not valid UTF-8.
+//
+// Records are streamed: making the table reads the whole source once to
+// check it, so that a bad row stops a run before anything is drawn, and
+// keeps only the header; ForEach reads the records again one at a time.
 class LABELRENDER_EXPORT CsvTable {
 public:
-  // Raises RenderError naming `source` for a file that is empty, holds
+  // Raise RenderError naming the source for one that is empty, holds
   // neither UTF-8 nor GBK, breaks the quoting rules, or has a row whose
   // number of cells differs from the header's (with the row's line number).
-  static CsvTable Parse(std::string_view bytes, const std::string& source);
-  // Parse of the file's bytes; the file system's error when it cannot be read.
+  static CsvTable Parse(std::string bytes, const std::string& source);
+  // The file's own error when it cannot be read.
   static CsvTable Read(const std::string& path);
 
   const std::vector<std::string>& Columns() const { return columns_; }
-  std::size_t RecordCount() const { return records_.size(); }
-  // Record `index` (0-based), one value per column.
-  const std::vector<std::string>& Record(std::size_t index) const { return records_[index]; }
-  // The line of the file where record `index` starts (the header is line 1).
-  std::size_t LineOf(std::size_t index) const { return lines_[index]; }
+  std::size_t RecordCount() const { return count_; }
 
   // Position of `name` among the columns, compared without regard to case;
   // -1 when no column has that name.
   int ColumnIndex(std::string_view name) const;
 
+  // Hands records `first` to `last` (1-based, inclusive) to `each` with
+  // their number, one value per column, in order. RenderError when the
+  // file no longer reads as it did.
+  using RecordFunction = std::function<void(std::size_t, const std::vector<std::string>&)>;
+  void ForEach(std::size_t first, std::size_t last, const RecordFunction& each) const;
+
 private:
+public:
+  struct Source;  // internal
+
+private:
+  static CsvTable Check(std::shared_ptr<Source> source);
+  std::shared_ptr<const Source> source_;
   std::vector<std::string> columns_;
-  std::vector<std::vector<std::string>> records_;
-  std::vector<std::size_t> lines_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace render

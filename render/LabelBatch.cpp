@@ -35,12 +35,12 @@ void LabelBatch::Run(const LabelPainter& painter, const CsvTable* records, std::
     throw RenderError("records " + std::to_string(first) + "-" + std::to_string(last) +
                       " are outside the data, which holds records 1-" + std::to_string(count));
   const std::size_t total = last - first + 1;
-  for (std::size_t number = first; number <= last; ++number) {
+  records->ForEach(first, last, [&](std::size_t number, const std::vector<std::string>& record) {
     QPainter& page = output.BeginPage(number);
-    painter.Paint(page, output.DevicePerTwip(), &records->Record(number - 1), number);
+    painter.Paint(page, output.DevicePerTwip(), &record, number);
     output.EndPage();
     if (progress) progress(number - first + 1, total);
-  }
+  });
 }
 
 }  // namespace render

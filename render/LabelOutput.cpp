@@ -26,6 +26,7 @@ namespace {
 constexpr double TwipsPerInch = 1440;
 // An image page above this many pixels is refused rather than allocated.
 constexpr double MaxImagePixels = 200e6;
+constexpr double MaxPageTwips = 200 * TwipsPerInch;
 
 QString Path(const std::string& path) {
   return QString::fromStdString(path);
@@ -215,6 +216,13 @@ std::string LabelOutput::NumberedName(const std::string& path, std::size_t recor
 std::unique_ptr<LabelOutput> LabelOutput::Open(const std::string& path, QSizeF pageTwips, int dpi,
                                                bool numbered) {
   if (dpi < 1) throw RenderError("the resolution must be at least 1 dpi");
+  // A page size comes from the layout file; PDF readers take pages up to 200
+  // inches a side, and nothing we print is larger.
+  if (!(pageTwips.width() > 0 && pageTwips.height() > 0 && pageTwips.width() <= MaxPageTwips &&
+        pageTwips.height() <= MaxPageTwips))
+    throw RenderError(path + ": a page of " + std::to_string(pageTwips.width() / TwipsPerInch) +
+                      " by " + std::to_string(pageTwips.height() / TwipsPerInch) +
+                      " inches is larger than 200 inches a side");
   const std::string extension = Lower(std::filesystem::path(path).extension().string());
   if (extension == ".pdf") return std::make_unique<PdfOutput>(path, pageTwips, dpi);
   if (extension == ".png") return std::make_unique<PngOutput>(path, pageTwips, dpi, numbered);

@@ -1,5 +1,6 @@
 #include "render/LabelPainter.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 #include <QPolygonF>
@@ -93,6 +94,11 @@ LabelPainter::LabelPainter(tfcanvas::CEntityLabel& label, RenderOptions options)
     item.font = PrintFont(*element->Font());
     item.fore = ColorOf(element->FontColor());
     item.back = ColorOf(element->BackColor());
+    // Pages start white; a white background matters only over an element
+    // drawn before it.
+    item.fill = item.back != QColor(Qt::white) ||
+                std::any_of(items_.begin(), items_.end(),
+                            [&](const Item& earlier) { return earlier.box.intersects(item.box); });
     items_.push_back(std::move(item));
   }
 }
@@ -122,8 +128,7 @@ void LabelPainter::Paint(QPainter& painter, double devicePerTwip,
       value = &(*record)[static_cast<std::size_t>(item.column)];
 
     const SavedState saved(painter);
-    painter.setClipRect(item.box);
-    painter.fillRect(item.box, item.back);
+    if (item.fill) painter.fillRect(item.box, item.back);
     switch (item.type) {
       case tfcanvas::betField:
         PaintText(painter, item, Text(value ? *value : item.caption));
@@ -142,6 +147,7 @@ void LabelPainter::Paint(QPainter& painter, double devicePerTwip,
         break;
       }
       default:
+        painter.setClipRect(item.box);
         PaintControl(painter, item);
         break;
     }
@@ -179,9 +185,14 @@ void LabelPainter::PaintText(QPainter& painter, const Item& item, const QString&
     default:
       break;
   }
+  const int flags = horizontal | Qt::AlignVCenter | Qt::TextDontClip;
+  // Clipping costs a PDF a graphics state per element: only text that would
+  // spill out of its box is clipped to it.
+  const QRectF extent = QFontMetricsF(item.font).boundingRect(area, flags, text);
+  if (!item.box.contains(extent)) painter.setClipRect(item.box);
   painter.setFont(item.font);
   painter.setPen(item.fore);
-  painter.drawText(area, horizontal | Qt::AlignVCenter | Qt::TextDontClip, text);
+  painter.drawText(area, flags, text);
 }
 
 // Check boxes, option buttons and combo boxes as the designer shows them: the

@@ -69,6 +69,7 @@ private:
     int border = 0;
     QFont font;
     QColor fore, back;
+    bool fill = true;  // the background needs drawing
   };
   void PaintText(QPainter& painter, const Item& item, const QString& text) const;
   void PaintControl(QPainter& painter, const Item& item) const;

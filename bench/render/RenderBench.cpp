@@ -2,7 +2,7 @@
 // of the same work done by hand: the same barcodes encoded by libzint and the
 // same texts drawn with raw QPainter into the same PDF writer. Prints the
 // ratios and "TARGET <name> <measured> <limit>" lines, met when measured <=
-// limit. Times are medians of three runs. Peak memory is the process's peak
+// limit. Times are medians of five runs. Peak memory is the process's peak
 // resident set during a run (the kernel's high-water mark, reset before each
 // run), as a user sees it; the heap in use above its level before the run,
 // sampled after every page, is printed beside it.
@@ -216,9 +216,12 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   std::vector<char*> args(argv, argv + argc);
-  static char repetitions[] = "--benchmark_repetitions=3";
+  // Medians of runs in random order, so that a slow spell of a shared
+  // machine does not fall on one side of a ratio only.
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
   static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, aggregatesOnly});
+  args.insert(args.begin() + 1, {repetitions, interleaving, aggregatesOnly});
   argc = static_cast<int>(args.size());
   args.push_back(nullptr);
   argv = args.data();
@@ -240,6 +243,9 @@ int main(int argc, char** argv) {
                 Time(reporter, "BM_RenderPdf", n), Time(reporter, "BM_RenderPdf", n) / n,
                 Time(reporter, "BM_FloorPdf", n),
                 Ratio(Time(reporter, "BM_RenderPdf", n), Time(reporter, "BM_FloorPdf", n)));
+  std::printf("  growth from 1000 to 10000 labels: ours %.2f, floor %.2f\n",
+              Ratio(Time(reporter, "BM_RenderPdf", 10000), Time(reporter, "BM_RenderPdf", 1000)),
+              Ratio(Time(reporter, "BM_FloorPdf", 10000), Time(reporter, "BM_FloorPdf", 1000)));
   std::printf("  peak resident: 1000 labels %.1f MB, 10000 labels %.1f MB\n",
               static_cast<double>(peak1000.resident) / 1e6,
               static_cast<double>(peak10000.resident) / 1e6);

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "designer/model/CEntityLabel.h"
@@ -18,8 +20,11 @@
 #include "labelhost/RadOvezo.h"
 #include "labelhost/frmVisualStudio.h"
 #include "labelhost/mdlCommon.h"
+#include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"
+#include "platform/system/FileSystemOps.h"
+#include "platform/ui/ControlClass.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ToolBar.h"
 #include "tests/labelhost/EditorTestSupport.h"
@@ -283,17 +288,27 @@ TEST_F(EditorWindowTest, FilesThatFailToLoadPassTheirErrorToTheCaller) {
   const struct {
     const char* name;
     const char* bytes;
+    bool unreadable;
     long number;
   } cases[] = {
-      {"malformed.xml", "<PropertyBag><CEntityLabel progid=", -2147221503},
+      {"malformed.xml", "<PropertyBag><CEntityLabel progid=", false, -2147221503},
       {"unknown.xml",
-       "<PropertyBag><CEntityLabel progid=\"nosuch.Class\"></CEntityLabel></PropertyBag>",
+       "<PropertyBag><CEntityLabel progid=\"nosuch.Class\"></CEntityLabel></PropertyBag>", false,
        automation::err::InvalidClassString},
+      // A file that exists but cannot be opened for reading.
+      {"locked.xml", "<PropertyBag/>", true, automation::err::PathFileAccess},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Path(c.name);
     WriteBytes(path, c.bytes);
+    sys::FileSystemOps denied = sys::FileSystemOps::System();
+    denied.open = [](const char*, int, mode_t) {
+      errno = EACCES;
+      return -1;
+    };
+    std::optional<sys::FileSystemOps::Scoped> lock;
+    if (c.unreadable) lock.emplace(denied);
     lumerak::RadOvezo host;
     try {
       host.ShowBarcodeLabelEditor(path);
@@ -452,6 +467,12 @@ TEST_F(EditorWindowTest, HostControlStays420TwipsAndLoadsLabels) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->BillElements()->Count(), 2);
   EXPECT_THROW(host.LoadBarcodeLabel(Path("missing.xml")), automation::Error);
+
+  // A host may also place it by its identifier.
+  const auto made = automation::ComponentRegistry::Instance().CreateObject("Lumerak.RadOvezo");
+  const auto* maker = dynamic_cast<const ui::ControlClass*>(made.get());
+  ASSERT_NE(maker, nullptr);
+  EXPECT_NE(qobject_cast<lumerak::RadOvezo*>(maker->CreateControl(&container)), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "render/CsvTable.h"
 #include "render/RenderError.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,17 +32,27 @@ struct ReadCase {
 
 class CsvRead : public ::testing::TestWithParam<ReadCase> {};
 
+Rows AllRecords(const CsvTable& table) {
+  Rows rows;
+  table.ForEach(1, table.RecordCount(), [&](std::size_t number, const std::vector<std::string>& r) {
+    EXPECT_EQ(number, rows.size() + 1);
+    rows.push_back(r);
+  });
+  return rows;
+}
+
+// From memory and from a file alike.
 TEST_P(CsvRead, GivesColumnsAndRecords) {
   const ReadCase& c = GetParam();
-  const CsvTable table = CsvTable::Parse(c.bytes, "data.csv");
-  EXPECT_EQ(table.Columns(), c.columns);
-  ASSERT_EQ(table.RecordCount(), c.records.size());
-  for (std::size_t i = 0; i < c.records.size(); ++i) {
-    EXPECT_EQ(table.Record(i), c.records[i]) << "record " << i + 1;
-    if (!c.lines.empty()) {
-      EXPECT_EQ(table.LineOf(i), c.lines[i]) << "record " << i + 1;
-    }
+  const fs::path file = fs::temp_directory_path() / ("csv-" + std::to_string(::getpid()) + ".csv");
+  std::ofstream(file, std::ios::binary) << c.bytes;
+  for (const CsvTable& table :
+       {CsvTable::Parse(c.bytes, "data.csv"), CsvTable::Read(file.string())}) {
+    EXPECT_EQ(table.Columns(), c.columns);
+    EXPECT_EQ(table.RecordCount(), c.records.size());
+    EXPECT_EQ(AllRecords(table), c.records);
   }
+  fs::remove(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Plain",
                  "cInvCode,cInvName\nA1,螺丝\nA2,垫片\n",
                  {"cInvCode", "cInvName"},
-                 {{"A1", "螺丝"}, {"A2", "垫片"}},
-                 {2, 3}},
+                 {{"A1", "螺丝"}, {"A2", "垫片"}}},
         ReadCase{"QuotesAndCommas",
                  "a,b\n\"x, y\",\"say \"\"hi\"\"\"\n",
                  {"a", "b"},
@@ -53,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LineBreakInQuotes",
                  "a,b\n\"one\ntwo\",z\nlast,row\n",
                  {"a", "b"},
-                 {{"one\ntwo", "z"}, {"last", "row"}},
-                 {2, 4}},
+                 {{"one\ntwo", "z"}, {"last", "row"}}},
         ReadCase{
             "CrLfAndNoFinalNewline", "a,b\r\n1,2\r\n3,4", {"a", "b"}, {{"1", "2"}, {"3", "4"}}},
         ReadCase{"SpacesAndEmptyCellsKept", "a,b,c\n x ,,\n", {"a", "b", "c"}, {{" x ", "", ""}}},
@@ -66,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 存货 in GBK: not valid UTF-8, so the file is read as GBK.
         ReadCase{"Gbk", "code,name\nA,\xB4\xE6\xBB\xF5\n", {"code", "name"}, {{"A", "存货"}}},
         ReadCase{"HeaderOnly", "a,b\n", {"a", "b"}, {}},
-        ReadCase{"BlankLinesSkipped", "a\n\n1\n\n2\n", {"a"}, {{"1"}, {"2"}}, {3, 5}}),
+        ReadCase{"BlankLinesSkipped", "a\n\n1\n\n2\n", {"a"}, {{"1"}, {"2"}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct FailCase {
@@ -89,14 +104,15 @@ TEST_P(CsvRefusal, SaysWhatIsWrongAndWhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvRefusal,
-    ::testing::Values(FailCase{"Empty", "", "empty"}, FailCase{"OnlyBom", "\xEF\xBB\xBF", "empty"},
-                      FailCase{"TooFewCells", "a,b,c\n1,2,3\n4,5\n",
-                               "line 3: 2 cells where the header has 3"},
-                      FailCase{"TooManyCells", "a,b\n\"x\ny\",2\n1,2,3\n",
-                               "line 4: 3 cells where the header has 2"},
-                      FailCase{"UnclosedQuote", "a,b\n1,\"open\n", "line 2"},
-                      FailCase{"StrayQuote", "a,b\n1,x\"y\"z\n", "line 2"},
-                      FailCase{"NeitherUtf8NorGbk", "a\n\xFF\xFF\n", "neither UTF-8 nor GBK"}),
+    ::testing::Values(
+        FailCase{"Empty", "", "empty"}, FailCase{"OnlyBom", "\xEF\xBB\xBF", "empty"},
+        FailCase{"TooFewCells", "a,b,c\n1,2,3\n4,5\n", "line 3: 2 cells where the header has 3"},
+        FailCase{"TooManyCells", "a,b\n\"x\ny\",2\n1,2,3\n",
+                 "line 4: 3 cells where the header has 2"},
+        FailCase{"AfterBlankLines", "a,b\n\n\n1\n", "line 4: 1 cell where the header has 2"},
+        FailCase{"UnclosedQuote", "a,b\n1,\"open\n", "line 2"},
+        FailCase{"StrayQuote", "a,b\n1,x\"y\"z\n", "line 2"},
+        FailCase{"NeitherUtf8NorGbk", "a\n\xFF\xFF\n", "neither UTF-8 nor GBK"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CsvTableTest, FindsColumnsWithoutRegardToCase) {

@@ -160,10 +160,16 @@ TEST_F(LabelOutputTest, FailedRunLeavesNothingBehind) {
 TEST_F(LabelOutputTest, RefusesWhatItCannotWrite) {
   EXPECT_THROW(render::LabelOutput::Open((dir_ / "x.bmp").string(), QSizeF(4500, 2250), 300, false),
                render::RenderError);
-  // A page from a hostile file: 2^31 canvas pixels would not fit any image.
-  EXPECT_THROW(render::LabelOutput::Open((dir_ / "x.png").string(), QSizeF(15.0 * 2147483647, 2250),
-                                         300, false),
-               render::RenderError);
+  // A page from a hostile file: 2^31 canvas pixels fit no image, PDF or SVG.
+  for (const char* name : {"x.png", "x.pdf", "x.svg"})
+    EXPECT_THROW(render::LabelOutput::Open((dir_ / name).string(), QSizeF(15.0 * 2147483647, 2250),
+                                           300, false),
+                 render::RenderError)
+        << name;
+  // Within the page limit but too many pixels for an image at that resolution.
+  EXPECT_THROW(
+      render::LabelOutput::Open((dir_ / "x.png").string(), QSizeF(200000, 200000), 4800, false),
+      render::RenderError);
   EXPECT_THROW(render::LabelOutput::Open((dir_ / "missing" / "x.pdf").string(), QSizeF(4500, 2250),
                                          300, false),
                render::RenderError);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
+
 #include "RenderTestSupport.h"
 
 namespace {
@@ -184,6 +187,23 @@ TEST_F(LabelPainterTest, TextIsAlignedTwoPixelsFromItsSide) {
   EXPECT_NEAR(left.center().y(), 24, 2);
 }
 
+TEST_F(LabelPainterTest, TextThatDoesNotFitIsCutAtItsBox) {
+  for (int align : {0, 1, 2}) {
+    Spec s;
+    s.value = "螺丝钉螺丝钉螺丝钉螺丝钉螺丝钉螺丝钉";
+    s.left = 720;
+    s.top = 360;
+    s.width = 720;
+    s.height = 100;  // lower than a line
+    s.align = align;
+    auto label = MakeLabel(192, 96, {s});
+    const QImage image = RenderImage(render::LabelPainter(*label), 96);
+    const QRect box(48, 24, 48, 7);
+    EXPECT_GT(InkIn(image, box), 0) << align;
+    EXPECT_EQ(InkIn(image, box), InkIn(image, image.rect())) << align;
+  }
+}
+
 // Check boxes, option buttons and combo boxes as the designer draws them, at
 // 96 dpi where a canvas pixel is a pixel.
 TEST_F(LabelPainterTest, ControlsPrintAsTheDesignerDrawsThem) {
@@ -204,6 +224,44 @@ TEST_F(LabelPainterTest, ControlsPrintAsTheDesignerDrawsThem) {
   // The combo box: a black arrow on its drop-down button near (91, 74).
   EXPECT_GT(InkIn(image, QRect(88, 72, 7, 3)), 5);
   EXPECT_EQ(InkIn(image, QRect(0, 61, 80, 28)), 0) << "nothing but the button without a name";
+}
+
+}  // namespace
+
+namespace {
+
+// Values from a file are untrusted: extreme positions, sizes, codes and
+// colours draw what fits on the page and nothing else, without a fault.
+TEST_F(LabelPainterTest, HostileValuesDrawWithoutFault) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  std::vector<Spec> specs;
+  for (auto type :
+       {tfcanvas::betField, tfcanvas::betLabel, tfcanvas::betDate, tfcanvas::betCheckBox,
+        tfcanvas::betOption, tfcanvas::betCmbBox, tfcanvas::betBarcode}) {
+    for (auto [l, t, w, h] :
+         {std::array{kMin, kMin, kMax, kMax}, std::array{kMax, kMax, kMax, kMax},
+          std::array{-1000, -1000, 1, 1}, std::array{0, 0, 3, kMax}}) {
+      Spec s;
+      s.type = type;
+      s.value = "12";
+      s.name = "x";
+      s.left = l, s.top = t, s.width = w, s.height = h;
+      s.align = kMin;
+      s.border = 255;
+      s.fontColor = kMin;
+      s.backColor = -1;
+      specs.push_back(s);
+    }
+  }
+  auto label = MakeLabel(kMax, kMax, specs);
+  render::LabelPainter painter(*label);
+  EXPECT_EQ(painter.PageSizeTwips(), QSizeF(15.0 * kMax, 15.0 * kMax));
+  // Drawn on a small device: the page is far larger than the image.
+  QImage image(200, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.scale(96 / 1440.0, 96 / 1440.0);
+  painter.Paint(p, 96 / 1440.0, nullptr, 0);
 }
 
 }  // namespace
