@@ -1,7 +1,9 @@
 #include "apps/labelfile/LabelFileCommands.h"
 
+#include <algorithm>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -17,10 +19,14 @@ namespace lumerak {
 
 namespace {
 
-// Failures that are the user's to fix, with a message ready to print.
+// Failures that are the user's to fix: the error's number and a message
+// that names the file.
 struct Failure {
+    long number;
     std::string message;
 };
+
+std::string SourceName(const std::string& source) { return source == "-" ? "standard input" : source; }
 
 struct UsageError {
     std::string message;
@@ -43,7 +49,11 @@ nlohmann::json ParseJson(const std::string& text, const std::string& source) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        throw Failure{(source == "-" ? std::string("standard input") : source) + ": not valid JSON: " + e.what()};
+        // The parser counts the byte it stopped at from 1, and one past the
+        // end when the text ends early.
+        const std::size_t byte = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        throw Failure{automation::err::InvalidProcedureCall,
+                      SourceName(source) + ": not valid JSON at byte " + std::to_string(byte) + ": " + e.what()};
     }
 }
 
@@ -79,7 +89,7 @@ int Create(const std::vector<std::string>& args, std::istream& in, std::ostream&
     try {
         label = LabelFromJson(ParseJson(text, args[1]));
     } catch (const LabelJsonError& e) {
-        throw Failure{(args[1] == "-" ? std::string("standard input") : args[1]) + ": " + e.what()};
+        throw Failure{e.Number(), SourceName(args[1]) + ": " + e.what()};
     }
     SaveLabelFile(label, args[2]);
     out << "written: " << args[2] << " (" << label->BillElements()->Count() << " elements)\n";
@@ -131,13 +141,16 @@ int RunLabelFile(const std::vector<std::string>& args, std::istream& in, std::os
         err << "labelfile: " << e.message << " (see labelfile --help)\n";
         return ExitUsage;
     } catch (const Failure& e) {
-        err << "labelfile: " << e.message << "\n";
+        err << "labelfile: error " << e.number << ": " << e.message << "\n";
         return ExitFailure;
     } catch (const automation::Error& e) {
         std::string description = e.Description();
         for (char& c : description)
             if (c == '\n' || c == '\r') c = ' ';
         err << "labelfile: error " << e.Number() << ": " << description << "\n";
+        return ExitFailure;
+    } catch (const std::bad_alloc&) {
+        err << "labelfile: error " << automation::err::OutOfMemory << ": Out of memory\n";
         return ExitFailure;
     } catch (const std::exception& e) {
         err << "labelfile: " << e.what() << "\n";

@@ -65,7 +65,7 @@ public:
         for (auto it = object_.begin(); it != object_.end(); ++it) {
             bool ok = false;
             for (const char* k : known) ok = ok || it.key() == k;
-            if (!ok) throw LabelJsonError(Name(it.key()) + ": unknown key");
+            if (!ok) throw LabelJsonError(Name(it.key()) + ": unknown key", automation::err::InvalidProcedureCall);
         }
     }
 
@@ -84,7 +84,8 @@ public:
                                    ? std::numeric_limits<std::int64_t>::min()
                                    : v->get<std::int64_t>();
         if (n < low || n > high)
-            Fail(key, "out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")");
+            Fail(key, "out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")",
+                 automation::err::Overflow);
         store(n);
     }
 
@@ -126,7 +127,9 @@ public:
     }
 
     std::string Name(const std::string& key) const { return where_.empty() ? key : where_ + "." + key; }
-    [[noreturn]] void Fail(const char* key, const std::string& why) const { throw LabelJsonError(Name(key) + ": " + why); }
+    [[noreturn]] void Fail(const char* key, const std::string& why, long number = automation::err::TypeMismatch) const {
+        throw LabelJsonError(Name(key) + ": " + why, number);
+    }
     [[noreturn]] void Fail(const std::string& why) const {
         throw LabelJsonError(where_.empty() ? why : where_ + ": " + why);
     }
@@ -143,7 +146,7 @@ void Apply(const Reader& reader, const char* key, F&& set) {
     try {
         set();
     } catch (const automation::Error& e) {
-        reader.Fail(key, e.Description());
+        reader.Fail(key, e.Description(), e.Number());
     }
 }
 

@@ -12,9 +12,17 @@ namespace lumerak {
 
 // JSON that is well-formed but not of the label's shape: a key of the wrong
 // type, a number out of range, a key that the shape does not have.
+// It carries the number of the error it stands for: 13 for a value of the
+// wrong type, 6 for a number out of range, 5 for a key the shape lacks, or
+// the number of the runtime's refusal.
 class LabelJsonError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit LabelJsonError(const std::string& what, long number = 13)
+        : std::runtime_error(what), number_(number) {}
+    long Number() const { return number_; }
+
+private:
+    long number_;
 };
 
 // The label in the tool's JSON shape; every key is always present:

@@ -216,7 +216,9 @@ std::string RenderCommandUsage() {
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
-         "                        without --data one label with the captions\n"
+         "                        without --data one label with the captions;\n"
+         "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
+         "pdf417\n"
          "  print FILE [--data CSV] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
          "                        print the labels (the default printer unless named)\n";
 }

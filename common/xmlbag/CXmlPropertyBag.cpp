@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -88,6 +89,32 @@ std::optional<std::vector<std::uint8_t>> BytesOf(const Variant& value) {
 }
 
 [[noreturn]] void RaiseInvalidPropType() { automation::Raise(kInvalidPropType, kInvalidPropTypeText); }
+
+// The XML library reports running out of memory by a null node or a false
+// result instead of an exception; both become the exception the rest of the
+// program throws, which the bag's own operations report as error 7.
+template <class Node>
+Node Made(Node node) {
+  if (!node) throw std::bad_alloc();
+  return node;
+}
+
+void Done(bool ok) {
+  if (!ok) throw std::bad_alloc();
+}
+
+// Runs one operation of the bag's own interface: whatever runs out of memory
+// inside it is error 7 "Out of memory". Nested bags let it pass, so that a
+// reader that takes each key on its own does not take it for a bad key.
+template <class Operation>
+auto OutOfMemoryAsError(bool outermost, Operation&& operation) -> decltype(operation()) {
+  if (!outermost) return operation();
+  try {
+    return operation();
+  } catch (const std::bad_alloc&) {
+    automation::Raise(automation::err::OutOfMemory);
+  }
+}
 
 std::string CodePointText(char32_t c) {
   char buffer[16];
@@ -217,10 +244,10 @@ pugi::xml_node AppendValueElement(pugi::xml_node parent, std::string_view name, 
   // The parser takes terminated names (a checked name holds no NUL); names
   // are short, so most need no allocation for that.
   char terminated[64];
-  if (name.size() >= sizeof terminated) return parent.append_child(std::string(name).c_str());
+  if (name.size() >= sizeof terminated) return Made(parent.append_child(std::string(name).c_str()));
   std::memcpy(terminated, name.data(), name.size());
   terminated[name.size()] = '\0';
-  return parent.append_child(terminated);
+  return Made(parent.append_child(terminated));
 }
 
 // The first element named `name` in document order, without recursion.
@@ -239,10 +266,14 @@ pugi::xml_node FirstElementNamed(const pugi::xml_document& document, std::string
 }
 
 // Where in the text an offset lies, for parse errors: "line L, column C
-// (offset O)", columns counted in characters.
-std::string Position(std::string_view text, std::ptrdiff_t offset) {
-  if (offset < 0) return "an unknown position";
-  const std::size_t end = std::min(static_cast<std::size_t>(offset), text.size());
+// (offset O)", columns counted in characters. For text read from a file the
+// offset is that of the file's bytes, which are GBK (the text is their UTF-8),
+// and the file is named: "line L, column C (byte B of FILE)".
+std::string Position(std::string_view text, std::ptrdiff_t offset, const std::string* file) {
+  if (offset < 0) return file ? "an unknown position of " + *file : "an unknown position";
+  std::size_t end = std::min(static_cast<std::size_t>(offset), text.size());
+  while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    --end;
   std::size_t line = 1;
   std::size_t column = 1;
   for (std::size_t i = 0; i < end; ++i) {
@@ -254,8 +285,61 @@ std::string Position(std::string_view text, std::ptrdiff_t offset) {
       ++column;
     }
   }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (offset " +
-         std::to_string(offset) + ")";
+  std::string where = "line " + std::to_string(line) + ", column " + std::to_string(column);
+  if (!file) return where + " (offset " + std::to_string(end) + ")";
+  std::size_t byte = end;
+  try {
+    byte = sys::CodePage::ToGbk(text.substr(0, end)).size();
+  } catch (const Error&) {
+    // text decoded from the file encodes again; kept as counted otherwise
+  }
+  return where + " (byte " + std::to_string(byte) + " of " + *file + ")";
+}
+
+// The key of an element, its path below the document's first bag element.
+std::string KeyOf(pugi::xml_node element) {
+  std::string key;
+  for (pugi::xml_node n = element; n && n.type() == pugi::node_element; n = n.parent()) {
+    if (!n.parent() || n.parent().type() != pugi::node_element) break;  // the bag element itself
+    key = key.empty() ? std::string(n.name()) : std::string(n.name()) + "/" + key;
+  }
+  return key;
+}
+
+// The first name or text of the document that the code page cannot hold, as
+// an error naming its key; a save calls it once the document failed to encode.
+[[noreturn]] void RaiseUnencodable(const pugi::xml_document& document,
+                                   const std::string& fileName) {
+  auto check = [&](pugi::xml_node element, std::string_view what, const char* text) {
+    try {
+      sys::CodePage::ToGbk(text);
+    } catch (const Error& e) {
+      automation::Raise(e.Number(), e.Description() + ", in " + std::string(what) + " \"" +
+                                        KeyOf(element) + "\"; " + fileName + " was not written");
+    }
+  };
+  pugi::xml_node node = document.first_child();
+  while (node) {
+    if (node.type() == pugi::node_element) {
+      check(node, "the name of the key", node.name());
+      for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        check(node, "an attribute name of the key", a.name());
+        check(node, "an attribute of the key", a.value());
+      }
+    } else {
+      check(node.parent(), "the value of the key", node.value());
+    }
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node && !node.next_sibling()) node = node.parent();
+    if (node) node = node.next_sibling();
+  }
+  automation::Raise(automation::err::InvalidProcedureCall,
+                    automation::StandardDescription(automation::err::InvalidProcedureCall) +
+                        ": the document cannot be held by code page 936 (GBK); " + fileName +
+                        " was not written");
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -300,6 +384,10 @@ CXmlPropertyBag::CXmlPropertyBag() = default;
 CXmlPropertyBag::~CXmlPropertyBag() = default;
 
 std::string CXmlPropertyBag::Contents() const {
+  return OutOfMemoryAsError(depth_ == 0, [&] { return Serialised(); });
+}
+
+std::string CXmlPropertyBag::Serialised() const {
   if (!document_) return {};
   std::string out = kDeclaration;
   out += "\r\n";
@@ -309,31 +397,40 @@ std::string CXmlPropertyBag::Contents() const {
 }
 
 void CXmlPropertyBag::setContents(std::string_view text) {
+  OutOfMemoryAsError(depth_ == 0, [&] { Parse(text, nullptr); });
+}
+
+void CXmlPropertyBag::Parse(std::string_view text, const std::string* file) {
   // The parser passes any byte through; text that is not UTF-8, or holds a
   // character no XML document may hold, would only fail later, far from its
   // cause (at the latest when the bag writes it again).
   if (auto fault = XmlCharacters::FindUnwritable(text)) {
     ReplaceDocument(nullptr);
     const bool malformed = fault->character == 0xFFFFFFFF || (fault->character >= 0xD800 && fault->character <= 0xDFFF);
-    automation::Raise(kInvalidXmlFile, (malformed ? std::string("The text is not valid UTF-8")
-                                                  : "The text holds the character " + CodePointText(fault->character) +
-                                                        ", which XML does not allow,") +
-                                           " at " + Position(text, static_cast<std::ptrdiff_t>(fault->offset)));
+    automation::Raise(
+        kInvalidXmlFile,
+        (malformed ? std::string("The text is not valid UTF-8")
+                   : "The text holds the character " + CodePointText(fault->character) +
+                         ", which XML does not allow,") +
+            " at " + Position(text, static_cast<std::ptrdiff_t>(fault->offset), file));
   }
   auto document = std::make_shared<pugi::xml_document>();
   const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size(), kParseOptions,
                                                               pugi::encoding_utf8);
   if (!result) {
     ReplaceDocument(nullptr);
-    automation::Raise(kInvalidXmlFile, std::string(result.description()) + " at " + Position(text, result.offset));
+    if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
+    automation::Raise(kInvalidXmlFile, std::string(result.description()) + " at " +
+                                           Position(text, result.offset, file));
   }
   if (auto fault = XmlCharacters::FindIllegalReference(text)) {
     ReplaceDocument(nullptr);
     const std::size_t end = text.find(';', fault->offset);
-    automation::Raise(kInvalidXmlFile, "The character reference \"" +
-                                           std::string(text.substr(fault->offset, end - fault->offset + 1)) +
-                                           "\" names a character that XML does not allow, at " +
-                                           Position(text, static_cast<std::ptrdiff_t>(fault->offset)));
+    automation::Raise(kInvalidXmlFile,
+                      "The character reference \"" +
+                          std::string(text.substr(fault->offset, end - fault->offset + 1)) +
+                          "\" names a character that XML does not allow, at " +
+                          Position(text, static_cast<std::ptrdiff_t>(fault->offset), file));
   }
   int roots = 0;
   for (pugi::xml_node n : document->children()) {
@@ -341,8 +438,9 @@ void CXmlPropertyBag::setContents(std::string_view text) {
     if (++roots == 2) {
       ReplaceDocument(nullptr);
       automation::Raise(kInvalidXmlFile,
-                        "Only one top-level element is allowed, but a second one, \"" + std::string(n.name()) +
-                            "\", starts at " + Position(text, n.offset_debug()));
+                        "Only one top-level element is allowed, but a second one, \"" +
+                            std::string(n.name()) + "\", starts at " +
+                            Position(text, n.offset_debug() - 1, file));
     }
   }
   ReplaceDocument(std::move(document));
@@ -357,16 +455,19 @@ void CXmlPropertyBag::ReplaceDocument(Document document) {
 }
 
 void CXmlPropertyBag::SaveToFile(const std::string& fileName) {
+  OutOfMemoryAsError(depth_ == 0, [&] { Save(fileName); });
+}
+
+void CXmlPropertyBag::Save(const std::string& fileName) {
   if (!document_) return;
   // Converted where it was serialised, a buffer the size of the file less.
-  std::string text = Contents();
+  std::string text = Serialised();
   if (sys::CodePage::TryToGbkInPlace(text)) {
     sys::FileAccess::WriteFileAtomic(fileName, text);
     return;
   }
-  // Text the code page cannot hold: serialised again and converted as it
-  // always was, to raise the conversion's own error, naming the character.
-  sys::FileAccess::WriteTextFile(fileName, Contents());
+  // Text the code page cannot hold: the key that holds it is named.
+  RaiseUnencodable(*document_, fileName);
 }
 
 bool CXmlPropertyBag::TryParseInPlace(std::string&& text) {
@@ -379,9 +480,10 @@ bool CXmlPropertyBag::TryParseInPlace(std::string&& text) {
   };
   auto parsed = std::make_shared<ParsedText>();
   parsed->text = std::move(text);
-  if (!parsed->document.load_buffer_inplace(parsed->text.data(), parsed->text.size(), kParseOptions,
-                                            pugi::encoding_utf8))
-    return false;
+  const pugi::xml_parse_result result = parsed->document.load_buffer_inplace(
+      parsed->text.data(), parsed->text.size(), kParseOptions, pugi::encoding_utf8);
+  if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
+  if (!result) return false;
   int roots = 0;
   for (pugi::xml_node n = parsed->document.first_child(); n; n = n.next_sibling())
     if (n.type() == pugi::node_element && ++roots == 2) return false;
@@ -390,12 +492,16 @@ bool CXmlPropertyBag::TryParseInPlace(std::string&& text) {
 }
 
 void CXmlPropertyBag::LoadFromFile(const std::string& fileName) {
+  OutOfMemoryAsError(depth_ == 0, [&] { Load(fileName); });
+}
+
+void CXmlPropertyBag::Load(const std::string& fileName) {
   // A file is parsed where it was decoded, without the parser's copy of it: a
   // large file costs a large buffer less. Parsing in place changes the text,
   // and a fault is told by its place in the text as read, so a file that
   // does not make a document is read again and judged as contents.
   if (TryParseInPlace(sys::FileAccess::ReadTextFile(fileName))) return;
-  setContents(sys::FileAccess::ReadTextFile(fileName));
+  Parse(sys::FileAccess::ReadTextFile(fileName), &fileName);
 }
 
 void CXmlPropertyBag::EnsureDocument() {
@@ -409,7 +515,7 @@ void CXmlPropertyBag::EnsureDocument() {
                                        "cannot be added beside its root element \"" +
                                            std::string(root.name()) + "\".");
   }
-  current_ = document_->append_child(kRootName);
+  current_ = Made(document_->append_child(kRootName));
 }
 
 std::shared_ptr<CXmlPropertyBag> CXmlPropertyBag::NestedBag(pugi::xml_node element) const {
@@ -423,7 +529,9 @@ std::shared_ptr<CXmlPropertyBag> CXmlPropertyBag::NestedBag(pugi::xml_node eleme
 
 void CXmlPropertyBag::WriteProperty(std::string_view propertyName, const Variant& propertyValue,
                                     const Variant& defaultValue) {
-  WriteValue(propertyName, propertyValue, defaultValue.IsMissing() ? nullptr : &defaultValue);
+  OutOfMemoryAsError(depth_ == 0, [&] {
+    WriteValue(propertyName, propertyValue, defaultValue.IsMissing() ? nullptr : &defaultValue);
+  });
 }
 
 void CXmlPropertyBag::WriteValue(std::string_view propertyName, const Variant& propertyValue,
@@ -445,7 +553,7 @@ void CXmlPropertyBag::WriteValue(std::string_view propertyName, const Variant& p
       if (!classId.empty()) progId = automation::ComponentRegistry::Instance().TryProgIdFromClassId(classId);
       if (!progId || progId->empty()) RaiseInvalidPropType();
       CheckWritable(propertyName, *progId);
-      element.append_attribute("progid").set_value(progId->c_str());
+      Done(Made(element.append_attribute("progid")).set_value(progId->c_str()));
       // Keeps the object alive while it saves, whatever it does to the value.
       const automation::ObjectPtr keep = propertyValue.ToObject();
       auto nested = NestedBag(element);
@@ -492,28 +600,29 @@ void CXmlPropertyBag::WriteValue(std::string_view propertyName, const Variant& p
   appended_ = true;
   switch (kind) {
     case Kind::Empty:
-      element.append_attribute("vartype").set_value("empty");
+      Done(Made(element.append_attribute("vartype")).set_value("empty"));
       break;
     case Kind::Null:
-      element.append_attribute("vartype").set_value("null");
+      Done(Made(element.append_attribute("vartype")).set_value("null"));
       break;
     case Kind::Nothing:
-      element.append_attribute("vartype").set_value("nothing");
+      Done(Made(element.append_attribute("vartype")).set_value("nothing"));
       break;
     case Kind::Bytes:
       // The prefix is declared on the element itself, so the element stays
       // namespace-well-formed wherever it ends up.
-      element.append_attribute("xmlns:dt").set_value(kDataTypesNamespace);
-      element.append_attribute("dt:dt").set_value(kBase64Type);
-      if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(text.data());
+      Done(Made(element.append_attribute("xmlns:dt")).set_value(kDataTypesNamespace));
+      Done(Made(element.append_attribute("dt:dt")).set_value(kBase64Type));
+      if (!text.empty()) Done(Made(element.append_child(pugi::node_pcdata)).set_value(text.data()));
       break;
     case Kind::Markup:
       // The serialiser splits a section at every "]]>"; reading joins them.
-      element.append_child(pugi::node_cdata).set_value(text.data());
+      Done(Made(element.append_child(pugi::node_cdata)).set_value(text.data()));
       break;
     default:
       // The text was checked: it holds no NUL, so its length is its end.
-      if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+      if (!text.empty())
+        Done(Made(element.append_child(pugi::node_pcdata)).set_value(text.data(), text.size()));
       break;
   }
 }
@@ -614,9 +723,11 @@ std::int64_t CXmlPropertyBag::NextNumberedKey(std::string_view prefix, std::int6
 }
 
 Variant CXmlPropertyBag::ReadProperty(std::string_view propertyName, const Variant& defaultValue) {
-  Variant result = defaultValue.IsMissing() ? Variant() : defaultValue;
-  ReadInto(propertyName, result);
-  return result;
+  return OutOfMemoryAsError(depth_ == 0, [&] {
+    Variant result = defaultValue.IsMissing() ? Variant() : defaultValue;
+    ReadInto(propertyName, result);
+    return result;
+  });
 }
 
 bool CXmlPropertyBag::ReadInto(std::string_view propertyName, Variant& value) {

@@ -35,6 +35,8 @@ namespace tallycore {
 //               as base64 that is not, and objects nested beyond MaxNesting
 //               while reading;
 //   5           a name that is not an XML element name, on writing;
+//   7           out of memory ("Out of memory"), also when the XML library runs
+//               out; a save then writes nothing;
 //   the registry's, the file system's and the code page's errors pass through.
 //
 // The document is shared by the bag and every bag nested in it (each holds a
@@ -94,6 +96,14 @@ class CXmlPropertyBag : public automation::Object, public automation::IPropertyB
 
  private:
   using Document = std::shared_ptr<pugi::xml_document>;
+
+  // The operations of the interface, inside the translation of running out
+  // of memory into error 7.
+  std::string Serialised() const;
+  // `file`: the file the text was read from, for the positions of errors.
+  void Parse(std::string_view text, const std::string* file);
+  void Save(const std::string& fileName);
+  void Load(const std::string& fileName);
 
   void EnsureDocument();
   void ReplaceDocument(Document document);

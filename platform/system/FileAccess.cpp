@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -53,6 +55,12 @@ std::string NameOf(const std::string& path) {
 bool FolderExists(const std::string& path) {
   struct stat st{};
   return ::stat(FolderOf(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+[[noreturn]] void RaiseTooLarge(const std::string& path) {
+  Raise(kPathFileAccess, "Path/File access error",
+        path + " (larger than the " + std::to_string(FileAccess::kMaxFileBytes >> 20) +
+            " MiB a file read whole may have)");
 }
 
 [[noreturn]] void RaiseReadError(const std::string& path, int err) {
@@ -242,7 +250,8 @@ void SyncFolder(const std::string& folder) {
 std::string FileAccess::ReadWholeFile(const std::string& path) {
   CheckName(path);
   const FileSystemOps& ops = FileSystemOps::Current();
-  const int fd = ops.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  // Without O_NONBLOCK, opening a FIFO waits for a writer; it is refused below.
+  const int fd = ops.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   if (fd < 0) RaiseReadError(path, errno);
 
   std::string data;
@@ -252,12 +261,26 @@ std::string FileAccess::ReadWholeFile(const std::string& path) {
     err = errno;
   } else if (S_ISDIR(st.st_mode)) {
     err = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
+    ops.close(fd);
+    Raise(kPathFileAccess, "Path/File access error",
+          path + " (not a regular file: devices, pipes and sockets are not read)");
+  } else if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+    ops.close(fd);
+    RaiseTooLarge(path);
   } else {
-    // The size is a hint only: files that report none still read to the end.
-    data.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
+    // The size is a hint only: a file that grows while it is read still reads
+    // to its end, up to the limit.
+    data.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t used = 0;
     for (;;) {
-      if (used == data.size()) data.resize(data.size() * 2);
+      if (used == data.size()) {
+        if (used > kMaxFileBytes) {
+          ops.close(fd);
+          RaiseTooLarge(path);
+        }
+        data.resize(std::min<std::size_t>(data.size() * 2, kMaxFileBytes + 1));
+      }
       const ssize_t n = ops.read(fd, data.data() + used, data.size() - used);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
@@ -352,8 +375,11 @@ void FileAccess::WriteFileAtomic(const std::string& path, std::string_view bytes
   }
   WriteAll(ops, temp.fd(), bytes, path);
   if (ops.fsync(temp.fd()) != 0) RaiseWriteError(path, errno);
+  // Once the new file is in place the save has succeeded: nothing after the
+  // rename may fail, not even for memory.
+  const std::string folder = FolderOf(target);
   temp.Publish(path);
-  SyncFolder(FolderOf(target));
+  SyncFolder(folder);
 }
 
 std::string FileAccess::ReadTextFile(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,14 @@ namespace sys {
 // can make them fail.
 class FileAccess {
  public:
-  // The file's bytes, unchanged.
+  // Files read whole are layout files: a layout of 100,000 elements takes
+  // about 36 MB, so this leaves room while keeping a hostile file from
+  // filling memory.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
+  // The file's bytes, unchanged. Only regular files are read (a device or a
+  // FIFO would never end, or never begin), of at most kMaxFileBytes; both
+  // refusals are error 75 naming the path and the reason.
   static std::string ReadWholeFile(const std::string& path);
 
   // Creates or replaces `path` with `bytes` so that readers only ever see the

@@ -215,6 +215,61 @@ TEST_F(LabelFileTest, ElementEntriesAreFoundWhateverCountTheFileClaims) {
     EXPECT_EQ(label->BillElement(2)->Name(), "c");
 }
 
+// Every error of a load names the file and places a fault by the file's own
+// bytes (GBK, shorter than the text it decodes to), never past its end.
+TEST_F(LabelFileTest, LoadErrorsNameTheFileAndTheByteOfTheFault) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n";
+    const std::string gbk = "\xCA\xFD\xC1\xBF";  // 数量
+    struct Case {
+        std::string bytes;
+        long number;
+        std::string atFault;  // what the file holds at the byte named; empty: no byte named
+    };
+    const Case cases[] = {
+        {decl + "<PropertyBag><A>" + gbk + "</A><B x=1/></PropertyBag>", -2147221503, "1/>"},
+        {decl + "<PropertyBag><A>" + gbk + "</A></PropertyBag><Second/>", -2147221503, "<Second/>"},
+        {decl + "<PropertyBag><A>" + gbk + "&#1;</A></PropertyBag>", -2147221503, "&#1;"},
+        {decl + "<PropertyBag><A>" + gbk + "\x01</A></PropertyBag>", -2147221503, "\x01"},
+        {decl + "<PropertyBag><A>\xCA\xFD", -2147221503, "\xCA\xFD"},  // cut short: the last character
+        {decl + "<PropertyBag><A>\x81\x20</A></PropertyBag>", 5, ""},
+        {decl + "<PropertyBag><CEntityLabel progid=\"No.Such\"/></PropertyBag>", -2147221005, ""},
+    };
+    const std::string path = Path("faulty.xml");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        sys::FileAccess::WriteFileAtomic(path, c.bytes);
+        try {
+            LoadLabelFile(path);
+            ADD_FAILURE() << "no error";
+        } catch (const automation::Error& e) {
+            EXPECT_EQ(e.Number(), c.number) << e.Description();
+            EXPECT_NE(e.Description().find(path), std::string::npos) << e.Description();
+            if (c.atFault.empty()) continue;
+            const std::size_t at = e.Description().find("(byte ");
+            ASSERT_NE(at, std::string::npos) << e.Description();
+            const std::size_t byte = std::stoul(e.Description().substr(at + 6));
+            ASSERT_LT(byte, c.bytes.size());
+            EXPECT_EQ(c.bytes.substr(byte, c.atFault.size()), c.atFault) << e.Description();
+        }
+    }
+}
+
+// Text the code page cannot hold is named by its key, and nothing is written.
+TEST_F(LabelFileTest, AnUnencodableTextNamesItsKey) {
+    auto label = WorkedExample();
+    label->BillElement(1)->setValue("ok\xF0\x9F\x98\x80");
+    const std::string path = Path("smile.xml");
+    try {
+        SaveLabelFile(label, path);
+        ADD_FAILURE() << "no error";
+    } catch (const automation::Error& e) {
+        EXPECT_EQ(e.Number(), 5);
+        EXPECT_NE(e.Description().find("\"CEntityLabel/BillElements1/Value\""), std::string::npos) << e.Description();
+        EXPECT_NE(e.Description().find(path), std::string::npos) << e.Description();
+    }
+    EXPECT_TRUE(Entries().empty());
+}
+
 TEST_F(LabelFileTest, FailedSaveKeepsTheOldFileWhole) {
   const std::string target = Path("label.xml");
   SaveLabelFile(WorkedExample(), target);

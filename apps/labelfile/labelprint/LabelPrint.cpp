@@ -1,4 +1,5 @@
 #include "apps/labelfile/labelprint/LabelPrint.h"
+#include "apps/labelfile/labelprint/PrintOn.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -57,6 +58,19 @@ private:
 };
 
 }  // namespace
+
+void PrintOn(QPrinter& printer, const PrintJob& job) {
+  const QSizeF page = job.painter->PageSizeTwips();
+  printer.setFullPage(true);
+  printer.setPageLayout(QPageLayout(QPageSize(QSizeF(page.width() / 20, page.height() / 20),
+                                              QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  printer.setDocName(QStringLiteral("labels"));
+  PrinterOutput output(printer);
+  render::LabelBatch::Run(*job.painter, job.records, job.first, job.last, output);
+  output.Commit();
+}
+
 }  // namespace labelprint
 
 extern "C" __attribute__((visibility("default"))) void labelprint_Print(labelprint::PrintJob& job) {
@@ -71,14 +85,6 @@ extern "C" __attribute__((visibility("default"))) void labelprint_Print(labelpri
     throw RenderError("no printer named " + job.printer + " (" + labelprint::KnownPrinters() + ")");
   }
   QPrinter printer(info, QPrinter::HighResolution);
-  const QSizeF page = job.painter->PageSizeTwips();
-  printer.setFullPage(true);
-  printer.setPageLayout(QPageLayout(QPageSize(QSizeF(page.width() / 20, page.height() / 20),
-                                              QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-  printer.setDocName(QStringLiteral("labels"));
-  labelprint::PrinterOutput output(printer);
-  render::LabelBatch::Run(*job.painter, job.records, job.first, job.last, output);
-  output.Commit();
+  labelprint::PrintOn(printer, job);
   job.printedOn = info.printerName().toStdString();
 }

@@ -148,19 +148,21 @@ TEST_F(LabelFileTool, JsonOfTheWrongShapeIsRefusedNamingTheKey) {
         const char* json;
         const char* message;
     };
+    // Each message carries the error's number and names the source.
     const Case cases[] = {
-        {R"([1, 2])", "the label must be a JSON object"},
-        {R"({"BillWidth": "300"})", "BillWidth: expected an integer"},
-        {R"({"BillWidth": 3000000000})", "BillWidth: out of range"},
-        {R"({"BillWidht": 300})", "BillWidht: unknown key"},
-        {R"({"ColScales": ["-1", 54]})", "ColScales[1]: expected a text"},
-        {R"({"BillElements": {}})", "BillElements: expected a list"},
-        {R"({"BillElements": [{}, 5]})", "BillElements[1]: expected an object"},
-        {R"({"BillElements": [{"Left": 1.5}]})", "BillElements[0].Left: expected an integer"},
-        {R"({"BillElements": [{"Border": 256}]})", "BillElements[0].Border: out of range"},
-        {R"({"BillElements": [{"FontSize": 0}]})", "BillElements[0].FontSize:"},
-        {R"({"BillElements": [{"FontName": ""}]})", "BillElements[0].FontName:"},
-        {R"({"BillElements": [{"FontBold": 1}]})", "BillElements[0].FontBold: expected true or false"},
+        {R"([1, 2])", "error 13: standard input: the label must be a JSON object"},
+        {R"({"BillWidth": "300"})", "error 13: standard input: BillWidth: expected an integer"},
+        {R"({"BillWidth": 3000000000})", "error 6: standard input: BillWidth: out of range"},
+        {R"({"BillWidht": 300})", "error 5: standard input: BillWidht: unknown key"},
+        {R"({"ColScales": ["-1", 54]})", "error 13: standard input: ColScales[1]: expected a text"},
+        {R"({"BillElements": {}})", "error 13: standard input: BillElements: expected a list"},
+        {R"({"BillElements": [{}, 5]})", "error 13: standard input: BillElements[1]: expected an object"},
+        {R"({"BillElements": [{"Left": 1.5}]})", "error 13: standard input: BillElements[0].Left: expected an integer"},
+        {R"({"BillElements": [{"Border": 256}]})", "error 6: standard input: BillElements[0].Border: out of range"},
+        {R"({"BillElements": [{"FontSize": 0}]})", "standard input: BillElements[0].FontSize:"},
+        {R"({"BillElements": [{"FontName": ""}]})", "standard input: BillElements[0].FontName:"},
+        {R"({"BillElements": [{"FontBold": 1}]})", "error 13: standard input: BillElements[0].FontBold: expected true or false"},
+        {R"({"BillWidth": )", "error 5: standard input: not valid JSON at byte 14"},
     };
     for (const Case& c : cases) {
         const Result r = RunInProcess({"create", "-", Path("out.xml")}, c.json);
@@ -227,7 +229,7 @@ TEST_F(LabelFileTool, ExecutableExitCodes) {
         {{"check"}, "", 2, "takes 1 argument"},
         {{"show", "--yaml", "x"}, "", 2, "takes 1 argument"},
         {{"check", Fixture("no-label.xml")}, "", 1, "error 424"},
-        {{"create", "-", "out.xml"}, "{\"BillWidth\": ", 1, "not valid JSON"},
+        {{"create", "-", "out.xml"}, "{\"BillWidth\": ", 1, "error 5: standard input: not valid JSON"},
         {{"create", "missing.json", "out.xml"}, "", 1, "error 53"},
     };
     for (const Case& c : cases) {

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 
 #include "common/collections/CStringsList.h"
 #include "platform/automation/ComponentLibrary.h"
@@ -14,6 +16,46 @@
 #include "platform/automation/Error.h"
 #include "platform/automation/PersistableObject.h"
 #include "platform/automation/PropertyBag.h"
+
+// Allocations can be made to fail one at a time: the n-th allocation after
+// arming, by operator new or by the XML library, fails once.
+namespace {
+thread_local long g_failAt = -1;  // -1: disarmed
+thread_local bool g_failed = false;
+
+void* MaybeAllocate(std::size_t size) {
+  if (g_failAt >= 0 && g_failAt-- == 0) {
+    g_failed = true;
+    return nullptr;
+  }
+  return std::malloc(size ? size : 1);
+}
+
+[[gnu::noinline]] void Release(void* p) noexcept {
+  std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* p = MaybeAllocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  if (void* p = MaybeAllocate(size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  Release(p);
+}
+void operator delete[](void* p) noexcept {
+  Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  Release(p);
+}
 
 namespace tallycore {
 namespace {
@@ -621,6 +663,14 @@ TEST_F(XmlBagFileTest, FilesAndContentsAreJudgedAlike) {
     } catch (const automation::Error& e) {
       textError = std::to_string(e.Number()) + " " + e.Description();
     }
+    // A file's fault is placed by its bytes and names the file; these bytes
+    // are ASCII, so the place is the same.
+    const std::size_t at = textError.find("(offset ");
+    if (at != std::string::npos) {
+      const std::size_t close = textError.find(')', at);
+      textError = textError.substr(0, at) + "(byte " + textError.substr(at + 8, close - at - 8) +
+                  " of " + path + textError.substr(close);
+    }
     EXPECT_EQ(fileError, textError);
     EXPECT_EQ(fromFile.Contents(), fromText.Contents());
   }
@@ -642,6 +692,56 @@ TEST_F(XmlBagFileTest, FileFailuresAreReportedAndKeepWhatWasThere) {
   bag.WriteProperty("Smile", "\xF0\x9F\x98\x80");  // outside the code page
   ExpectError([&] { bag.SaveToFile(target); }, 5, "cannot be represented");
   EXPECT_EQ(Bytes(target), "old");
+}
+
+// Wherever memory runs out during a load, a read, a write or a save, the bag
+// reports error 7 "Out of memory", and a save that fails writes nothing.
+TEST_F(XmlBagFileTest, RunningOutOfMemoryAnywhereIsError7) {
+  const std::string source = PathOf("source.xml");
+  const std::string target = PathOf("target.xml");
+  CXmlPropertyBag writer;
+  auto list = std::make_shared<CStringsList>();
+  list->AddItems("-1,54,数量");
+  writer.WriteProperty("Top", Variant(Chain(3)));
+  writer.WriteProperty("List", Variant(list));
+  writer.SaveToFile(source);
+  const std::string written = Bytes(source);
+
+  pugi::allocation_function allocate = pugi::get_memory_allocation_function();
+  pugi::deallocation_function deallocate = pugi::get_memory_deallocation_function();
+  pugi::set_memory_management_functions(MaybeAllocate, Release);
+  int failures = 0;
+  for (long n = 0;; ++n) {
+    Put(target, "old");
+    g_failed = false;
+    std::string outcome = "saved";
+    g_failAt = n;
+    try {
+      CXmlPropertyBag bag;
+      bag.LoadFromFile(source);
+      const Variant top = bag.ReadProperty("Top");
+      const Variant read = bag.ReadProperty("List");
+      CXmlPropertyBag out;
+      out.WriteProperty("Top", top);
+      out.WriteProperty("List", read);
+      out.SaveToFile(target);
+    } catch (const automation::Error& e) {
+      outcome = std::to_string(e.Number()) + " " + e.Description();
+    }
+    g_failAt = -1;
+    if (!g_failed) {
+      EXPECT_EQ(outcome, "saved");
+      EXPECT_EQ(Bytes(target), written);
+      break;
+    }
+    ++failures;
+    if (outcome != "saved") {
+      EXPECT_EQ(outcome, "7 Out of memory") << "allocation " << n;
+      EXPECT_EQ(Bytes(target), "old") << "allocation " << n;
+    }
+  }
+  pugi::set_memory_management_functions(allocate, deallocate);
+  EXPECT_GT(failures, 20);
 }
 
 }  // namespace

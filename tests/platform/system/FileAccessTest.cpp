@@ -267,6 +267,26 @@ TEST_F(FileAccessTest, NormalFileExistsOnlyForVisibleRegularFiles) {
   }
 }
 
+TEST_F(FileAccessTest, OnlyRegularFilesOfABoundedSizeAreRead) {
+  const std::string fifo = Path("pipe.xml");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = Path("big.xml");
+  Put(big, "");
+  fs::resize_file(big, FileAccess::kMaxFileBytes + 1);  // sparse: costs no disk
+  const std::pair<std::string, const char*> cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {fifo, "not a regular file"},
+      {big, "larger than the 64 MiB"},
+  };
+  for (const auto& [path, reason] : cases) {
+    const automation::Error e = Failure([&] { FileAccess::ReadWholeFile(path); });
+    EXPECT_EQ(e.Number(), 75) << path;
+    EXPECT_THAT(e.Description(), AllOf(HasSubstr(path), HasSubstr(reason)));
+  }
+  fs::resize_file(big, FileAccess::kMaxFileBytes);
+  EXPECT_EQ(FileAccess::ReadWholeFile(big).size(), FileAccess::kMaxFileBytes);
+}
+
 ino_t InodeOf(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
