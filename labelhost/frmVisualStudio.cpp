@@ -48,6 +48,9 @@ struct ButtonSpec {
   int style;
 };
 
+// Between two groups of one toolbar (a group is a run of group buttons).
+constexpr ButtonSpec kSeparator{"", "", EditorIcon::Pointer, ui::tbrSeparator};
+
 void AddButtons(ui::ToolBar* bar, std::initializer_list<ButtonSpec> specs) {
   for (const ButtonSpec& spec : specs) {
     ui::ToolButton* button = bar->AddButton(spec.key, {}, spec.style);
@@ -133,14 +136,14 @@ void frmVisualStudio::buildToolbars() {
   // contained controls size first: the designer reaches them in that order.
   tbStyle_->AddButton("phFontName", {}, ui::tbrPlaceholder);
   tbStyle_->AddButton("phFontSize", {}, ui::tbrPlaceholder);
-  AddButtons(tbStyle_, {{"", "", EditorIcon::Bold, ui::tbrSeparator},
+  AddButtons(tbStyle_, {kSeparator,
                         {"tbFntBold", "粗体", EditorIcon::Bold, ui::tbrCheck},
                         {"tbFntItalic", "斜体", EditorIcon::Italic, ui::tbrCheck},
-                        {"", "", EditorIcon::Bold, ui::tbrSeparator},
+                        kSeparator,
                         {"tbAlignLeft", "靠左对齐", EditorIcon::AlignLeft, ui::tbrButtonGroup},
                         {"tbAlignCenter", "居中对齐", EditorIcon::AlignCenter, ui::tbrButtonGroup},
                         {"tbAlignRight", "靠右对齐", EditorIcon::AlignRight, ui::tbrButtonGroup},
-                        {"", "", EditorIcon::Bold, ui::tbrSeparator},
+                        kSeparator,
                         {"tbBorderNone", "无边线", EditorIcon::BorderNone, ui::tbrButtonGroup},
                         {"tbBorderAll", "外部边线", EditorIcon::BorderAll, ui::tbrButtonGroup}});
   cmbFontSize_ = new QComboBox;

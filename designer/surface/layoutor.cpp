@@ -1,5 +1,6 @@
 #include "designer/surface/layoutor.h"
 
+#include <QCoreApplication>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
@@ -250,6 +251,14 @@ void layoutor::UnLoadEntity(const std::string& eleName) {
 void layoutor::Clear() {
   m_dragDriver->UnBindTarget();
   emit OnElementDeSelect();
+  // Every new widget has a polish request queued, and a control repainted
+  // while it paints an update for later. Handed out now, in one pass over
+  // the queue, they no longer make Qt search the whole queue again for each
+  // control freed below.
+  if (m_txtElement.size() > 1) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+  }
   for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
     discard(it->second.data());
   m_txtElement.erase(std::next(m_txtElement.begin()), m_txtElement.end());
