@@ -25,6 +25,7 @@
 #include "platform/automation/Rounding.h"
 #include "platform/system/FileAccess.h"
 #include "platform/ui/EventDispatch.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/Surface.h"
@@ -172,9 +173,14 @@ void frmVisualStudio::buildToolbars() {
 }
 
 void frmVisualStudio::fillFontBoxes() {
-  QStringList names;
-  for (const QString& family : QFontDatabase::families())
-    if (!family.startsWith(QLatin1Char('@'))) names.append(family);
+  // The layout font names that this machine maps to an installed face (宋体
+  // and its kin) are screen fonts here too: a layout's own font can be
+  // chosen again after another one was tried.
+  ui::InstallFontSubstitutions();
+  QStringList names = QFontDatabase::families() + QFont::substitutions();
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [](const QString& n) { return n.startsWith(QLatin1Char('@')); }),
+              names.end());
   std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
   });
