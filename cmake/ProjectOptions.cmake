@@ -2,6 +2,7 @@
 # system includes and are not affected.
 function(lds_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    -Wshadow -Wconversion -Wold-style-cast -Woverloaded-virtual -Wnon-virtual-dtor
     -Wno-error=deprecated-declarations)
   # GCC 12 reports false -Wrestrict positives inside libstdc++'s string code at -O3.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -10,8 +11,11 @@ function(lds_set_warnings target)
 endfunction()
 
 if(LDS_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # GCC's "undefined" leaves out float-to-integer overflow; a stored 1e12
+  # that reaches a cast must show.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 include(GenerateExportHeader)

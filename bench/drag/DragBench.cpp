@@ -201,8 +201,8 @@ public:
   std::map<std::string, double> times;
 };
 
-void Target(const RecordingReporter& rep, const char* name, const std::string& num, const std::string& den,
-            double limit) {
+void PrintTarget(const RecordingReporter& rep, const char* name, const std::string& num, const std::string& den,
+                 double limit) {
   const auto a = rep.times.find(num), b = rep.times.find(den);
   if (a == rep.times.end() || b == rep.times.end() || b->second <= 0) return;
   const double ratio = a->second / b->second;
@@ -218,9 +218,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  Target(reporter, "ruler_drag_step_vs_qpainter", "BM_RulerDragStep", "BM_QPainterFloor", 1.0);
-  Target(reporter, "move_step_1000_vs_10", "BM_MoveStep/1000", "BM_MoveStep/10", 1.5);
-  Target(reporter, "resnap_5000_vs_1000", "BM_Resnap/5000", "BM_Resnap/1000", 6.0);
+  PrintTarget(reporter, "ruler_drag_step_vs_qpainter", "BM_RulerDragStep", "BM_QPainterFloor", 1.0);
+  PrintTarget(reporter, "move_step_1000_vs_10", "BM_MoveStep/1000", "BM_MoveStep/10", 1.5);
+  PrintTarget(reporter, "resnap_5000_vs_1000", "BM_Resnap/5000", "BM_Resnap/1000", 6.0);
   benchmark::Shutdown();
   return 0;
 }

@@ -419,7 +419,7 @@ int main(int argc, char** argv) {
         std::printf("  %6d elements: load %.2f  save %.2f  (file %.1f MB)\n", n,
                     Ratio(Time(reporter, "BM_LoadLabelFile", n), Time(reporter, "BM_RawPugixmlLoad", n)),
                     Ratio(Time(reporter, "BM_SaveLabelFile", n), Time(reporter, "BM_RawPugixmlSave", n)),
-                    LayoutOf(n).utf8.size() / 1e6);
+                    static_cast<double>(LayoutOf(n).utf8.size()) / 1e6);
     }
 
     std::printf("  growth from 10000 to 100000 elements: load %.2f, save %.2f (pugixml floor: load %.2f, save %.2f)\n",
@@ -442,7 +442,7 @@ int main(int argc, char** argv) {
         doc.load_buffer(l.utf8.data(), l.utf8.size(), pugi::parse_default, pugi::encoding_utf8);
     });
     std::printf("  peak memory of a 10000-element load: ours %.1f MB, pugixml document %.1f MB, ratio %.2f\n",
-                ours / 1e6, floor / 1e6, Ratio(static_cast<double>(ours), static_cast<double>(floor)));
+                static_cast<double>(ours) / 1e6, static_cast<double>(floor) / 1e6, Ratio(static_cast<double>(ours), static_cast<double>(floor)));
     std::printf("  files in %s\n\n", Folder().c_str());
 
     std::printf("TARGET load_vs_pugixml_10000 %.2f 2.5\n",

@@ -22,10 +22,10 @@ public:
 
     CHashVariant();
 
-    EnumSortMode SortMode() const { return table_.SortMode(); }
+    EnumSortMode SortMode() const { return table_.SortMode(); }  // fixed name
     // Existing entries are not re-sorted. Invalid property value (380) for a
     // value that is neither smString nor smNumber.
-    void setSortMode(EnumSortMode mode) { table_.setSortMode(mode); }
+    void setSortMode(EnumSortMode mode) { table_.setSortMode(mode); }  // fixed name
 
     void SetItem(std::string_view key, const automation::Variant& newValue) { table_.SetItem(key, newValue); }
     void setCapacity(std::int32_t n) { table_.setCapacity(n); }

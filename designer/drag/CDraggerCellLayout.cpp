@@ -19,67 +19,67 @@ using automation::RoundToInt32;
 
 CDraggerCellLayout::CDraggerCellLayout(QObject* parent)
     : QObject(parent),
-      m_ColBorders(G::MakeList({kHeaderWidth})),
-      m_RowBorders(G::MakeList({kHeaderHeight})) {}
+      colBorders_(G::MakeList({kHeaderWidth})),
+      rowBorders_(G::MakeList({kHeaderHeight})) {}
 
 CDraggerCellLayout::~CDraggerCellLayout() = default;
 
 void CDraggerCellLayout::SetDriver(ui::Surface* container, CDraggerDriver* dragger) {
-  Disconnect(m_Connections);
+  Disconnect(connections_);
   m_Container = container;
   m_Dragger = dragger;
-  m_Connections = ListenTo(dragger, this, this);
+  connections_ = ListenTo(dragger, this, this);
   if (container) {
-    m_Connections.push_back(connect(container, &ui::Control::MouseDown, this,
+    connections_.push_back(connect(container, &ui::Control::MouseDown, this,
                                     &CDraggerCellLayout::containerMouseDown, Qt::DirectConnection));
-    m_Connections.push_back(connect(container, &ui::Control::MouseMove, this,
+    connections_.push_back(connect(container, &ui::Control::MouseMove, this,
                                     &CDraggerCellLayout::containerMouseMove, Qt::DirectConnection));
-    m_Connections.push_back(connect(container, &ui::Control::MouseUp, this,
+    connections_.push_back(connect(container, &ui::Control::MouseUp, this,
                                     &CDraggerCellLayout::containerMouseUp, Qt::DirectConnection));
     container->setScaleMode(ui::ScaleModeCode::smPixels);
   }
 }
 
 void CDraggerCellLayout::Start() {
-  m_Active = true;
+  active_ = true;
   drawTable();
 }
 
 void CDraggerCellLayout::ShutDown() {
-  m_Active = false;
+  active_ = false;
   ClearBackground(m_Container);
 }
 
 void CDraggerCellLayout::Refresh(int32_t /*OriX*/, int32_t /*OriY*/) {
-  if (m_Active) drawTable();
+  if (active_) drawTable();
 }
 
 void CDraggerCellLayout::ResetScale() {
-  if (!m_Active) return;
-  m_ColBorders = G::MakeList({kHeaderWidth});
-  m_RowBorders = G::MakeList({kHeaderHeight});
+  if (!active_) return;
+  colBorders_ = G::MakeList({kHeaderWidth});
+  rowBorders_ = G::MakeList({kHeaderHeight});
   drawTable();
 }
 
 DragRect CDraggerCellLayout::GetLocalCell(int32_t X, int32_t Y) {
-  if (!m_Active) return {};
-  const CellSpan col = G::FindCell(*m_ColBorders, X);
-  const CellSpan row = G::FindCell(*m_RowBorders, Y);
+  if (!active_) return {};
+  const CellSpan col = G::FindCell(*colBorders_, X);
+  const CellSpan row = G::FindCell(*rowBorders_, Y);
   return {col.lo, row.lo, col.hi, row.hi};
 }
 
 void CDraggerCellLayout::m_Dragger_OnMoving(bool& /*cancel*/, float& xLeft, float& yTop) {
-  if (!m_Active) return;
-  const CellSpan col = G::FindCell(*m_ColBorders, RoundToInt32(xLeft));
-  const CellSpan row = G::FindCell(*m_RowBorders, RoundToInt32(yTop));
+  if (!active_) return;
+  const CellSpan col = G::FindCell(*colBorders_, RoundToInt32(xLeft));
+  const CellSpan row = G::FindCell(*rowBorders_, RoundToInt32(yTop));
   xLeft = static_cast<float>(G::Snap(col, xLeft));
   yTop = static_cast<float>(G::Snap(row, yTop));
 }
 
 void CDraggerCellLayout::m_Dragger_OnResizing(bool& cancel, DragRect& lRect) {
-  if (!m_Active) return;
-  const auto& cols = *m_ColBorders;
-  const auto& rows = *m_RowBorders;
+  if (!active_) return;
+  const auto& cols = *colBorders_;
+  const auto& rows = *rowBorders_;
   if (!G::SnapResize(lRect, G::FindCell(cols, lRect.Left), G::FindCell(cols, lRect.Right),
                      G::FindCell(rows, lRect.Top), G::FindCell(rows, lRect.Bottom)))
     cancel = true;
@@ -100,7 +100,7 @@ void CDraggerCellLayout::drawTable() {
   s.setFontSize(12);
   s.setForeColor(ui::kBlack);
 
-  auto& cols = *m_ColBorders;
+  auto& cols = *colBorders_;
   int64_t x = kHeaderWidth;
   for (long i = 1;;) {
     s.setCurrentX(static_cast<double>(x + 1));
@@ -120,7 +120,7 @@ void CDraggerCellLayout::drawTable() {
     s.Line(lx, kHeaderHeight, lx, H, ui::kButtonFace);
   }
 
-  auto& rows = *m_RowBorders;
+  auto& rows = *rowBorders_;
   int64_t y = kHeaderHeight;
   for (long i = 1;;) {
     s.setCurrentX(0);
@@ -147,7 +147,7 @@ CDraggerCellLayout::HeaderHit CDraggerCellLayout::hitTest(float x, float y) cons
   if (!((x <= kHeaderWidth || y <= kHeaderHeight) && (x >= kHeaderWidth || y >= kHeaderHeight))) return h;
   h.rows = !(x > kHeaderWidth);
   const double c = h.rows ? y : x;
-  const auto& list = h.rows ? *m_RowBorders : *m_ColBorders;
+  const auto& list = h.rows ? *rowBorders_ : *colBorders_;
   const double minSize = h.rows ? kMinRowHeight : kMinColumnWidth;
   const CellSpan cell = G::FindCell(list, RoundToInt32(c));
   h.down = c;
@@ -168,49 +168,49 @@ CDraggerCellLayout::HeaderHit CDraggerCellLayout::hitTest(float x, float y) cons
 void CDraggerCellLayout::containerMouseDown(int /*button*/, int /*shift*/, float x, float y) {
   const HeaderHit h = hitTest(x, y);
   if (!h.hit) return;
-  m_Dragging = true;
-  m_Drag = h;
-  m_OldBorders = h.rows ? m_RowBorders : m_ColBorders;
+  dragging_ = true;
+  drag_ = h;
+  oldBorders_ = h.rows ? rowBorders_ : colBorders_;
 }
 
 void CDraggerCellLayout::containerMouseMove(int button, int /*shift*/, float x, float y) {
   if (!m_Container) return;
-  if (!m_Dragging) {
+  if (!dragging_) {
     const HeaderHit h = hitTest(x, y);
     if (h.hit) {
       m_Container->setMousePointer(h.rows ? ui::ccSizeNS : ui::ccSizeWE);
-      m_SizingCursorShown = true;
-    } else if (m_SizingCursorShown) {
+      sizingCursorShown_ = true;
+    } else if (sizingCursorShown_) {
       m_Container->setMousePointer(ui::ccDefault);
-      m_SizingCursorShown = false;
+      sizingCursorShown_ = false;
     }
     return;
   }
   if (button != ui::MaskOf(ui::MouseButton::mbLeft)) {
-    m_Dragging = false;
+    dragging_ = false;
     resnapElements();
     return;
   }
-  m_Container->setMousePointer(m_Drag.rows ? ui::ccSizeNS : ui::ccSizeWE);
-  const double c = m_Drag.rows ? y : x;
-  const double delta = c - m_Drag.down;
-  if (m_Drag.border + delta < m_Drag.minimum) return;
-  auto shifted = G::ShiftBorders(*m_OldBorders, m_Drag.border, delta);
-  (m_Drag.rows ? m_RowBorders : m_ColBorders) = std::move(shifted);
+  m_Container->setMousePointer(drag_.rows ? ui::ccSizeNS : ui::ccSizeWE);
+  const double c = drag_.rows ? y : x;
+  const double delta = c - drag_.down;
+  if (drag_.border + delta < drag_.minimum) return;
+  auto shifted = G::ShiftBorders(*oldBorders_, drag_.border, delta);
+  (drag_.rows ? rowBorders_ : colBorders_) = std::move(shifted);
   drawTable();
 }
 
 void CDraggerCellLayout::containerMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
-  if (!m_Dragging) return;
-  m_Dragging = false;
+  if (!dragging_) return;
+  dragging_ = false;
   resnapElements();
 }
 
 void CDraggerCellLayout::resnapElements() {
-  if (m_Container && m_OldBorders) {
-    const bool rows = m_Drag.rows;
-    const auto& oldList = *m_OldBorders;
-    const auto& newList = rows ? *m_RowBorders : *m_ColBorders;
+  if (m_Container && oldBorders_) {
+    const bool rows = drag_.rows;
+    const auto& oldList = *oldBorders_;
+    const auto& newList = rows ? *rowBorders_ : *colBorders_;
     const int32_t handle = m_Container->hWnd();
     for (ui::Control* c : m_Container->ControlsOfOwner()) {
       if (c == m_Container || c->ContainerHandle() != handle) continue;
@@ -233,7 +233,7 @@ void CDraggerCellLayout::resnapElements() {
       }
     }
   }
-  m_OldBorders.reset();
+  oldBorders_.reset();
   if (m_Dragger) m_Dragger->Refresh();
 }
 

@@ -37,19 +37,19 @@ public:
   explicit CDraggerCellLayout(QObject* parent = nullptr);
   ~CDraggerCellLayout() override;
 
-  bool Active() const override { return m_Active; }
+  bool Active() const override { return active_; }  // fixed name
   void SetDriver(ui::Surface* container, CDraggerDriver* dragger) override;
   void Start() override;
   void ShutDown() override;
   // The table has no origin: redraws it (while active).
-  void Refresh(int32_t OriX, int32_t OriY) override;
+  void Refresh(int32_t OriX, int32_t OriY) override;  // fixed name
   void ResetScale() override;                            // fixed name
   DragRect GetLocalCell(int32_t X, int32_t Y) override;  // fixed name
 
   // The live border lists (read access for the canvas and for tests).
-  const automation::CollectionPtr& ColumnBorders() const { return m_ColBorders; }
-  const automation::CollectionPtr& RowBorders() const { return m_RowBorders; }
-  bool HeaderDragging() const { return m_Dragging; }
+  const automation::CollectionPtr& ColumnBorders() const { return colBorders_; }
+  const automation::CollectionPtr& RowBorders() const { return rowBorders_; }
+  bool HeaderDragging() const { return dragging_; }
 
   void m_Dragger_OnMoving(bool& cancel, float& xLeft, float& yTop) override;
   void m_Dragger_OnResizing(bool& cancel, tfcanvas::DragRect& lRect) override;
@@ -71,17 +71,17 @@ private:
   void containerMouseMove(int button, int shift, float x, float y);
   void containerMouseUp(int button, int shift, float x, float y);
 
-  bool m_Active = false;
-  QPointer<ui::Surface> m_Container;
-  QPointer<CDraggerDriver> m_Dragger;
-  std::vector<QMetaObject::Connection> m_Connections;
-  automation::CollectionPtr m_ColBorders;
-  automation::CollectionPtr m_RowBorders;
+  bool active_ = false;
+  QPointer<ui::Surface> m_Container;  // fixed name
+  QPointer<CDraggerDriver> m_Dragger;  // fixed name
+  std::vector<QMetaObject::Connection> connections_;
+  automation::CollectionPtr colBorders_;
+  automation::CollectionPtr rowBorders_;
 
-  bool m_Dragging = false;
-  HeaderHit m_Drag;
-  automation::CollectionPtr m_OldBorders;
-  bool m_SizingCursorShown = false;
+  bool dragging_ = false;
+  HeaderHit drag_;
+  automation::CollectionPtr oldBorders_;
+  bool sizingCursorShown_ = false;
 };
 
 }  // namespace tfcanvas

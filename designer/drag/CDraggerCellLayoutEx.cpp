@@ -22,30 +22,30 @@ using G = CellGeometry;
 using automation::RoundToInt32;
 
 CDraggerCellLayoutEx::CDraggerCellLayoutEx(QObject* parent)
-    : QObject(parent), m_ColScales(G::MakeList({kFirstBorder})), m_RowScales(G::MakeList({kFirstBorder})) {}
+    : QObject(parent), colScales_(G::MakeList({kFirstBorder})), rowScales_(G::MakeList({kFirstBorder})) {}
 
 CDraggerCellLayoutEx::~CDraggerCellLayoutEx() = default;
 
 void CDraggerCellLayoutEx::SetDriver(ui::Surface* ContainerPictureBox, CDraggerDriver* dragger) {
-  Disconnect(m_DriverConnections);
+  Disconnect(driverConnections_);
   m_Container = ContainerPictureBox;
   m_Dragger = dragger;
-  m_DriverConnections = ListenTo(dragger, this, this);
+  driverConnections_ = ListenTo(dragger, this, this);
   if (ContainerPictureBox) {
     ContainerPictureBox->setScaleMode(ui::ScaleModeCode::smPixels);
-    m_DriverConnections.push_back(
+    driverConnections_.push_back(
         connect(ContainerPictureBox, &ui::Control::Resize, this, [this] { Refresh(0, 0); }));
   }
 }
 
 void CDraggerCellLayoutEx::SetScaleHeader(ui::Surface* ColScalePictureBox, ui::Surface* RowScalePictureBox) {
-  Disconnect(m_HeaderConnections);
+  Disconnect(headerConnections_);
   m_ColScaleHeader = ColScalePictureBox;
   m_RowScaleHeader = RowScalePictureBox;
   auto wire = [this](ui::Surface* ruler, bool rows) {
     if (!ruler) return;
     ruler->setScaleMode(ui::ScaleModeCode::smPixels);
-    auto& out = m_HeaderConnections;
+    auto& out = headerConnections_;
     out.push_back(connect(ruler, &ui::Control::Resize, this, [this] { Refresh(0, 0); }));
     out.push_back(connect(ruler, &ui::Control::MouseDown, this,
                           [this, rows](int, int, float x, float y) { rulerMouseDown(rows, rows ? y : x); }));
@@ -59,52 +59,52 @@ void CDraggerCellLayoutEx::SetScaleHeader(ui::Surface* ColScalePictureBox, ui::S
 }
 
 void CDraggerCellLayoutEx::Start() {
-  m_Active = true;
+  active_ = true;
   redraw();
 }
 
 void CDraggerCellLayoutEx::ShutDown() {
-  m_Active = false;
+  active_ = false;
   ClearBackground(m_Container);
 }
 
 void CDraggerCellLayoutEx::Refresh(int32_t OriX, int32_t OriY) {
-  if (!m_Active) return;
-  m_OriX = OriX;
-  m_OriY = OriY;
+  if (!active_) return;
+  oriX_ = OriX;
+  oriY_ = OriY;
   redraw();
 }
 
 void CDraggerCellLayoutEx::ResetScale_() {
-  if (!m_Active) return;
-  m_ColScales = G::MakeList({kFirstBorder});
-  m_RowScales = G::MakeList({kFirstBorder});
+  if (!active_) return;
+  colScales_ = G::MakeList({kFirstBorder});
+  rowScales_ = G::MakeList({kFirstBorder});
   redraw();
 }
 
 CellSpan CDraggerCellLayoutEx::lookup(bool rows, Collection& list, int32_t v) const {
-  return rows ? G::LookupWithOrigin(list, v, m_OriY, kRowHeight) : G::LookupWithOrigin(list, v, m_OriX, kColumnWidth);
+  return rows ? G::LookupWithOrigin(list, v, oriY_, kRowHeight) : G::LookupWithOrigin(list, v, oriX_, kColumnWidth);
 }
 
 DragRect CDraggerCellLayoutEx::GetLocalCell(int32_t X, int32_t Y) {
-  if (!m_Active) return {};
-  const CellSpan col = lookup(false, *m_ColScales, X);
-  const CellSpan row = lookup(true, *m_RowScales, Y);
+  if (!active_) return {};
+  const CellSpan col = lookup(false, *colScales_, X);
+  const CellSpan row = lookup(true, *rowScales_, Y);
   return {col.lo, row.lo, col.hi, row.hi};
 }
 
 void CDraggerCellLayoutEx::m_Dragger_OnMoving(bool& /*cancel*/, float& xLeft, float& yTop) {
-  if (!m_Active) return;
-  const CellSpan col = lookup(false, *m_ColScales, RoundToInt32(xLeft));
-  const CellSpan row = lookup(true, *m_RowScales, RoundToInt32(yTop));
+  if (!active_) return;
+  const CellSpan col = lookup(false, *colScales_, RoundToInt32(xLeft));
+  const CellSpan row = lookup(true, *rowScales_, RoundToInt32(yTop));
   xLeft = static_cast<float>(G::Snap(col, xLeft));
   yTop = static_cast<float>(G::Snap(row, yTop));
 }
 
 void CDraggerCellLayoutEx::m_Dragger_OnResizing(bool& cancel, DragRect& lRect) {
-  if (!m_Active) return;
-  auto& cols = *m_ColScales;
-  auto& rows = *m_RowScales;
+  if (!active_) return;
+  auto& cols = *colScales_;
+  auto& rows = *rowScales_;
   const CellSpan left = lookup(false, cols, lRect.Left);
   const CellSpan right = lookup(false, cols, lRect.Right);
   const CellSpan top = lookup(true, rows, lRect.Top);
@@ -130,11 +130,11 @@ CollectionPtr CDraggerCellLayoutEx::ReadList(const CollectionPtr& NewOne) {
 }
 
 void CDraggerCellLayoutEx::setColScales(const CollectionPtr& NewOne) {
-  if (auto list = ReadList(NewOne)) m_ColScales = std::move(list);
+  if (auto list = ReadList(NewOne)) colScales_ = std::move(list);
 }
 
 void CDraggerCellLayoutEx::setRowScales(const CollectionPtr& NewOne) {
-  if (auto list = ReadList(NewOne)) m_RowScales = std::move(list);
+  if (auto list = ReadList(NewOne)) rowScales_ = std::move(list);
 }
 
 void CDraggerCellLayoutEx::redraw() {
@@ -167,7 +167,7 @@ void CDraggerCellLayoutEx::redraw() {
 
   // Sums with the origin are taken in 64 bits: a border and an origin may each
   // be anywhere in the 32-bit range.
-  auto& cols = *m_ColScales;
+  auto& cols = *colScales_;
   int64_t x = kFirstBorder;
   for (long i = 1;; ++i) {
     const int64_t prev = x;
@@ -183,19 +183,19 @@ void CDraggerCellLayoutEx::redraw() {
     // wider than twice the line height.)
     const double labelBound = static_cast<double>((i - 1) / 26 + 1) * 2 * letterHeight;
     const bool seen =
-        (static_cast<double>(prev) + static_cast<double>(x)) / 2 + labelBound >= m_OriX;
+        (static_cast<double>(prev) + static_cast<double>(x)) / 2 + labelBound >= oriX_;
     if (seen && top) {
       const std::string label = G::ColumnName(i);
       top->setCurrentX(static_cast<double>(
           RoundToInt32(
               (static_cast<double>(prev) + static_cast<double>(x) - top->TextWidth(label)) / 2.0) -
-          int64_t{m_OriX}));
+          int64_t{oriX_}));
       top->setCurrentY(ty);
       top->Print(label);
     }
-    if (x >= int64_t{W} + m_OriX) break;
+    if (x >= int64_t{W} + oriX_) break;
     if (!seen) continue;
-    const double cx = static_cast<double>(x - m_OriX);
+    const double cx = static_cast<double>(x - oriX_);
     if (top) {
       top->Line(cx + 1, 0, cx + 1, hh, ui::kBlack);
       top->Line(cx + 2, 0, cx + 2, hh, ui::kWhite);
@@ -203,7 +203,7 @@ void CDraggerCellLayoutEx::redraw() {
     page->Line(cx, 0, cx, H, ui::kButtonFace);
   }
 
-  auto& rows = *m_RowScales;
+  auto& rows = *rowScales_;
   int64_t y = kFirstBorder;
   for (long i = 1;; ++i) {
     const int64_t prev = y;
@@ -215,7 +215,7 @@ void CDraggerCellLayoutEx::redraw() {
       G::Append(rows, static_cast<double>(y));
     }
     const bool seen =
-        (static_cast<double>(prev) + static_cast<double>(y) + letterHeight) / 2 >= m_OriY;
+        (static_cast<double>(prev) + static_cast<double>(y) + letterHeight) / 2 >= oriY_;
     if (seen && left) {
       const std::string label = std::to_string(i);
       left->setCurrentX(RoundToInt32((hw - left->TextWidth(label)) / 2.0));
@@ -223,12 +223,12 @@ void CDraggerCellLayoutEx::redraw() {
           static_cast<double>(RoundToInt32((static_cast<double>(prev) + static_cast<double>(y) -
                                             left->TextHeight(label)) /
                                            2.0) -
-                              int64_t{m_OriY}));
+                              int64_t{oriY_}));
       left->Print(label);
     }
-    if (y >= int64_t{H} + m_OriY) break;
+    if (y >= int64_t{H} + oriY_) break;
     if (!seen) continue;
-    const double cy = static_cast<double>(y - m_OriY);
+    const double cy = static_cast<double>(y - oriY_);
     if (left) {
       left->Line(0, cy + 1, hw, cy + 1, ui::kBlack);
       left->Line(0, cy + 2, hw, cy + 2, ui::kWhite);
@@ -242,9 +242,9 @@ void CDraggerCellLayoutEx::redraw() {
 
 CDraggerCellLayoutEx::RulerHit CDraggerCellLayoutEx::hitTest(bool rows, float coordinate) {
   RulerHit h;
-  auto& list = rows ? *m_RowScales : *m_ColScales;
+  auto& list = rows ? *rowScales_ : *colScales_;
   const int32_t c = RoundToInt32(coordinate);
-  const int32_t d = rows ? m_OriY : m_OriX;
+  const int32_t d = rows ? oriY_ : oriX_;
   const double minSize = rows ? kMinRowHeight : kMinColumnWidth;
   const CellSpan cell = lookup(rows, list, c);
   h.rows = rows;
@@ -266,22 +266,22 @@ CDraggerCellLayoutEx::RulerHit CDraggerCellLayoutEx::hitTest(bool rows, float co
 void CDraggerCellLayoutEx::rulerMouseDown(bool rows, float c) {
   const RulerHit h = hitTest(rows, c);
   if (!h.hit) return;
-  m_Dragging = true;
-  m_Drag = h;
-  m_OldBorders = rows ? m_RowScales : m_ColScales;
+  dragging_ = true;
+  drag_ = h;
+  oldBorders_ = rows ? rowScales_ : colScales_;
 }
 
 void CDraggerCellLayoutEx::rulerMouseMove(bool rows, int button, float coordinate) {
   ui::Surface* ruler = rows ? m_RowScaleHeader : m_ColScaleHeader;
-  if (!m_Dragging) {
+  if (!dragging_) {
     const RulerHit h = hitTest(rows, coordinate);
     if (h.hit) {
       if (ruler) ruler->setMousePointer(rows ? ui::ccSizeNS : ui::ccSizeWE);
-      m_SizingCursorShown = true;
-    } else if (m_SizingCursorShown) {
+      sizingCursorShown_ = true;
+    } else if (sizingCursorShown_) {
       if (m_ColScaleHeader) m_ColScaleHeader->setMousePointer(ui::ccDefault);
       if (m_RowScaleHeader) m_RowScaleHeader->setMousePointer(ui::ccDefault);
-      m_SizingCursorShown = false;
+      sizingCursorShown_ = false;
     }
     return;
   }
@@ -290,34 +290,34 @@ void CDraggerCellLayoutEx::rulerMouseMove(bool rows, int button, float coordinat
     return;
   }
   // Moves over the other ruler during a drag carry no coordinate of this axis.
-  if (rows != m_Drag.rows) return;
+  if (rows != drag_.rows) return;
   if (ruler) ruler->setMousePointer(rows ? ui::ccSizeNS : ui::ccSizeWE);
   const int32_t c = RoundToInt32(coordinate);
-  const double delta = c - m_Drag.down;
-  if (m_Drag.border + delta < m_Drag.minimum) return;
-  const int32_t d = rows ? m_OriY : m_OriX;
-  auto shifted = G::ShiftBorders(*m_OldBorders, m_Drag.border + d, delta);
-  (rows ? m_RowScales : m_ColScales) = std::move(shifted);
+  const double delta = c - drag_.down;
+  if (drag_.border + delta < drag_.minimum) return;
+  const int32_t d = rows ? oriY_ : oriX_;
+  auto shifted = G::ShiftBorders(*oldBorders_, drag_.border + d, delta);
+  (rows ? rowScales_ : colScales_) = std::move(shifted);
   redraw();
 }
 
 void CDraggerCellLayoutEx::rulerMouseUp() {
-  if (m_Dragging) endRulerDrag();
+  if (dragging_) endRulerDrag();
 }
 
 void CDraggerCellLayoutEx::endRulerDrag() {
-  m_Dragging = false;
+  dragging_ = false;
   resnapElements();
   if (m_Dragger) m_Dragger->Refresh();
   emit OnCellResized();
 }
 
 void CDraggerCellLayoutEx::resnapElements() {
-  if (!m_Container || !m_OldBorders) return;
-  const bool rows = m_Drag.rows;
-  Collection& oldList = *m_OldBorders;
-  Collection& newList = rows ? *m_RowScales : *m_ColScales;
-  const int32_t d = rows ? m_OriY : m_OriX;
+  if (!m_Container || !oldBorders_) return;
+  const bool rows = drag_.rows;
+  Collection& oldList = *oldBorders_;
+  Collection& newList = rows ? *rowScales_ : *colScales_;
+  const int32_t d = rows ? oriY_ : oriX_;
   const int32_t step = rows ? kRowHeight : kColumnWidth;
   const int32_t minCell = RoundToInt32(rows ? kMinRowHeight : kMinColumnWidth);
   const int32_t handle = m_Container->hWnd();
@@ -341,7 +341,7 @@ void CDraggerCellLayoutEx::resnapElements() {
       c->setWidth(newFar - c->Left() + 1);
     }
   }
-  m_OldBorders.reset();
+  oldBorders_.reset();
 }
 
 }  // namespace tfcanvas

@@ -37,29 +37,29 @@ public:
   explicit CDraggerCellLayoutEx(QObject* parent = nullptr);
   ~CDraggerCellLayoutEx() override;
 
-  bool Active() const override { return m_Active; }
+  bool Active() const override { return active_; }  // fixed name
   void SetDriver(ui::Surface* ContainerPictureBox, CDraggerDriver* dragger) override;
   void SetScaleHeader(ui::Surface* ColScalePictureBox,
                       ui::Surface* RowScalePictureBox);  // fixed name
   void Start() override;
   void ShutDown() override;
-  void Refresh(int32_t OriX, int32_t OriY) override;
+  void Refresh(int32_t OriX, int32_t OriY) override;  // fixed name
   void ResetScale_();  // fixed name
   void ResetScale() override { ResetScale_(); }
   DragRect GetLocalCell(int32_t X, int32_t Y) override;  // fixed name
 
   // The live lists: lookups and drawing append to them, visible to holders.
-  automation::CollectionPtr ColScales() const { return m_ColScales; }
-  automation::CollectionPtr RowScales() const { return m_RowScales; }
+  automation::CollectionPtr ColScales() const { return colScales_; }  // fixed name
+  automation::CollectionPtr RowScales() const { return rowScales_; }  // fixed name
   // Replaces the list by the items read as numbers (automation::LeadingNumber;
   // 0 for an item that is not one); an empty or null collection leaves it unchanged. No redraw.
-  void setColScales(const automation::CollectionPtr& NewOne);
-  void setRowScales(const automation::CollectionPtr& NewOne);
+  void setColScales(const automation::CollectionPtr& NewOne);  // fixed name
+  void setRowScales(const automation::CollectionPtr& NewOne);  // fixed name
 
-  float OriX() const override { return static_cast<float>(m_OriX); }  // fixed name
-  float OriY() const override { return static_cast<float>(m_OriY); }  // fixed name
+  float OriX() const override { return static_cast<float>(oriX_); }  // fixed name
+  float OriY() const override { return static_cast<float>(oriY_); }  // fixed name
 
-  bool RulerDragging() const { return m_Dragging; }
+  bool RulerDragging() const { return dragging_; }
 
   void m_Dragger_OnMoving(bool& cancel, float& xLeft, float& yTop) override;
   void m_Dragger_OnResizing(bool& cancel, tfcanvas::DragRect& lRect) override;
@@ -87,22 +87,22 @@ private:
   void rulerMouseMove(bool rows, int button, float c);
   void rulerMouseUp();
 
-  bool m_Active = false;
-  QPointer<ui::Surface> m_Container;
-  QPointer<ui::Surface> m_ColScaleHeader;
-  QPointer<ui::Surface> m_RowScaleHeader;
-  QPointer<CDraggerDriver> m_Dragger;
-  std::vector<QMetaObject::Connection> m_DriverConnections;
-  std::vector<QMetaObject::Connection> m_HeaderConnections;
-  automation::CollectionPtr m_ColScales;
-  automation::CollectionPtr m_RowScales;
-  int32_t m_OriX = 0;
-  int32_t m_OriY = 0;
+  bool active_ = false;
+  QPointer<ui::Surface> m_Container;  // fixed name
+  QPointer<ui::Surface> m_ColScaleHeader;  // fixed name
+  QPointer<ui::Surface> m_RowScaleHeader;  // fixed name
+  QPointer<CDraggerDriver> m_Dragger;  // fixed name
+  std::vector<QMetaObject::Connection> driverConnections_;
+  std::vector<QMetaObject::Connection> headerConnections_;
+  automation::CollectionPtr colScales_;
+  automation::CollectionPtr rowScales_;
+  int32_t oriX_ = 0;
+  int32_t oriY_ = 0;
 
-  bool m_Dragging = false;
-  RulerHit m_Drag;
-  automation::CollectionPtr m_OldBorders;
-  bool m_SizingCursorShown = false;
+  bool dragging_ = false;
+  RulerHit drag_;
+  automation::CollectionPtr oldBorders_;
+  bool sizingCursorShown_ = false;
 };
 
 }  // namespace tfcanvas

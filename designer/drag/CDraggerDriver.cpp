@@ -22,58 +22,58 @@ CDraggerDriver::~CDraggerDriver() {
   attach(nullptr);
 }
 
-IDragTarget* CDraggerDriver::Target() const { return targetControl() ? m_Target : nullptr; }
+IDragTarget* CDraggerDriver::Target() const { return targetControl() ? target_ : nullptr; }
 
 int32_t CDraggerDriver::TargethWnd() const {
   ui::Control* c = targetControl();
   return c ? c->hWnd() : 0;
 }
 
-ui::Control* CDraggerDriver::targetControl() const { return m_Target ? m_TargetControl.data() : nullptr; }
+ui::Control* CDraggerDriver::targetControl() const { return target_ ? targetControl_.data() : nullptr; }
 
 void CDraggerDriver::attach(IDragTarget* target) {
-  if (m_Target) {
+  if (target_) {
     if (ui::Control* c = targetControl()) {
-      c->setMousePointer(m_SavedCursor);
-      c->setEnabled(m_SavedEnabled);
-      m_Target->BindStyleToolBar(nullptr);
+      c->setMousePointer(savedCursor_);
+      c->setEnabled(savedEnabled_);
+      target_->BindStyleToolBar(nullptr);
     }
-    for (auto& connection : m_Connections) QObject::disconnect(connection);
-    m_Connections.clear();
-    m_Target = nullptr;
-    m_TargetControl = nullptr;
+    for (auto& connection : connections_) QObject::disconnect(connection);
+    connections_.clear();
+    target_ = nullptr;
+    targetControl_ = nullptr;
     m_Container = nullptr;
-    m_Dragging = false;
+    dragging_ = false;
   }
   if (!target) return;
   ui::Control* control = target->DragControl();
   auto* container = control ? qobject_cast<ui::Surface*>(control->container()) : nullptr;
   if (!container) automation::Raise(automation::err::ObjectRequired);
 
-  m_Target = target;
-  m_TargetControl = control;
+  target_ = target;
+  targetControl_ = control;
   m_Container = container;
   container->setScaleMode(ui::ScaleModeCode::smPixels);
-  m_Connections.push_back(connect(container, &ui::Control::MouseDown, this,
+  connections_.push_back(connect(container, &ui::Control::MouseDown, this,
                                   &CDraggerDriver::containerMouseDown, Qt::DirectConnection));
-  m_Connections.push_back(connect(container, &ui::Control::MouseMove, this,
+  connections_.push_back(connect(container, &ui::Control::MouseMove, this,
                                   &CDraggerDriver::containerMouseMove, Qt::DirectConnection));
-  m_Connections.push_back(connect(container, &ui::Control::MouseUp, this,
+  connections_.push_back(connect(container, &ui::Control::MouseUp, this,
                                   &CDraggerDriver::containerMouseUp, Qt::DirectConnection));
-  m_Connections.push_back(
+  connections_.push_back(
       connect(container, &ui::Surface::Paint, this, &CDraggerDriver::containerPaint, Qt::DirectConnection));
   // A target destroyed while bound is simply forgotten.
-  m_Connections.push_back(connect(control, &QObject::destroyed, this, [this] {
-    for (auto& connection : m_Connections) QObject::disconnect(connection);
-    m_Connections.clear();
-    m_Target = nullptr;
-    m_Dragging = false;
+  connections_.push_back(connect(control, &QObject::destroyed, this, [this] {
+    for (auto& connection : connections_) QObject::disconnect(connection);
+    connections_.clear();
+    target_ = nullptr;
+    dragging_ = false;
     if (m_Container) m_Container->Invalidate(true);
     m_Container = nullptr;
   }));
 
-  m_SavedEnabled = control->Enabled();
-  m_SavedCursor = control->MousePointer();
+  savedEnabled_ = control->Enabled();
+  savedCursor_ = control->MousePointer();
   control->setEnabled(false);
   control->setMousePointer(ui::ccArrow);
 }
@@ -88,13 +88,13 @@ void CDraggerDriver::BindTarget(IDragTarget* Target, float X, float Y) {
   const QPoint client(RoundToInt32(X / automation::TwipsPerPixelX()),
                       RoundToInt32(Y / automation::TwipsPerPixelY()));
   const QPoint down = ui::ScreenToClient(m_Container, ui::ClientToScreen(control, client));
-  m_DownX = down.x();
-  m_DownY = down.y();
-  m_Dragging = true;
-  m_Mode = Mode::ModeMove;
-  m_StartLeft = RoundToInt32(control->Left());
-  m_StartTop = RoundToInt32(control->Top());
-  m_HandleSize = DragGeometry::kHandleSize;
+  downX_ = down.x();
+  downY_ = down.y();
+  dragging_ = true;
+  mode_ = Mode::ModeMove;
+  startLeft_ = RoundToInt32(control->Left());
+  startTop_ = RoundToInt32(control->Top());
+  handleSize_ = DragGeometry::kHandleSize;
   computeHandles();
   redrawContainer();
 }
@@ -107,22 +107,22 @@ void CDraggerDriver::UnBindTarget() {
 
 void CDraggerDriver::Refresh() {
   if (!targetControl()) return;
-  const DragGeometry::Handles before = m_Handles;
+  const DragGeometry::Handles before = handles_;
   computeHandles();
   redrawHandles(before);
 }
 
 bool CDraggerDriver::IsResizeCtrlVertex(float X, float Y) const {
   if (!targetControl()) return false;
-  return DragGeometry::HitTest(m_Handles, X, Y) != DragHandle::None;
+  return DragGeometry::HitTest(handles_, X, Y) != DragHandle::None;
 }
 
 void CDraggerDriver::computeHandles() {
   ui::Control* c = targetControl();
   if (!c) return;
-  m_Handles = DragGeometry::ComputeHandles(RoundToInt32(c->Left()), RoundToInt32(c->Top()),
+  handles_ = DragGeometry::ComputeHandles(RoundToInt32(c->Left()), RoundToInt32(c->Top()),
                                            RoundToInt32(c->Width()), RoundToInt32(c->Height()),
-                                           m_HandleSize);
+                                           handleSize_);
 }
 
 void CDraggerDriver::redrawContainer() {
@@ -136,51 +136,51 @@ void CDraggerDriver::redrawHandles(const DragGeometry::Handles& before) {
   if (!m_Container) return;
   // A square covers both corners; its outline may reach out by the pen width.
   const int pen = m_Container->DrawWidth();
-  const int side = m_HandleSize + 1 + 2 * pen;
+  const int side = handleSize_ + 1 + 2 * pen;
   QRegion squares;
-  for (const DragGeometry::Handles* set : {&before, static_cast<const DragGeometry::Handles*>(&m_Handles)})
+  for (const DragGeometry::Handles* set : {&before, static_cast<const DragGeometry::Handles*>(&handles_)})
     for (const DragRect& h : *set) squares += QRect(h.Left - pen, h.Top - pen, side, side);
   m_Container->Invalidate(squares, true);
 }
 
 void CDraggerDriver::endDrag() {
-  m_Dragging = false;
-  if (ui::Control* c = targetControl()) c->setEnabled(m_SavedEnabled);
+  dragging_ = false;
+  if (ui::Control* c = targetControl()) c->setEnabled(savedEnabled_);
 }
 
 void CDraggerDriver::containerMouseDown(int /*button*/, int /*shift*/, float x, float y) {
   ui::Control* c = targetControl();
   if (!c) return;
-  const DragHandle hit = DragGeometry::HitTest(m_Handles, x, y);
+  const DragHandle hit = DragGeometry::HitTest(handles_, x, y);
   if (hit == DragHandle::None) return;
-  m_ActiveHandle = hit;
-  m_DownX = RoundToInt32(x);
-  m_DownY = RoundToInt32(y);
+  activeHandle_ = hit;
+  downX_ = RoundToInt32(x);
+  downY_ = RoundToInt32(y);
   const automation::Rect screen = ui::ScreenRectOf(c);
   const QPoint origin = ui::ScreenToClient(m_Container, QPoint(screen.Left, screen.Top));
   const int32_t dx = origin.x() - screen.Left, dy = origin.y() - screen.Top;
-  m_StartRect = {screen.Left + dx, screen.Top + dy, screen.Right + dx, screen.Bottom + dy};
-  m_LastRect = m_StartRect;
-  m_Mode = Mode::ModeResize;
-  m_Dragging = true;
+  startRect_ = {screen.Left + dx, screen.Top + dy, screen.Right + dx, screen.Bottom + dy};
+  lastRect_ = startRect_;
+  mode_ = Mode::ModeResize;
+  dragging_ = true;
 }
 
 void CDraggerDriver::containerMouseMove(int button, int /*shift*/, float x, float y) {
   if (!targetControl() || !m_Container) return;
-  const DragHandle hit = DragGeometry::HitTest(m_Handles, x, y);
+  const DragHandle hit = DragGeometry::HitTest(handles_, x, y);
   if (hit != DragHandle::None) {
     m_Container->setMousePointer(DragGeometry::CursorFor(hit));
-    m_SizingCursorShown = true;
-  } else if (m_SizingCursorShown) {
+    sizingCursorShown_ = true;
+  } else if (sizingCursorShown_) {
     m_Container->setMousePointer(ui::ccArrow);
-    m_SizingCursorShown = false;
+    sizingCursorShown_ = false;
   }
-  if (!m_Dragging) return;
+  if (!dragging_) return;
   if (button != ui::MaskOf(ui::MouseButton::mbLeft)) {
     endDrag();
     return;
   }
-  const bool changed = m_Mode == Mode::ModeResize ? resizeStep(x, y) : moveStep(x, y);
+  const bool changed = mode_ == Mode::ModeResize ? resizeStep(x, y) : moveStep(x, y);
   // A listener may have released the target while handling the step.
   if (changed && targetControl()) {
     emit OnDraged();
@@ -194,8 +194,8 @@ void CDraggerDriver::containerMouseUp(int /*button*/, int /*shift*/, float /*x*/
 
 bool CDraggerDriver::moveStep(float x, float y) {
   bool cancel = false;
-  float xLeft = x + static_cast<float>(m_StartLeft) - static_cast<float>(m_DownX);
-  float yTop = y + static_cast<float>(m_StartTop) - static_cast<float>(m_DownY);
+  float xLeft = x + static_cast<float>(startLeft_) - static_cast<float>(downX_);
+  float yTop = y + static_cast<float>(startTop_) - static_cast<float>(downY_);
   emit OnMoving(cancel, xLeft, yTop);
   ui::Control* c = targetControl();
   if (cancel || !c) return false;
@@ -211,15 +211,15 @@ bool CDraggerDriver::moveStep(float x, float y) {
 }
 
 bool CDraggerDriver::resizeStep(float x, float y) {
-  const int32_t dx = RoundToInt32(x - static_cast<float>(m_DownX));
-  const int32_t dy = RoundToInt32(y - static_cast<float>(m_DownY));
-  DragRect lRect = DragGeometry::ResizeProposal(m_StartRect, m_ActiveHandle, dx, dy);
+  const int32_t dx = RoundToInt32(x - static_cast<float>(downX_));
+  const int32_t dy = RoundToInt32(y - static_cast<float>(downY_));
+  DragRect lRect = DragGeometry::ResizeProposal(startRect_, activeHandle_, dx, dy);
   bool cancel = false;
   emit OnResizing(cancel, lRect);
   ui::Control* c = targetControl();
   if (cancel || !c) return false;
-  if (DragGeometry::MovedEdgesEqual(m_ActiveHandle, lRect, m_LastRect)) return false;
-  m_LastRect = lRect;
+  if (DragGeometry::MovedEdgesEqual(activeHandle_, lRect, lastRect_)) return false;
+  lastRect_ = lRect;
   const DragRect n = DragGeometry::Normalised(lRect);
   // One repaint of the target for the four geometry writes.
   ui::SuspendDrawing(m_Container);
@@ -235,7 +235,7 @@ void CDraggerDriver::containerPaint() {
   const uint32_t savedColor = s.FillColor();
   s.setFillStyle(ui::fsSolid);
   s.setFillColor(ui::kBlack);
-  for (const DragRect& h : m_Handles) s.BoxStep(h.Left, h.Top, m_HandleSize, m_HandleSize, ui::kWhite);
+  for (const DragRect& h : handles_) s.BoxStep(h.Left, h.Top, handleSize_, handleSize_, ui::kWhite);
   s.setFillStyle(savedStyle);
   s.setFillColor(savedColor);
 }

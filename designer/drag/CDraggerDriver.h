@@ -21,7 +21,7 @@ namespace tfcanvas {
 // the target's container. Every step is proposed through OnMoving/OnResizing,
 // whose by-reference arguments listeners may correct (connect them directly);
 // the driver applies what comes back unless a listener cancels.
-class TFCANVAS_EXPORT CDraggerDriver : public QObject {
+class TFCANVAS_EXPORT CDraggerDriver : public QObject {  // fixed name
   Q_OBJECT
 
 public:
@@ -33,28 +33,28 @@ public:
   // Binds `Target` and starts moving it; (X, Y) is the mouse-down point in
   // twips of the target's client area. A null target releases the current
   // one and raises error 91.
-  void BindTarget(IDragTarget* Target, float X, float Y);
-  void UnBindTarget();
+  void BindTarget(IDragTarget* Target, float X, float Y);  // fixed name
+  void UnBindTarget();  // fixed name
   // Recomputes the handles from the target and redraws the container.
-  void Refresh();
+  void Refresh();  // fixed name
   // Whether (X, Y), container pixels, lies on a handle of the bound target.
-  bool IsResizeCtrlVertex(float X, float Y) const;
+  bool IsResizeCtrlVertex(float X, float Y) const;  // fixed name
 
-  IDragTarget* Target() const;
-  int32_t TargethWnd() const;
+  IDragTarget* Target() const;  // fixed name
+  int32_t TargethWnd() const;  // fixed name
 
   // Read access to the state, for the canvas and for tests.
   ui::Surface* Container() const { return m_Container; }
-  const DragGeometry::Handles& Handles() const { return m_Handles; }
-  int32_t HandleSize() const { return m_HandleSize; }
-  bool Dragging() const { return m_Dragging; }
-  Mode DragMode() const { return m_Mode; }
-  DragHandle ActiveHandle() const { return m_ActiveHandle; }
+  const DragGeometry::Handles& Handles() const { return handles_; }
+  int32_t HandleSize() const { return handleSize_; }
+  bool Dragging() const { return dragging_; }
+  Mode DragMode() const { return mode_; }
+  DragHandle ActiveHandle() const { return activeHandle_; }
 
 signals:
-  void OnMoving(bool& cancel, float& xLeft, float& yTop);
-  void OnResizing(bool& cancel, tfcanvas::DragRect& lRect);
-  void OnDraged();
+  void OnMoving(bool& cancel, float& xLeft, float& yTop);  // fixed name
+  void OnResizing(bool& cancel, tfcanvas::DragRect& lRect);  // fixed name
+  void OnDraged();  // fixed name
 
 private:
   void attach(IDragTarget* target);
@@ -71,25 +71,25 @@ private:
   void containerMouseUp(int button, int shift, float x, float y);
   void containerPaint();
 
-  IDragTarget* m_Target = nullptr;
-  QPointer<ui::Control> m_TargetControl;
-  QPointer<ui::Surface> m_Container;
-  std::vector<QMetaObject::Connection> m_Connections;
+  IDragTarget* target_ = nullptr;
+  QPointer<ui::Control> targetControl_;
+  QPointer<ui::Surface> m_Container;  // fixed name
+  std::vector<QMetaObject::Connection> connections_;
 
-  bool m_SavedEnabled = true;
-  int m_SavedCursor = 0;
-  bool m_Dragging = false;
-  Mode m_Mode = Mode::ModeMove;
-  int32_t m_DownX = 0;
-  int32_t m_DownY = 0;
-  int32_t m_StartLeft = 0;
-  int32_t m_StartTop = 0;
-  DragRect m_StartRect;
-  DragRect m_LastRect;
-  DragHandle m_ActiveHandle = DragHandle::None;
-  DragGeometry::Handles m_Handles{};
-  int32_t m_HandleSize = DragGeometry::kHandleSize;
-  bool m_SizingCursorShown = false;
+  bool savedEnabled_ = true;
+  int savedCursor_ = 0;
+  bool dragging_ = false;
+  Mode mode_ = Mode::ModeMove;
+  int32_t downX_ = 0;
+  int32_t downY_ = 0;
+  int32_t startLeft_ = 0;
+  int32_t startTop_ = 0;
+  DragRect startRect_;
+  DragRect lastRect_;
+  DragHandle activeHandle_ = DragHandle::None;
+  DragGeometry::Handles handles_{};
+  int32_t handleSize_ = DragGeometry::kHandleSize;
+  bool sizingCursorShown_ = false;
 };
 
 }  // namespace tfcanvas

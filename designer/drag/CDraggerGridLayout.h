@@ -32,19 +32,19 @@ public:
   explicit CDraggerGridLayout(QObject* parent = nullptr);
   ~CDraggerGridLayout() override;
 
-  bool Active() const override { return m_Active; }
+  bool Active() const override { return active_; }  // fixed name
   void SetDriver(ui::Surface* container, CDraggerDriver* dragger) override;
   void Start() override;
   void ShutDown() override;
   // The grid has no origin: redraws it (while active).
-  void Refresh(int32_t OriX, int32_t OriY) override;
+  void Refresh(int32_t OriX, int32_t OriY) override;  // fixed name
   // The grid has no scales: nothing to reset.
   void ResetScale() override {}
   // The grid square whose top-left grid point is at or before the point.
   DragRect GetLocalCell(int32_t X, int32_t Y) override;
 
-  int32_t GridSize() const { return m_GridSize; }
-  void setGridSize(int32_t value);
+  int32_t GridSize() const { return gridSize_; }  // fixed name
+  void setGridSize(int32_t value);  // fixed name
 
   void m_Dragger_OnMoving(bool& cancel, float& xLeft, float& yTop) override;
   void m_Dragger_OnResizing(bool& cancel, tfcanvas::DragRect& lRect) override;
@@ -52,12 +52,12 @@ public:
 private:
   void drawGrid();
 
-  bool m_Active = false;
-  QPointer<ui::Surface> m_Container;
-  QPointer<CDraggerDriver> m_Dragger;
-  std::vector<QMetaObject::Connection> m_Connections;
-  int32_t m_GridSize = 0;
-  std::unique_ptr<ui::FillPattern> m_Pattern;
+  bool active_ = false;
+  QPointer<ui::Surface> m_Container;  // fixed name
+  QPointer<CDraggerDriver> m_Dragger;  // fixed name
+  std::vector<QMetaObject::Connection> connections_;
+  int32_t gridSize_ = 0;
+  std::unique_ptr<ui::FillPattern> pattern_;
 };
 
 }  // namespace tfcanvas

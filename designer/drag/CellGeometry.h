@@ -50,21 +50,21 @@ public:
   // they are, returned as integers); before the first border both are the
   // first, at or after the last both are the last. An empty list yields
   // zeros with index 0.
-  static CellSpan FindCell(const automation::Collection& borders, int32_t v);
+  static CellSpan FindCell(const automation::Collection& borders, int32_t v);  // fixed name
 
   // lo when v is at or before the middle of the cell (a tie goes to lo), else hi.
   static int32_t Snap(const CellSpan& cell, double v);
 
   // A new list in which every border >= b is moved by d (kept in the 32-bit
   // range); `old` is untouched.
-  static automation::CollectionPtr ShiftBorders(const automation::Collection& old, double b,
+  static automation::CollectionPtr ShiftBorders(const automation::Collection& old, double b,  // fixed name
                                                 double d);
 
   // The new border at the index of the first old border equal to v, or v when
   // no old border equals it (or the new list has no such index). v is a
   // snapped edge, an integer, so an old border is compared as the integer it
   // snaps to (a stored 100.5 is the border at 100).
-  static double MapBorder(const automation::Collection& oldBorders,
+  static double MapBorder(const automation::Collection& oldBorders,  // fixed name
                           const automation::Collection& newBorders, double v);
 
   // The lookup of a list shown with an origin `d` that grows on demand:
@@ -98,7 +98,7 @@ public:
 
   // Column label: "A".."Z", then "AA".."AZ", "AAA"...: (n - 1) div 26 letters
   // A followed by the letter of n mod 26 (0 meaning Z).
-  static std::string ColumnName(long n);
+  static std::string ColumnName(long n);  // fixed name
 
   // The grid point nearest to v, a half going to the even multiple.
   static double SnapToGrid(double v, int32_t gridSize);

@@ -20,7 +20,7 @@ public:
   // The window that is moved and resized; lives as long as the target.
   virtual ui::Control* DragControl() = 0;
   // Called with null when the driver lets go of the target.
-  virtual void BindStyleToolBar(ui::ToolBar* styleToolbar) = 0;
+  virtual void BindStyleToolBar(ui::ToolBar* styleToolbar) = 0;  // fixed name
 };
 
 }  // namespace tfcanvas

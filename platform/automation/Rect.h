@@ -11,10 +11,10 @@ namespace automation {
 // The drag engine's DragRect and the common library's published RECT are
 // this record under their own names.
 struct AUTOMATION_EXPORT Rect {
-  std::int32_t Left = 0;
-  std::int32_t Top = 0;
-  std::int32_t Right = 0;
-  std::int32_t Bottom = 0;
+  std::int32_t Left = 0;  // fixed name
+  std::int32_t Top = 0;  // fixed name
+  std::int32_t Right = 0;  // fixed name
+  std::int32_t Bottom = 0;  // fixed name
 
   std::int32_t Width() const { return Right - Left; }
   std::int32_t Height() const { return Bottom - Top; }

@@ -35,13 +35,13 @@ class FORMSUI_EXPORT Control : public QWidget {
   ~Control() override;
 
   // A process-unique, never reused, non-zero number standing for the window.
-  int32_t hWnd() const { return m_Handle; }
+  int32_t hWnd() const { return m_Handle; }  // fixed name
   static Control* FromHandle(int32_t handle);
 
-  double Left() const;
-  double Top() const;
-  double Width() const;
-  double Height() const;
+  double Left() const;  // fixed name
+  double Top() const;  // fixed name
+  double Width() const;  // fixed name
+  double Height() const;  // fixed name
   void setLeft(double value);
   void setTop(double value);
   void setWidth(double value);
@@ -60,15 +60,15 @@ class FORMSUI_EXPORT Control : public QWidget {
   static double ScaleY(double value, ScaleModeCode fromMode, ScaleModeCode toMode);
 
   // The control's own enabled flag (a disabled parent does not clear it).
-  bool Enabled() const;
-  int MousePointer() const { return m_MousePointer; }
+  bool Enabled() const;  // fixed name
+  int MousePointer() const { return m_MousePointer; }  // fixed name
   void setMousePointer(int code);
   void SetFocus();
   // 0 brings the control to the front of its siblings, 1 sends it to the back.
   void ZOrder(int position = 0);
 
   // The window that holds this control, or null.
-  QWidget* container() const { return parentWidget(); }
+  QWidget* container() const { return parentWidget(); }  // fixed name
   // The container's handle when the container is a Control, else 0.
   int32_t ContainerHandle() const;
   // Every Control inside this control's top-level window, in tree order.

@@ -178,12 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"1e300", "100", "超过有效宽度值范围！", 0, 0},
         SizeCase{"-50", "100", "超过有效宽度值范围！", 0, 0},
         SizeCase{" 42 ", "11.5", nullptr, 42, 12}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) {
+    [](const ::testing::TestParamInfo<SizeCase>& param) {
       // "w9_5_h100_1": the two texts, everything but letters and digits as "_".
-      std::string name = "w" + std::string(info.param.width) + "_h" + info.param.height;
+      std::string name = "w" + std::string(param.param.width) + "_h" + param.param.height;
       for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name + "_" + std::to_string(info.index);
+      return name + "_" + std::to_string(param.index);
     });
 
 TEST(dlgLabelProp, CloseAndEscapeStoreNothing) {

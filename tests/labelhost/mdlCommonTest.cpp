@@ -188,6 +188,30 @@ TEST_F(LabelFileTest, DocumentWithoutLabelFirstGivesNoLabel) {
   EXPECT_EQ(LoadLabelFile(Fixture("no-label.xml")), nullptr);
 }
 
+// The reader takes each key as the next sibling of the last one found, so a
+// file whose keys stand in another order than they are written loads without
+// error, each key out of order taking its default: here BillWidth (asked
+// first, but second in the file), and everything after it, since the cursor
+// stays on BillHeight, whose next sibling is BillWidth again.
+TEST_F(LabelFileTest, KeysOutOfWritingOrderTakeTheirDefaults) {
+  const std::string path = Path("reordered.xml");
+  sys::FileAccess::WriteFileAtomic(
+      path,
+      "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<PropertyBag><CEntityLabel "
+      "progid=\"tfcanvas.CEntityLabel\">"
+      "<BillHeight>150</BillHeight><BillWidth>300</BillWidth>"
+      "<ColScales progid=\"tfcanvas.CStrings\"><Count>1</Count><Item0>-1</Item0></ColScales>"
+      "<BillElementsCount>1</BillElementsCount>"
+      "<BillElements1 progid=\"tfcanvas.CEntityElement\"><Name>a</Name></BillElements1>"
+      "</CEntityLabel></PropertyBag>");
+  auto label = LoadLabelFile(path);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->BillWidth(), 0);
+  EXPECT_EQ(label->BillHeight(), 150);
+  EXPECT_EQ(label->ColScales()->Count(), 0);
+  EXPECT_EQ(label->BillElements()->Count(), 0);
+}
+
 TEST_F(LabelFileTest, ElementOfAnUnknownClassIsLeftOut) {
   auto label = LoadLabelFile(Fixture("unregistered-element.xml"));
   ASSERT_NE(label, nullptr);

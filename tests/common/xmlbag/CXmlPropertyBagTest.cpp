@@ -196,6 +196,7 @@ TEST_F(XmlBagTest, WritesEachKindInItsForm) {
       {"bytes", std::vector<std::uint8_t>{1, 2, 3, 255}, Variant::Missing(),
        "<A xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" dt:dt=\"bin.base64\">AQID/w==</A>"},
       {"markup", "a<b", Variant::Missing(), "<A><![CDATA[a<b]]></A>"},
+      {"only a greater-than sign", ">", Variant::Missing(), "<A><![CDATA[>]]></A>"},
       {"ampersand", "a&b", Variant::Missing(), "<A>a&amp;b</A>"},
       {"chinese", "数量", Variant::Missing(), "<A>数量</A>"},
   };
@@ -224,7 +225,7 @@ TEST_F(XmlBagTest, WritesInOrderAndKeepsRepeatedNames) {
 
 TEST_F(XmlBagTest, TextsAndBytesReadBackExactly) {
   const Variant values[] = {
-      "a<b>c", "x]]>y", "]]>]]>", "<![CDATA[", "a&b;&amp;", "line1\r\nline2", "lone\rcr\nlf", " ", "\t ",
+      "a<b>c", ">", "x]]>y", "]]>]]>", "<![CDATA[", "a&b;&amp;", "line1\r\nline2", "lone\rcr\nlf", " ", "\t ",
       "  lead and trail  ", "\r\n", "数量", "007", "", std::vector<std::uint8_t>{},
       std::vector<std::uint8_t>{0, 1, 2, 0xFF, 0xFE},
   };
@@ -717,10 +718,10 @@ TEST_F(XmlBagFileTest, RunningOutOfMemoryAnywhereIsError7) {
     std::string outcome = "saved";
     g_failAt = n;
     try {
-      CXmlPropertyBag bag;
-      bag.LoadFromFile(source);
-      const Variant top = bag.ReadProperty("Top");
-      const Variant read = bag.ReadProperty("List");
+      CXmlPropertyBag in;
+      in.LoadFromFile(source);
+      const Variant top = in.ReadProperty("Top");
+      const Variant read = in.ReadProperty("List");
       CXmlPropertyBag out;
       out.WriteProperty("Top", top);
       out.WriteProperty("List", read);

@@ -194,6 +194,50 @@ TEST(CDraggerCellLayoutEx, RulerDragResizesTheColumnResnapsAndRaisesOnCellResize
   EXPECT_EQ(p.top->MousePointer(), ui::ccDefault);
 }
 
+// With the page shown from x 100, everything in and out is a container
+// coordinate: page border 109 is container 9, 164 is 64. A border is grabbed
+// up to 3 pixels away and not at 4; OnCellResized comes after the elements
+// were re-snapped and the handles followed them.
+TEST(CDraggerCellLayoutEx, AnOriginMovesSnapsGrabsAndResnapsInContainerCoordinates) {
+  ScaledPage p;
+  p.layout.Refresh(100, 0);
+  TestTarget* t = p.AddTarget(9, 21, 56, 23);
+  p.driver.BindTarget(t, 0, 0);
+
+  struct Case {
+    float x;
+    float snapped;
+  } moves[] = {{9, 9}, {36.5f, 9}, {37, 64}, {64, 64}, {8, 9}, {-19, -46}};
+  for (const auto& c : moves) {
+    bool cancel = false;
+    float x = c.x, y = 21;
+    p.layout.m_Dragger_OnMoving(cancel, x, y);
+    EXPECT_EQ(x, c.snapped) << c.x;
+  }
+  EXPECT_EQ(p.layout.GetLocalCell(9, 21), (DragRect{9, 21, 64, 43}));
+
+  Move(p.top, {68, 5});
+  EXPECT_EQ(p.top->MousePointer(), ui::ccDefault);
+  Move(p.top, {67, 5});
+  EXPECT_EQ(p.top->MousePointer(), ui::ccSizeWE);
+
+  QRect atSignal;
+  DragRect handleAtSignal;
+  QObject::connect(&p.layout, &CDraggerCellLayoutEx::OnCellResized, [&] {
+    atSignal = t->geometry();
+    handleAtSignal = p.driver.Handles()[0];
+  });
+  Press(p.top, {67, 5});
+  ASSERT_TRUE(p.layout.RulerDragging());
+  Move(p.top, {87, 5});
+  const std::vector<double> borders = Values(*p.layout.ColScales());
+  EXPECT_EQ(std::vector<double>(borders.begin(), borders.begin() + 5), (std::vector<double>{-1, 54, 109, 184, 239}));
+  Release(p.top, {87, 5});
+  EXPECT_EQ(atSignal, QRect(9, 21, 76, 23));
+  EXPECT_EQ(handleAtSignal, (DragRect{2, 14, 9, 21}));
+  EXPECT_EQ(p.layout.OriX(), 100);
+}
+
 TEST(CDraggerCellLayoutEx, RowRulerDragKeepsTheMinimumHeight) {
   ScaledPage p;
   TestTarget* t = p.AddTarget(54, 43, 56, 23);

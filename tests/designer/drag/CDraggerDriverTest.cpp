@@ -55,6 +55,24 @@ TEST(CDraggerDriver, MoveFollowsMouseByTheDownOffsetAndRaisesOnDragedOnlyOnChang
   EXPECT_EQ(t->lastToolbar, nullptr);
 }
 
+// A second button pressed during a move makes the held mask 3, not the left
+// button alone: the next move ends the drag and moves nothing.
+TEST(CDraggerDriver, ASecondButtonHeldEndsTheMoveWithoutChange) {
+  DriverPage p;
+  TestTarget* t = p.AddTarget(100, 80, 60, 30);
+  Press(t, {5, 5});
+  Move(p.page.get(), {125, 95});
+  ASSERT_EQ(t->Left(), 120);
+  Press(p.page.get(), {125, 95}, Qt::RightButton);
+  Move(p.page.get(), {145, 115});
+  EXPECT_FALSE(p.driver.Dragging());
+  EXPECT_EQ(t->Left(), 120);
+  EXPECT_EQ(t->Top(), 90);
+  EXPECT_TRUE(t->Enabled());
+  Release(p.page.get(), {145, 115}, Qt::RightButton);
+  Release(p.page.get(), {145, 115});
+}
+
 TEST(CDraggerDriver, ListenersCancelOrReplaceTheMoveProposal) {
   DriverPage p;
   TestTarget* t = p.AddTarget(100, 80, 60, 30);

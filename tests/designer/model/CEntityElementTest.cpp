@@ -104,6 +104,22 @@ TEST(CEntityElementPersistence, RoundTripRestoresEveryStoredProperty) {
     EXPECT_EQ(copy.BackColor(), static_cast<std::int32_t>(0x8000000F));
 }
 
+// Bold and italic are separate keys: an element with only one of them set
+// must come back with exactly that one, either way round.
+TEST(CEntityElementPersistence, BoldAndItalicAreStoredEachUnderItsOwnKey) {
+    for (const bool bold : {true, false}) {
+        SCOPED_TRACE(bold ? "bold only" : "italic only");
+        auto original = FullyStyled();
+        original->Font()->setBold(bold);
+        original->Font()->setItalic(!bold);
+        auto bag = Written(*original);
+        CEntityElement copy;
+        ReadInto(copy, bag);
+        EXPECT_EQ(copy.Font()->Bold(), bold);
+        EXPECT_EQ(copy.Font()->Italic(), !bold);
+    }
+}
+
 TEST(CEntityElementPersistence, AbsentKeysReadAsDefaultsAndBackgroundAsWhite) {
     MemoryPropertyBag empty(true);
     CEntityElement e;
