@@ -6,7 +6,6 @@
 #include "common/collections/CHashVariant.h"
 #include "common/collections/CStringsList.h"
 #include "common/xmlbag/CXmlPropertyBag.h"
-#include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/CreatableClass.h"
 
 namespace tallycore {
@@ -21,23 +20,15 @@ const struct AutoRegistration {
 }  // namespace
 
 automation::ComponentLibrary& Library() {
-    // The registry is created first so that it outlives the library object,
-    // whose destructor unregisters from it.
-    automation::ComponentRegistry::Instance();
-    static struct Declared {
-        automation::ComponentLibrary library{"TallyCore"};
-        Declared() {
-            // Every creatable class of the library; add a line to publish another.
-            automation::DeclareClasses(library, {
-                automation::Creatable<CStringsList>("CStringsList"),
-                automation::Creatable<CHashTable>("CHashTable"),
-                automation::Creatable<CHashObject>("CHashObject"),
-                automation::Creatable<CHashVariant>("CHashVariant"),
-                automation::Creatable<CCommonType>("CCommonType"),
-                automation::Creatable<CXmlPropertyBag>("CXmlPropertyBag"),
-            });
-        }
-    } declared;
+    // Every creatable class of the library; add a line to publish another.
+    static const automation::LibraryDeclaration declared{"TallyCore", {
+        automation::Creatable<CStringsList>("CStringsList"),
+        automation::Creatable<CHashTable>("CHashTable"),
+        automation::Creatable<CHashObject>("CHashObject"),
+        automation::Creatable<CHashVariant>("CHashVariant"),
+        automation::Creatable<CCommonType>("CCommonType"),
+        automation::Creatable<CXmlPropertyBag>("CXmlPropertyBag"),
+    }};
     return declared.library;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tallycore_export.h"
+
 #include <string_view>
 
 #include "platform/automation/ClassFactory.h"
@@ -10,14 +12,14 @@ namespace tallycore {
 // The component library "TallyCore" with its creatable classes declared. The
 // library registers its classes when it is loaded, so a bag can re-create a
 // stored CStringsList by identifier without further set-up.
-automation::ComponentLibrary& Library();
+TALLYCORE_EXPORT automation::ComponentLibrary& Library();
 
-void RegisterServer();
-void UnregisterServer();
+TALLYCORE_EXPORT void RegisterServer();
+TALLYCORE_EXPORT void UnregisterServer();
 // The factory of one of the library's classes; ClassNotAvailable otherwise.
-automation::ClassFactoryPtr GetClassObject(std::string_view classId);
+TALLYCORE_EXPORT automation::ClassFactoryPtr GetClassObject(std::string_view classId);
 // True when no object made by the library's factories is alive and no lock is
 // held.
-bool CanUnloadNow();
+TALLYCORE_EXPORT bool CanUnloadNow();
 
 }  // namespace tallycore

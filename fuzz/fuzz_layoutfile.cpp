@@ -18,61 +18,14 @@
 #include <string_view>
 
 #include "common/xmlbag/CXmlPropertyBag.h"
+#include "designer/model/TfcanvasLibrary.h"
 #include "platform/automation/Error.h"
 #include "platform/system/CodePage.h"
 #include "platform/system/FileAccess.h"
 
-#ifdef LDS_FUZZ_WITH_TFCANVAS
-#include "designer/TfcanvasLibrary.h"
-#else
-#include "platform/automation/ComponentLibrary.h"
-#include "platform/automation/PersistableObject.h"
-#include "platform/automation/PropertyBag.h"
-#endif
-
 namespace {
 
-#ifndef LDS_FUZZ_WITH_TFCANVAS
-// Stands in for the layout classes: reads their keys forgivingly, one at a
-// time, recursing into nested objects.
-class StandIn : public automation::PersistableObject {
- public:
-  explicit StandIn(std::string progId) : progId_(std::move(progId)) {}
-  std::string ProgId() const override { return progId_; }
-  void WriteProperties(automation::PropertyBag& bag) override {
-    for (std::size_t i = 0; i < values_.size(); ++i) bag.WriteProperty("K" + std::to_string(i), values_[i]);
-  }
-  void ReadProperties(automation::PropertyBag& bag) override {
-    static const char* const keys[] = {"BillWidth", "BillHeight", "ColScales", "RowScales", "BillElementsCount",
-                                       "BillElements1", "BillElements2", "Count", "Item0", "Item1", "Name",
-                                       "TypeCode", "Value", "DataSource", "Left", "Top", "Width", "Height",
-                                       "Border", "FontName", "FontSize", "FontBold", "BackColor"};
-    for (const char* key : keys) {
-      try {
-        values_.push_back(bag.ReadProperty(key, 0));
-      } catch (const automation::Error&) {
-      }
-    }
-  }
-
- private:
-  std::string progId_;
-  std::vector<automation::Variant> values_;
-};
-#endif
-
-void Register() {
-#ifdef LDS_FUZZ_WITH_TFCANVAS
-  tfcanvas::RegisterServer();
-#else
-  static automation::ComponentLibrary library("tfcanvas");
-  for (const char* name : {"CEntityLabel", "CEntityElement", "CStrings"}) {
-    const std::string progId = std::string("tfcanvas.") + name;
-    library.DeclareClass(name, [progId] { return std::make_shared<StandIn>(progId); });
-  }
-  library.RegisterServer();
-#endif
-}
+void Register() { tfcanvas::RegisterServer(); }
 
 void ReadLabel(std::string_view text, bool sequenceMode) {
   tallycore::CXmlPropertyBag bag;

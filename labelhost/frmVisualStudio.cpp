@@ -25,6 +25,7 @@
 #include "platform/automation/Rounding.h"
 #include "platform/system/FileAccess.h"
 #include "platform/ui/EventDispatch.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/Surface.h"
@@ -47,6 +48,9 @@ struct ButtonSpec {
   EditorIcon icon;
   int style;
 };
+
+// Between two groups of one toolbar (a group is a run of group buttons).
+constexpr ButtonSpec kSeparator{"", "", EditorIcon::Pointer, ui::tbrSeparator};
 
 void AddButtons(ui::ToolBar* bar, std::initializer_list<ButtonSpec> specs) {
   for (const ButtonSpec& spec : specs) {
@@ -133,14 +137,14 @@ void frmVisualStudio::buildToolbars() {
   // contained controls size first: the designer reaches them in that order.
   tbStyle_->AddButton("phFontName", {}, ui::tbrPlaceholder);
   tbStyle_->AddButton("phFontSize", {}, ui::tbrPlaceholder);
-  AddButtons(tbStyle_, {{"", "", EditorIcon::Bold, ui::tbrSeparator},
+  AddButtons(tbStyle_, {kSeparator,
                         {"tbFntBold", "粗体", EditorIcon::Bold, ui::tbrCheck},
                         {"tbFntItalic", "斜体", EditorIcon::Italic, ui::tbrCheck},
-                        {"", "", EditorIcon::Bold, ui::tbrSeparator},
+                        kSeparator,
                         {"tbAlignLeft", "靠左对齐", EditorIcon::AlignLeft, ui::tbrButtonGroup},
                         {"tbAlignCenter", "居中对齐", EditorIcon::AlignCenter, ui::tbrButtonGroup},
                         {"tbAlignRight", "靠右对齐", EditorIcon::AlignRight, ui::tbrButtonGroup},
-                        {"", "", EditorIcon::Bold, ui::tbrSeparator},
+                        kSeparator,
                         {"tbBorderNone", "无边线", EditorIcon::BorderNone, ui::tbrButtonGroup},
                         {"tbBorderAll", "外部边线", EditorIcon::BorderAll, ui::tbrButtonGroup}});
   cmbFontSize_ = new QComboBox;
@@ -169,9 +173,14 @@ void frmVisualStudio::buildToolbars() {
 }
 
 void frmVisualStudio::fillFontBoxes() {
-  QStringList names;
-  for (const QString& family : QFontDatabase::families())
-    if (!family.startsWith(QLatin1Char('@'))) names.append(family);
+  // The layout font names that this machine maps to an installed face (宋体
+  // and its kin) are screen fonts here too: a layout's own font can be
+  // chosen again after another one was tried.
+  ui::InstallFontSubstitutions();
+  QStringList names = QFontDatabase::families() + QFont::substitutions();
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [](const QString& n) { return n.startsWith(QLatin1Char('@')); }),
+              names.end());
   std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
   });

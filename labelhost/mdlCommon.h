@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lumerakfiles_export.h"
+
 #include <memory>
 #include <string>
 
@@ -16,12 +18,12 @@ inline constexpr const char* LabelFileKey = "CEntityLabel";
 // raised: the file system's error for a missing or unreadable file, the code
 // page's for bytes that are not GBK, -2147221503 for text that is not
 // well-formed, the registry's for a class identifier that names no class.
-std::shared_ptr<tfcanvas::CEntityLabel> LoadLabelFile(const std::string& path);
+LUMERAKFILES_EXPORT std::shared_ptr<tfcanvas::CEntityLabel> LoadLabelFile(const std::string& path);
 
 // Saves `label` under "CEntityLabel" into a fresh bag and writes it to `path`.
 // The file is replaced atomically, so a failed save (a text the code page
 // cannot hold, a value the bag cannot store, a full disk) leaves the old file
 // as it was. Object required (424) when `label` is null.
-void SaveLabelFile(const std::shared_ptr<tfcanvas::CEntityLabel>& label, const std::string& path);
+LUMERAKFILES_EXPORT void SaveLabelFile(const std::shared_ptr<tfcanvas::CEntityLabel>& label, const std::string& path);
 
 }  // namespace lumerak

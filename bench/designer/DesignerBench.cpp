@@ -182,6 +182,33 @@ void BM_ElementMoveStep(benchmark::State& state) {
     state.SkipWithError("the move was not written back");
 }
 
+// For comparison: the same step in plain Qt, one child widget among `n`
+// moved a cell and the window repainted. Qt walks every sibling of the page
+// on each repaint, so this grows with the count too.
+void BM_QtChildMoveStep(benchmark::State& state) {
+  struct Painted : QWidget {
+    using QWidget::QWidget;
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
+  };
+  QWidget window;
+  window.resize(kDesignerW, kDesignerH);
+  auto* page = new Painted(&window);
+  page->setGeometry(35, 20, kDesignerW - 35, kDesignerH - 20);
+  std::vector<QWidget*> children;
+  for (int k = 0; k < state.range(0); ++k) {
+    auto* child = new Painted(page);
+    child->setGeometry(PlaceOf(k));
+    children.push_back(child);
+  }
+  window.show();
+  QCoreApplication::processEvents();
+  int i = 0;
+  for (auto _ : state) {
+    children.front()->move((i++ & 1) ? 54 : -1, -1);
+    QCoreApplication::processEvents();
+  }
+}
+
 // A layout file and a .ui form holding the same elements.
 struct Files {
   explicit Files(int n) {
@@ -279,6 +306,12 @@ BENCHMARK(BM_ElementMoveStep)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.2)
     ->Repetitions(3);
+BENCHMARK(BM_QtChildMoveStep)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.2)
+    ->Repetitions(3);
 BENCHMARK(BM_OpenLayout)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_QtFormLoader)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 
@@ -315,12 +348,20 @@ const TargetLine kTargets[] = {
     {"editor_open_5000_vs_init", "BM_EditorOpen5000", "BM_DesignerInit5000", 3.0},
 };
 
+void PrintRatio(const RecordingReporter& reporter, const char* measured, const char* against) {
+  const auto a = reporter.fastest.find(measured), b = reporter.fastest.find(against);
+  if (a == reporter.fastest.end() || b == reporter.fastest.end() || b->second <= 0) return;
+  std::printf("ratio %s / %s = %.3f\n", measured, against, a->second / b->second);
+}
+
 void PrintTargets(const RecordingReporter& reporter) {
+  // Not a target: how plain Qt widgets grow on the move step.
+  PrintRatio(reporter, "BM_QtChildMoveStep/1000", "BM_QtChildMoveStep/10");
   for (const TargetLine& t : kTargets) {
     const auto a = reporter.fastest.find(t.measured), b = reporter.fastest.find(t.against);
     if (a == reporter.fastest.end() || b == reporter.fastest.end() || b->second <= 0) continue;
     const double ratio = a->second / b->second;
-    std::printf("ratio %s / %s = %.3f\n", t.measured, t.against, ratio);
+    PrintRatio(reporter, t.measured, t.against);
     std::printf("TARGET %s %.3f %.3f\n", t.name, ratio, t.limit);
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tallycore_export.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,7 +15,7 @@ namespace tallycore {
 // Object references under text keys, sorted by key without regard to letter
 // case and found by bisection; positions count from 0. Values must be object
 // references (the unset one included): anything else is Object required (424).
-class CHashObject final : public automation::Object {
+class TALLYCORE_EXPORT CHashObject final : public automation::Object {
 public:
     static constexpr const char* kClassName = "CHashObject";
 

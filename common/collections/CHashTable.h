@@ -1,12 +1,14 @@
 #pragma once
 
-#include "common/collections/BasicKeyedTable.h"
+#include "tallycore_export.h"
+
+#include "common/shared/BasicKeyedTable.h"
 
 namespace tallycore {
 
 // TallyCore's keyed value table ("TallyCore.CHashTable"); tfcanvas has the same
 // table as tfcanvas::CRegistBook.
-class CHashTable final : public BasicKeyedTable<CHashTable> {
+class TALLYCORE_EXPORT CHashTable final : public BasicKeyedTable<CHashTable> {
 public:
     static constexpr const char* kClassName = "CHashTable";
 };

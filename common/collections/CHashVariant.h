@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tallycore_export.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,7 +16,7 @@ namespace tallycore {
 // Values of any kind under text keys, sorted by key as text (letter case
 // ignored) or as numbers, as SortMode says, and found by bisection; positions
 // count from 0. Plain values are copied, objects held by reference.
-class CHashVariant final : public automation::Object {
+class TALLYCORE_EXPORT CHashVariant final : public automation::Object {
 public:
     static constexpr const char* kClassName = "CHashVariant";
 

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "common/collections/BasicStringList.h"
+#include "tallycore_export.h"
+
+#include "common/shared/BasicStringList.h"
 
 namespace tallycore {
 
 // TallyCore's string list ("TallyCore.CStringsList"); tfcanvas has the same
 // list as tfcanvas::CStrings.
-class CStringsList final : public BasicStringList<CStringsList> {
+class TALLYCORE_EXPORT CStringsList final : public BasicStringList<CStringsList> {
 public:
     static constexpr const char* kClassName = "CStringsList";
     static constexpr const char* kProgId = "TallyCore.CStringsList";

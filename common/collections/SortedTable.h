@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tallycore_export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,7 +18,7 @@ namespace tallycore {
 // 0. A key compares as text without regard to letter case (smString) or as the
 // number its text starts with (smNumber); changing the mode does not re-sort.
 // Failing calls raise and change nothing.
-class SortedTable {
+class TALLYCORE_EXPORT SortedTable {
 public:
     // `vacant` is the value of a slot without entry (Nothing or Null).
     explicit SortedTable(automation::Variant vacant);

@@ -1,4 +1,7 @@
+// Internal header: not installed. Part of TallyCore's own code and its tests.
 #pragma once
+
+#include "tallycore_export.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +13,7 @@ namespace tallycore {
 
 // Base64 of byte arrays as the bag stores them: the standard alphabet with '='
 // padding, written on one line.
-class Base64 {
+class TALLYCORE_EXPORT Base64 {
  public:
   static std::string Encode(const std::vector<std::uint8_t>& bytes);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tallycore_export.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,7 +44,7 @@ namespace tallycore {
 // The document is shared by the bag and every bag nested in it (each holds a
 // reference), and replacing the document clears the read cursor, so neither
 // the cursor nor a nested bag can outlive the document it points into.
-class CXmlPropertyBag : public automation::Object, public automation::IPropertyBag, public automation::IErrorLog {
+class TALLYCORE_EXPORT CXmlPropertyBag : public automation::Object, public automation::IPropertyBag, public automation::IErrorLog {
  public:
   static constexpr const char* kProgId = "TallyCore.CXmlPropertyBag";
   // Objects nested deeper than this are refused. Real layouts nest three

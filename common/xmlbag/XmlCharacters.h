@@ -1,4 +1,7 @@
+// Internal header: not installed. Part of TallyCore's own code and its tests.
 #pragma once
+
+#include "tallycore_export.h"
 
 #include <cstddef>
 #include <optional>
@@ -8,7 +11,7 @@ namespace tallycore {
 
 // What XML 1.0 can carry, checked before the bag writes, so that a document
 // it produces always parses again.
-class XmlCharacters {
+class TALLYCORE_EXPORT XmlCharacters {
  public:
   struct Fault {
     std::size_t offset;  // byte offset in the checked text

@@ -1,4 +1,7 @@
+// Internal header: not installed. Part of tfcanvas's own code and its tests.
 #pragma once
+
+#include "tfcanvas_export.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -19,7 +22,7 @@ class CDraggerDriver;
 // itself, with a column header band (letters) along the top and a row header
 // band (numbers) along the left; dragging a border in a band resizes that
 // column or row and re-snaps every control on the container.
-class CDraggerCellLayout : public QObject, public IDragLayout {  // fixed name
+class TFCANVAS_EXPORT CDraggerCellLayout : public QObject, public IDragLayout {  // fixed name
   Q_OBJECT
 
 public:

@@ -1,4 +1,7 @@
+// Internal header: not installed. Part of tfcanvas's own code and its tests.
 #pragma once
+
+#include "tfcanvas_export.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -19,7 +22,7 @@ class CDraggerDriver;
 // public lists in page pixels (shown with an origin and grown on demand),
 // draws the table on the container and on two ruler surfaces beside it, and
 // lets the user resize columns and rows by dragging borders in the rulers.
-class CDraggerCellLayoutEx : public QObject, public IDragLayout {  // fixed name
+class TFCANVAS_EXPORT CDraggerCellLayoutEx : public QObject, public IDragLayout {  // fixed name
   Q_OBJECT
 
 public:

@@ -1,4 +1,7 @@
+// Internal header: not installed. Part of tfcanvas's own code and its tests.
 #pragma once
+
+#include "tfcanvas_export.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -18,7 +21,7 @@ namespace tfcanvas {
 // the target's container. Every step is proposed through OnMoving/OnResizing,
 // whose by-reference arguments listeners may correct (connect them directly);
 // the driver applies what comes back unless a listener cancels.
-class CDraggerDriver : public QObject {
+class TFCANVAS_EXPORT CDraggerDriver : public QObject {
   Q_OBJECT
 
 public:

@@ -1,4 +1,7 @@
+// Internal header: not installed. Part of tfcanvas's own code and its tests.
 #pragma once
+
+#include "tfcanvas_export.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -18,7 +21,7 @@ class CDraggerDriver;
 
 // Snaps the driver's proposals to a square grid measured from the
 // container's top-left corner, shown as one dot per grid point.
-class CDraggerGridLayout : public QObject, public IDragLayout {  // fixed name
+class TFCANVAS_EXPORT CDraggerGridLayout : public QObject, public IDragLayout {  // fixed name
   Q_OBJECT
 
 public:

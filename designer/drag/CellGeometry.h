@@ -1,4 +1,7 @@
+// Internal header: not installed. Part of tfcanvas's own code and its tests.
 #pragma once
+
+#include "tfcanvas_export.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +13,7 @@ namespace tfcanvas {
 
 // A cell found on one axis: the last border at or before the value (lo) and
 // the first border after it (hi), as integers, with their 1-based indices.
-struct CellSpan {
+struct TFCANVAS_EXPORT CellSpan {
   int32_t lo = 0;
   int32_t hi = 0;
   long loIndex = 0;
@@ -21,7 +24,7 @@ struct CellSpan {
 
 // Cell and grid arithmetic shared by the layout strategies. Border lists are
 // Collections of numbers in ascending order.
-class CellGeometry {
+class TFCANVAS_EXPORT CellGeometry {
 public:
   // A border list never grows beyond what a label can store of it (a scale
   // list holds at most 32767 items), so growth that starts far away from the

@@ -1,4 +1,7 @@
+// Internal header: not installed. Part of tfcanvas's own code and its tests.
 #pragma once
+
+#include "tfcanvas_export.h"
 
 #include <array>
 #include <cstddef>
@@ -32,7 +35,7 @@ constexpr DragHandle HandleFromNumber(int number) {
 
 // The driver's arithmetic as pure functions of numbers, so that handles, hit
 // tests and resize proposals are testable without a window system.
-class DragGeometry {
+class TFCANVAS_EXPORT DragGeometry {
 public:
   static constexpr int32_t kHandleSize = 7;
 

@@ -1,4 +1,7 @@
+// Internal header: not installed. Part of tfcanvas's own code and its tests.
 #pragma once
+
+#include "tfcanvas_export.h"
 
 #include <QMetaObject>
 #include <cstdint>
@@ -21,7 +24,7 @@ class CDraggerDriver;
 // them: bound to a driver and its container, started and shut down, asked to
 // redraw, to reset its scales and for the cell under a point, and listening to
 // the driver's proposals. Coordinates are container pixels.
-class IDragLayout {
+class TFCANVAS_EXPORT IDragLayout {
 public:
   virtual ~IDragLayout();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tfcanvas_export.h"
+
 namespace ui {
 class Control;
 class ToolBar;
@@ -11,7 +13,7 @@ namespace tfcanvas {
 // state, cursor, handle and container come from the control's window (a
 // ui::Control); the element control adds the style toolbar binding, which the
 // driver releases when it lets the control go.
-class IDragTarget {
+class TFCANVAS_EXPORT IDragTarget {
 public:
   virtual ~IDragTarget() = default;
 

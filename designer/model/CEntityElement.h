@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tfcanvasmodel_export.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,7 +15,7 @@ namespace tfcanvas {
 // One element of a layout: a plain data holder whose setters store without
 // checks. Positions and sizes are twips; the *Pix accessors convert them to
 // display pixels with the screen's twips per pixel of the moment.
-class CEntityElement : public automation::PersistableObject {
+class TFCANVASMODEL_EXPORT CEntityElement : public automation::PersistableObject {
 public:
     static constexpr const char* ClassProgId = "tfcanvas.CEntityElement";
 

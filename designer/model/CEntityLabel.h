@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tfcanvasmodel_export.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -15,7 +17,7 @@ class CStrings;
 // its cell grid and its elements in storage order. The collection and the two
 // lists are created empty when first asked for, also after they were set to no
 // object.
-class CEntityLabel : public automation::PersistableObject {
+class TFCANVASMODEL_EXPORT CEntityLabel : public automation::PersistableObject {
 public:
     static constexpr const char* ClassProgId = "tfcanvas.CEntityLabel";
 

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "common/collections/BasicKeyedTable.h"
+#include "tfcanvasmodel_export.h"
+
+#include "common/shared/BasicKeyedTable.h"
 
 namespace tfcanvas {
 
 // tfcanvas's own keyed value table ("tfcanvas.CRegistBook"); the design canvas
 // keeps its element controls in one, keyed by element name. Same behaviour as
 // TallyCore's CHashTable, separate class identity.
-class CRegistBook final : public tallycore::BasicKeyedTable<CRegistBook> {
+class TFCANVASMODEL_EXPORT CRegistBook final : public tallycore::BasicKeyedTable<CRegistBook> {
 public:
     static constexpr const char* kClassName = "CRegistBook";
 };

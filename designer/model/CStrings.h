@@ -1,13 +1,15 @@
 #pragma once
 
-#include "common/collections/BasicStringList.h"
+#include "tfcanvasmodel_export.h"
+
+#include "common/shared/BasicStringList.h"
 
 namespace tfcanvas {
 
 // tfcanvas's own string list ("tfcanvas.CStrings"): the label's scale lists and
 // the host's field and font-size lists. Same behaviour as TallyCore's
 // CStringsList, separate class identity.
-class CStrings final : public tallycore::BasicStringList<CStrings> {
+class TFCANVASMODEL_EXPORT CStrings final : public tallycore::BasicStringList<CStrings> {
 public:
     static constexpr const char* kClassName = "CStrings";
     static constexpr const char* kProgId = "tfcanvas.CStrings";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +14,7 @@ class ComponentLibrary;
 
 // Creates the objects of one class of a component library. The library counts
 // the objects it hands out and the locks held on it, for CanUnloadNow.
-class ClassFactory {
+class AUTOMATION_EXPORT ClassFactory {
 public:
     using Create = std::function<ObjectPtr()>;
 

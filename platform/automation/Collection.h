@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,7 +23,7 @@ namespace automation {
 // (index, 1-based, fractions rounded half to even) or a text (key). A bad index
 // raises Subscript out of range (9), an unknown key Invalid procedure call (5),
 // any other kind of argument Type mismatch (13).
-class Collection : public Object {
+class AUTOMATION_EXPORT Collection : public Object {
     struct Entry {
         Variant value;
         std::string key;  // as given; meaningful when hasKey

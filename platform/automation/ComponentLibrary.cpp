@@ -10,6 +10,7 @@
 
 #include "platform/automation/Collection.h"
 #include "platform/automation/ComponentRegistry.h"
+#include "platform/automation/CreatableClass.h"
 #include "platform/automation/Error.h"
 
 namespace automation {
@@ -201,6 +202,13 @@ std::string ClassIdForProgId(std::string_view progId) {
     slot.progId.assign(progId);
     slot.classId = buf;
     return buf;
+}
+
+LibraryDeclaration::RegistryFirst::RegistryFirst() { ComponentRegistry::Instance(); }
+
+LibraryDeclaration::LibraryDeclaration(std::string name, std::initializer_list<CreatableClass> classes)
+    : library(std::move(name)) {
+    DeclareClasses(library, classes);
 }
 
 }  // namespace automation

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +22,7 @@ namespace automation {
 //   }
 //   Library().DeclareClass("CEntityLabel", [] { return std::make_shared<CEntityLabel>(); });
 //   Library().RegisterServer();
-class ComponentLibrary {
+class AUTOMATION_EXPORT ComponentLibrary {
 public:
     explicit ComponentLibrary(std::string name);
     ~ComponentLibrary();  // unregisters the library's classes
@@ -60,6 +62,6 @@ private:
 // "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}", derived from the identifier's
 // case-folded text, so that a library and its classes agree on it without
 // keeping a table.
-std::string ClassIdForProgId(std::string_view progId);
+AUTOMATION_EXPORT std::string ClassIdForProgId(std::string_view progId);
 
 }  // namespace automation

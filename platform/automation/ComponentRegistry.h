@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,7 +17,7 @@ namespace automation {
 // and class ids, with the factory of each class. Identifiers and class ids are
 // looked up without regard to letter case. Libraries enter their classes through
 // ComponentLibrary::RegisterServer.
-class ComponentRegistry {
+class AUTOMATION_EXPORT ComponentRegistry {
 public:
     static ComponentRegistry& Instance();
 
@@ -56,6 +58,6 @@ private:
 namespace automation {
 
 // Shorthand for ComponentRegistry::Instance().CreateObject(progId).
-ObjectPtr CreateObject(std::string_view progId);
+AUTOMATION_EXPORT ObjectPtr CreateObject(std::string_view progId);
 
 }  // namespace automation

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -9,7 +11,7 @@ namespace automation {
 
 // Fixed-point decimal with four fractional digits, held as an integer scaled by
 // 10000, so that decimal texts such as "10.5" are kept exactly.
-struct Currency {
+struct AUTOMATION_EXPORT Currency {
     static constexpr std::int64_t Scale = 10000;
 
     std::int64_t scaled = 0;

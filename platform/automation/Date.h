@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <compare>
 
 namespace automation {
@@ -7,7 +9,7 @@ namespace automation {
 // A point in time as the classic platform counts it: days since 1899-12-30,
 // the fraction being the time of day. For negative values the fraction still
 // counts forward from midnight (-1.25 is 1899-12-29 06:00).
-struct Date {
+struct AUTOMATION_EXPORT Date {
     double value = 0.0;
 
     // Valid for years 100..9999; InvalidProcedureCall (5) for impossible parts.

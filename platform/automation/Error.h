@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -33,7 +35,7 @@ constexpr long ParamNotFound = -2147352572;       // 0x80020004, the "missing op
 
 // A numbered error with a description; every failure of the runtime and of the
 // libraries built on it travels as one of these.
-class Error : public std::runtime_error {
+class AUTOMATION_EXPORT Error : public std::runtime_error {
 public:
     Error(long number, std::string description);
 
@@ -47,9 +49,9 @@ private:
 
 // The standard description of a number ("Type mismatch" for 13); a generic text
 // for numbers without one.
-std::string StandardDescription(long number);
+AUTOMATION_EXPORT std::string StandardDescription(long number);
 
-[[noreturn]] void Raise(long number);
-[[noreturn]] void Raise(long number, std::string description);
+[[noreturn]] AUTOMATION_EXPORT void Raise(long number);
+[[noreturn]] AUTOMATION_EXPORT void Raise(long number, std::string description);
 
 }  // namespace automation

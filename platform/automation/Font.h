@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,7 +21,7 @@ namespace automation {
 // A value that does not convert raises its conversion error; a size outside
 // (0, 2160] points or an empty name raises Invalid property value (380). The
 // font is left unchanged by a failing setter.
-class Font : public Object {
+class AUTOMATION_EXPORT Font : public Object {
 public:
     static constexpr const char* DefaultName = "宋体";
     static constexpr std::int64_t DefaultSizePoints = 9;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <string>
 
 namespace automation {
@@ -10,7 +12,7 @@ class IPropertyBag;
 // The persistable-object contract. A persistable class derives from Object and
 // from this interface; a bag finds the contract with dynamic_cast and obtains
 // the object's programmatic identifier from its class id through the registry.
-class IPersistPropertyBag {
+class AUTOMATION_EXPORT IPersistPropertyBag {
 public:
     virtual ~IPersistPropertyBag() = default;
 

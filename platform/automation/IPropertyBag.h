@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -12,7 +14,7 @@ class IErrorLog;
 // A store of named values that persistable objects write themselves into and
 // read themselves back from. Names are UTF-8 text (the project's text type); a
 // bag that stores names in another code page converts them itself.
-class IPropertyBag {
+class AUTOMATION_EXPORT IPropertyBag {
 public:
     virtual ~IPropertyBag() = default;
 

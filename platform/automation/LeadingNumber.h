@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <string_view>
 
 namespace automation {
@@ -11,6 +13,6 @@ namespace automation {
 // 12.5, "12,5" gives 12). A text that starts with no number gives 0. A number
 // too large for a double gives infinity of its sign, so it still orders above
 // every other; one too small gives 0. Independent of the process locale.
-double LeadingNumber(std::string_view text);
+AUTOMATION_EXPORT double LeadingNumber(std::string_view text);
 
 }  // namespace automation

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +22,7 @@ namespace automation {
 // With `storeAsText`, scalars are kept as their text form, as a file-backed bag
 // would give them back (Empty, Null and Nothing read back as empty text, byte
 // arrays stay bytes).
-class MemoryPropertyBag : public IPropertyBag {
+class AUTOMATION_EXPORT MemoryPropertyBag : public IPropertyBag {
 public:
     struct Entry {
         std::string name;

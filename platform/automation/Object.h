@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <memory>
 #include <string>
 
@@ -7,7 +9,7 @@ namespace automation {
 
 // Base of every object shared by reference through the runtime (values of
 // Variants, items of Collections, objects created by the registry).
-class Object : public std::enable_shared_from_this<Object> {
+class AUTOMATION_EXPORT Object : public std::enable_shared_from_this<Object> {
 public:
     Object() = default;
     Object(const Object&) = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <string>
 
 #include "platform/automation/IPersistPropertyBag.h"
@@ -12,7 +14,7 @@ class PropertyBag;
 // Convenience base of a persistable class written the classic way: it saves in
 // WriteProperties and loads in ReadProperties, each given a PropertyBag over
 // the bag of the call. Its class id is ClassIdForProgId(ProgId()).
-class PersistableObject : public Object, public IPersistPropertyBag {
+class AUTOMATION_EXPORT PersistableObject : public Object, public IPersistPropertyBag {
 public:
     // "library.Class", as declared with ComponentLibrary.
     virtual std::string ProgId() const = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -14,7 +16,7 @@ class IPropertyBag;
 // over any IPropertyBag. It leaves a value out when it equals its default by
 // value (EqualByValue: Currency 9 equals the default 9), and a name that is
 // absent reads as its default.
-class PropertyBag {
+class AUTOMATION_EXPORT PropertyBag {
 public:
     explicit PropertyBag(IPropertyBag& bag, IErrorLog* errorLog = nullptr);
 

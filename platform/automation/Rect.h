@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <cstdint>
 
 namespace automation {
@@ -8,7 +10,7 @@ namespace automation {
 // past the last pixel (Right - Left is the width, unlike QRect::right()).
 // The drag engine's DragRect and the common library's published RECT are
 // this record under their own names.
-struct Rect {
+struct AUTOMATION_EXPORT Rect {
   std::int32_t Left = 0;
   std::int32_t Top = 0;
   std::int32_t Right = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation_export.h"
+
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +55,7 @@ enum VarKind : int {
 //
 // Text form of a date (ToString): "yyyy/mm/dd" at midnight, "yyyy/mm/dd hh:mm:ss"
 // with a time, "hh:mm:ss" when the day part is 0 (24-hour clock).
-class Variant {
+class AUTOMATION_EXPORT Variant {
 public:
     Variant() = default;
     Variant(std::int16_t v) : vt_(vtInteger), v_(v) {}
@@ -146,8 +148,8 @@ public:
 
     // Identity for tests and containers: same kind and equal contents (objects
     // by pointer, arrays item by item). Not the classic "=".
-    friend bool operator==(const Variant& a, const Variant& b);
-    friend bool EqualByValue(const Variant& a, const Variant& b);
+    friend AUTOMATION_EXPORT bool operator==(const Variant& a, const Variant& b);
+    friend AUTOMATION_EXPORT bool EqualByValue(const Variant& a, const Variant& b);
 
     // Makes this a String holding `text`, without a temporary value.
     void AssignString(std::string text) {
@@ -181,15 +183,15 @@ private:
 
 // Same kind and equal value. A comparison that fails (Null, objects, errors,
 // arrays) counts as different.
-bool SameTypeAndValue(const Variant& a, const Variant& b);
+AUTOMATION_EXPORT bool SameTypeAndValue(const Variant& a, const Variant& b);
 
 // The classic Variant "=": numeric kinds (with Boolean, Currency and Date)
 // compare as numbers across kinds, text with text exactly, Empty equals 0 and
 // "", and a number never equals a text. A comparison that fails (Null,
 // objects, errors, arrays) counts as different.
-bool EqualByValue(const Variant& a, const Variant& b);
+AUTOMATION_EXPORT bool EqualByValue(const Variant& a, const Variant& b);
 
 // Debug form, e.g. Long(5), String("x"); also used by GoogleTest.
-std::ostream& operator<<(std::ostream& os, const Variant& v);
+AUTOMATION_EXPORT std::ostream& operator<<(std::ostream& os, const Variant& v);
 
 }  // namespace automation

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sysplat_export.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,7 +17,7 @@ namespace sys {
 // with a description that names the offending character or byte and where it
 // is. The only lossy conversion is WideToCodePageText, which exists to mimic
 // how the classic platform narrowed wide names.
-class CodePage {
+class SYSPLAT_EXPORT CodePage {
  public:
   // UTF-8 -> GBK bytes. Fails on a character outside the code page or on
   // malformed UTF-8.

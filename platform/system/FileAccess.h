@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sysplat_export.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -23,7 +25,7 @@ namespace sys {
 //
 // All calls to the file system go through FileSystemOps::Current(), so tests
 // can make them fail.
-class FileAccess {
+class SYSPLAT_EXPORT FileAccess {
  public:
   // Files read whole are layout files: a layout of 100,000 elements takes
   // about 36 MB, so this leaves room while keeping a hostile file from

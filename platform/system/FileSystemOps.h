@@ -1,4 +1,7 @@
+// Internal header: not installed. Part of sysplat's own code and its tests.
 #pragma once
+
+#include "sysplat_export.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -13,7 +16,7 @@ namespace sys {
 // of them fail (or succeed only partly) and check what the caller then leaves
 // on disk. Each member has the signature and errno contract of the call it is
 // named after. Production code never changes them.
-struct FileSystemOps {
+struct SYSPLAT_EXPORT FileSystemOps {
   std::function<int(const char* path, int flags, mode_t mode)> open;
   std::function<ssize_t(int fd, void* buf, std::size_t count)> read;
   std::function<ssize_t(int fd, const void* buf, std::size_t count)> write;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formsui_export.h"
+
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -25,7 +27,7 @@ enum class ScaleModeCode : int {
 // z-order, and input events with the classic button/shift masks and key
 // codes. Mouse input over a disabled child reaches its container through Qt
 // itself, in the container's coordinates.
-class Control : public QWidget {
+class FORMSUI_EXPORT Control : public QWidget {
   Q_OBJECT
 
  public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formsui_export.h"
+
 #include <QCursor>
 
 namespace ui {
@@ -18,9 +20,9 @@ enum CursorCode : int {
   ccSizeWE = 9,
 };
 
-bool IsCursorCode(int code);
+FORMSUI_EXPORT bool IsCursorCode(int code);
 // Code 0 has no cursor of its own (the widget inherits its parent's); it maps
 // to the arrow here for callers that need a concrete shape.
-Qt::CursorShape CursorShapeFor(int code);
+FORMSUI_EXPORT Qt::CursorShape CursorShapeFor(int code);
 
 }  // namespace ui

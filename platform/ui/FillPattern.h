@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formsui_export.h"
+
 #include <QImage>
 #include <vector>
 
@@ -7,7 +9,7 @@ namespace ui {
 
 // A monochrome tile for pattern fills (a dotted grid is a tile whose only
 // set pixel is the top-left one). Any size from 1x1 to 256x256.
-class FillPattern {
+class FORMSUI_EXPORT FillPattern {
  public:
   FillPattern(int width, int height);
   // One row per string; any character but ' ' and '.' marks a set pixel.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formsui_export.h"
+
 #include <Qt>
 
 class QKeyEvent;
@@ -26,15 +28,15 @@ constexpr bool Holds(int mask, ShiftKey key) {
   return (mask & MaskOf(key)) != 0;
 }
 
-int ButtonMaskOf(Qt::MouseButtons buttons);
-int ShiftMaskOf(Qt::KeyboardModifiers modifiers);
+FORMSUI_EXPORT int ButtonMaskOf(Qt::MouseButtons buttons);
+FORMSUI_EXPORT int ShiftMaskOf(Qt::KeyboardModifiers modifiers);
 
 // Key codes of the classic key-down event (46 Delete, 65..90 letters, 112 F1,
 // 37..40 arrows ...); 0 for a key that has none.
-int KeyCodeOf(const QKeyEvent& event);
+FORMSUI_EXPORT int KeyCodeOf(const QKeyEvent& event);
 // Character code of the key-press event (13 Enter, 27 Escape, 8 Backspace,
 // Ctrl+letter 1..26, otherwise the Unicode code point); 0 when the key
 // produces no character.
-int KeyAsciiOf(const QKeyEvent& event);
+FORMSUI_EXPORT int KeyAsciiOf(const QKeyEvent& event);
 
 }  // namespace ui

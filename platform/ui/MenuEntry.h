@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formsui_export.h"
+
 #include <QObject>
 #include <memory>
 #include <string>
@@ -10,7 +12,7 @@ namespace ui {
 // One entry of a popup menu: a command, a separator (caption "-") or a
 // submenu (an entry with children). Entries are named (mnuDelete) and found
 // by name anywhere below a menu.
-class MenuEntry : public QObject {
+class FORMSUI_EXPORT MenuEntry : public QObject {
   Q_OBJECT
 
  public:

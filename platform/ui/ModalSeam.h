@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formsui_export.h"
+
 #include <QFont>
 #include <QPoint>
 #include <cstdint>
@@ -42,7 +44,7 @@ enum class MessageBoxResult : int {
 
 // Every modal interaction of the system passes through here, so that tests
 // can script the answers and a GUI gets the real dialogs.
-class ModalSeam {
+class FORMSUI_EXPORT ModalSeam {
  public:
   virtual ~ModalSeam();
 
@@ -76,13 +78,13 @@ class ModalSeam {
 
 // The seam in use: the one installed by the innermost ScopedModal, else the
 // Qt dialogs.
-ModalSeam& Modal();
+FORMSUI_EXPORT ModalSeam& Modal();
 
 // Makes `seam` current (null: back to the Qt dialogs) and returns the one it
 // replaces; ScopedModal is the usual way.
-ModalSeam* InstallModal(ModalSeam* seam);
+FORMSUI_EXPORT ModalSeam* InstallModal(ModalSeam* seam);
 
 // The answer a message box gives when it is closed without a choice.
-MessageBoxResult MessageBoxCancelResult(MessageBoxButtons buttons);
+FORMSUI_EXPORT MessageBoxResult MessageBoxCancelResult(MessageBoxButtons buttons);
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formsui_export.h"
+
 #include <QPoint>
 #include <optional>
 
@@ -10,7 +12,7 @@ class QWidget;
 namespace ui {
 
 // The root of a context menu. Its own caption is never shown.
-class PopupMenu : public MenuEntry {
+class FORMSUI_EXPORT PopupMenu : public MenuEntry {
   Q_OBJECT
 
  public:

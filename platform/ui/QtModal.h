@@ -1,4 +1,7 @@
+// Internal header: not installed. Part of formsui's own code and its tests.
 #pragma once
+
+#include "formsui_export.h"
 
 #include "platform/ui/ModalSeam.h"
 
@@ -6,7 +9,7 @@ namespace ui {
 
 // The seam for users: QMenu, QFontDialog, QColorDialog, QFileDialog,
 // QMessageBox and QDialog::exec.
-class QtModal : public ModalSeam {
+class FORMSUI_EXPORT QtModal : public ModalSeam {
  public:
   MenuEntry* PopupMenu(MenuEntry& menu, QWidget* owner, std::optional<QPoint> at) override;
   std::optional<QFont> ChooseFont(const QFont& initial) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formsui_export.h"
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -13,7 +15,7 @@ namespace ui {
 // question is recorded. An empty queue answers as a cancelled dialog would
 // (no entry, no font, no colour, no file, the message box's cancel answer,
 // QDialog::Rejected for a modal form).
-class ScriptedModal : public ModalSeam {
+class FORMSUI_EXPORT ScriptedModal : public ModalSeam {
  public:
   enum class Kind { PopupMenu, ChooseFont, ChooseColor, OpenFileName, SaveFileName, MessageBox, ShowModal };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formsui_export.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QPen>
@@ -49,7 +51,7 @@ enum DrawStyleCode : int {
 //
 // Coordinates are in the ScaleMode unit. Lines leave out their end point;
 // boxes cover both corners. Colours are the classic 32-bit colours.
-class Surface : public Control {
+class FORMSUI_EXPORT Surface : public Control {
   Q_OBJECT
 
  public:

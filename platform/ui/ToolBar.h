@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formsui_export.h"
+
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -12,7 +14,7 @@ namespace ui {
 
 // A horizontal strip of keyed buttons, plus controls contained in it (a
 // font-name box placed over a placeholder button), reached by position.
-class ToolBar : public QWidget {
+class FORMSUI_EXPORT ToolBar : public QWidget {
   Q_OBJECT
 
  public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formsui_export.h"
+
 #include <QIcon>
 #include <QToolButton>
 #include <string>
@@ -21,7 +23,7 @@ enum ToolButtonValue : int { tbrUnpressed = 0, tbrPressed = 1 };
 // A button of a ToolBar, found there by its text key. A click on a check
 // button toggles Value; a click on a group button presses it and releases
 // the other buttons of its group (the run of group buttons it stands in).
-class ToolButton : public QToolButton {
+class FORMSUI_EXPORT ToolButton : public QToolButton {
   Q_OBJECT
 
  public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formsui_export.h"
+
 #include <QPoint>
 
 #include "platform/automation/Rect.h"
@@ -9,15 +11,15 @@ class QWidget;
 namespace ui {
 
 // Lets pending window events run (input, timers, deferred repaints).
-void DoEvents();
+FORMSUI_EXPORT void DoEvents();
 
 // Stops all drawing of a window until the matching ResumeDrawing; calls nest.
-void SuspendDrawing(QWidget* window);
-void ResumeDrawing(QWidget* window);
+FORMSUI_EXPORT void SuspendDrawing(QWidget* window);
+FORMSUI_EXPORT void ResumeDrawing(QWidget* window);
 
-QPoint ClientToScreen(const QWidget* window, QPoint client);
-QPoint ScreenToClient(const QWidget* window, QPoint screen);
+FORMSUI_EXPORT QPoint ClientToScreen(const QWidget* window, QPoint client);
+FORMSUI_EXPORT QPoint ScreenToClient(const QWidget* window, QPoint screen);
 // The window's outer rectangle in screen coordinates.
-automation::Rect ScreenRectOf(const QWidget* window);
+FORMSUI_EXPORT automation::Rect ScreenRectOf(const QWidget* window);
 
 }  // namespace ui

@@ -137,17 +137,27 @@ TEST_F(EditorDesignerTest, FontBoxesApplyToTheSelectedElementWithinTheirRules) {
   QTest::keyClick(names->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(font->Name(), "宋体");
   ASSERT_GT(names->count(), 0);
-  const QString listed = names->itemText(names->count() - 1);
+  int at = names->count() - 1;
+  while (at > 0 && names->itemText(at).toLower() == names->itemText(at)) --at;
+  const QString listed = names->itemText(at);
   Retype(names->lineEdit(), listed.toLower().toStdString());
   QTest::keyClick(names->lineEdit(), Qt::Key_Return);
-  EXPECT_EQ(names->currentIndex(), names->count() - 1);
+  EXPECT_EQ(names->currentIndex(), at);
   EXPECT_EQ(font->Name(), listed.toStdString());
   EXPECT_EQ(font->Size().toDouble(), 10);
   // A size box that holds no whole number keeps the name from applying.
   Retype(sizes->lineEdit(), "");
-  Retype(names->lineEdit(), names->itemText(0).toStdString());
+  Retype(names->lineEdit(), "宋体");
   QTest::keyClick(names->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(font->Name(), listed.toStdString());
+  // The layouts' own font is listed (it maps to the CJK face) and applies.
+  Retype(sizes->lineEdit(), "9");
+  Retype(names->lineEdit(), "宋体");
+  QTest::keyClick(names->lineEdit(), Qt::Key_Return);
+  if (!QFont::substitutes(QString::fromUtf8("宋体")).isEmpty()) {
+    EXPECT_EQ(font->Name(), "宋体");
+    EXPECT_EQ(font->Size().toDouble(), 9);
+  }
   EXPECT_TRUE(modal_.Questions().empty());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -13,11 +15,22 @@
 namespace editortest {
 
 // Replaces the text of a line edit the way a person does: select all, type.
+// Characters without a key of their own (Chinese) come as an input method
+// delivers them, as key events that carry the text.
 inline void Retype(QLineEdit* edit, const std::string& text) {
   edit->setFocus();
   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, QString::fromStdString(text));
+  for (const QChar ch : QString::fromStdString(text)) {
+    if (ch.unicode() < 128) {
+      QTest::keyClicks(edit, QString(ch));
+    } else {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(edit, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(edit, &release);
+    }
+  }
 }
 
 // Answers the next modal show by showing the dialog and handing it to `act`;

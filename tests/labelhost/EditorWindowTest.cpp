@@ -201,8 +201,12 @@ TEST_F(EditorWindowTest, FontBoxesAreReachedSizeFirstAndShowNameFirst) {
 TEST_F(EditorWindowTest, FontBoxesListScreenFontsSortedAndTheSizes) {
   frmVisualStudio window;
   QStringList expected;
-  for (const QString& family : QFontDatabase::families())
+  for (const QString& family : QFontDatabase::families() + QFont::substitutions())
     if (!family.startsWith('@') && !expected.contains(family)) expected.append(family);
+  // The layouts' usual font is listed once it maps to an installed face.
+  if (!QFont::substitutes(QString::fromUtf8("宋体")).isEmpty()) {
+    EXPECT_TRUE(expected.contains(QString::fromUtf8("宋体")));
+  }
   QStringList names;
   for (int i = 0; i < window.cmbFontNames()->count(); ++i)
     names.append(window.cmbFontNames()->itemText(i));

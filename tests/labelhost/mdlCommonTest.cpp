@@ -200,74 +200,79 @@ TEST_F(LabelFileTest, ElementOfAnUnknownClassIsLeftOut) {
 // them (any letter case; after 65536 absent ones in a row none), however far
 // the stored count reaches.
 TEST_F(LabelFileTest, ElementEntriesAreFoundWhateverCountTheFileClaims) {
-    auto element = [](const std::string& key, const std::string& name) {
-        return "<" + key + " progid=\"tfcanvas.CEntityElement\"><Name>" + name + "</Name></" + key + ">";
-    };
-    const std::string path = Path("claims.xml");
-    sys::FileAccess::WriteFileAtomic(
-        path, "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<PropertyBag><CEntityLabel progid=\"tfcanvas.CEntityLabel\">"
-              "<BillElementsCount>2147483647</BillElementsCount>" +
-                  element("BillElements1", "a") + element("BILLELEMENTS3", "c") + element("BillElements65540", "far") +
-                  "</CEntityLabel></PropertyBag>");
-    auto label = LoadLabelFile(path);
-    ASSERT_NE(label, nullptr);
-    ASSERT_EQ(label->BillElements()->Count(), 2);
-    EXPECT_EQ(label->BillElement(2)->Name(), "c");
+  auto element = [](const std::string& key, const std::string& name) {
+    return "<" + key + " progid=\"tfcanvas.CEntityElement\"><Name>" + name + "</Name></" + key +
+           ">";
+  };
+  const std::string path = Path("claims.xml");
+  sys::FileAccess::WriteFileAtomic(
+      path,
+      "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<PropertyBag><CEntityLabel "
+      "progid=\"tfcanvas.CEntityLabel\">"
+      "<BillElementsCount>2147483647</BillElementsCount>" +
+          element("BillElements1", "a") + element("BILLELEMENTS3", "c") +
+          element("BillElements65540", "far") + "</CEntityLabel></PropertyBag>");
+  auto label = LoadLabelFile(path);
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(label->BillElements()->Count(), 2);
+  EXPECT_EQ(label->BillElement(2)->Name(), "c");
 }
 
 // Every error of a load names the file and places a fault by the file's own
 // bytes (GBK, shorter than the text it decodes to), never past its end.
 TEST_F(LabelFileTest, LoadErrorsNameTheFileAndTheByteOfTheFault) {
-    const std::string decl = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n";
-    const std::string gbk = "\xCA\xFD\xC1\xBF";  // 数量
-    struct Case {
-        std::string bytes;
-        long number;
-        std::string atFault;  // what the file holds at the byte named; empty: no byte named
-    };
-    const Case cases[] = {
-        {decl + "<PropertyBag><A>" + gbk + "</A><B x=1/></PropertyBag>", -2147221503, "1/>"},
-        {decl + "<PropertyBag><A>" + gbk + "</A></PropertyBag><Second/>", -2147221503, "<Second/>"},
-        {decl + "<PropertyBag><A>" + gbk + "&#1;</A></PropertyBag>", -2147221503, "&#1;"},
-        {decl + "<PropertyBag><A>" + gbk + "\x01</A></PropertyBag>", -2147221503, "\x01"},
-        {decl + "<PropertyBag><A>\xCA\xFD", -2147221503, "\xCA\xFD"},  // cut short: the last character
-        {decl + "<PropertyBag><A>\x81\x20</A></PropertyBag>", 5, ""},
-        {decl + "<PropertyBag><CEntityLabel progid=\"No.Such\"/></PropertyBag>", -2147221005, ""},
-    };
-    const std::string path = Path("faulty.xml");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes);
-        sys::FileAccess::WriteFileAtomic(path, c.bytes);
-        try {
-            LoadLabelFile(path);
-            ADD_FAILURE() << "no error";
-        } catch (const automation::Error& e) {
-            EXPECT_EQ(e.Number(), c.number) << e.Description();
-            EXPECT_NE(e.Description().find(path), std::string::npos) << e.Description();
-            if (c.atFault.empty()) continue;
-            const std::size_t at = e.Description().find("(byte ");
-            ASSERT_NE(at, std::string::npos) << e.Description();
-            const std::size_t byte = std::stoul(e.Description().substr(at + 6));
-            ASSERT_LT(byte, c.bytes.size());
-            EXPECT_EQ(c.bytes.substr(byte, c.atFault.size()), c.atFault) << e.Description();
-        }
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n";
+  const std::string gbk = "\xCA\xFD\xC1\xBF";  // 数量
+  struct Case {
+    std::string bytes;
+    long number;
+    std::string atFault;  // what the file holds at the byte named; empty: no byte named
+  };
+  const Case cases[] = {
+      {decl + "<PropertyBag><A>" + gbk + "</A><B x=1/></PropertyBag>", -2147221503, "1/>"},
+      {decl + "<PropertyBag><A>" + gbk + "</A></PropertyBag><Second/>", -2147221503, "<Second/>"},
+      {decl + "<PropertyBag><A>" + gbk + "&#1;</A></PropertyBag>", -2147221503, "&#1;"},
+      {decl + "<PropertyBag><A>" + gbk + "\x01</A></PropertyBag>", -2147221503, "\x01"},
+      {decl + "<PropertyBag><A>\xCA\xFD", -2147221503,
+       "\xCA\xFD"},  // cut short: the last character
+      {decl + "<PropertyBag><A>\x81\x20</A></PropertyBag>", 5, ""},
+      {decl + "<PropertyBag><CEntityLabel progid=\"No.Such\"/></PropertyBag>", -2147221005, ""},
+  };
+  const std::string path = Path("faulty.xml");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    sys::FileAccess::WriteFileAtomic(path, c.bytes);
+    try {
+      LoadLabelFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const automation::Error& e) {
+      EXPECT_EQ(e.Number(), c.number) << e.Description();
+      EXPECT_NE(e.Description().find(path), std::string::npos) << e.Description();
+      if (c.atFault.empty()) continue;
+      const std::size_t at = e.Description().find("(byte ");
+      ASSERT_NE(at, std::string::npos) << e.Description();
+      const std::size_t byte = std::stoul(e.Description().substr(at + 6));
+      ASSERT_LT(byte, c.bytes.size());
+      EXPECT_EQ(c.bytes.substr(byte, c.atFault.size()), c.atFault) << e.Description();
     }
+  }
 }
 
 // Text the code page cannot hold is named by its key, and nothing is written.
 TEST_F(LabelFileTest, AnUnencodableTextNamesItsKey) {
-    auto label = WorkedExample();
-    label->BillElement(1)->setValue("ok\xF0\x9F\x98\x80");
-    const std::string path = Path("smile.xml");
-    try {
-        SaveLabelFile(label, path);
-        ADD_FAILURE() << "no error";
-    } catch (const automation::Error& e) {
-        EXPECT_EQ(e.Number(), 5);
-        EXPECT_NE(e.Description().find("\"CEntityLabel/BillElements1/Value\""), std::string::npos) << e.Description();
-        EXPECT_NE(e.Description().find(path), std::string::npos) << e.Description();
-    }
-    EXPECT_TRUE(Entries().empty());
+  auto label = WorkedExample();
+  label->BillElement(1)->setValue("ok\xF0\x9F\x98\x80");
+  const std::string path = Path("smile.xml");
+  try {
+    SaveLabelFile(label, path);
+    ADD_FAILURE() << "no error";
+  } catch (const automation::Error& e) {
+    EXPECT_EQ(e.Number(), 5);
+    EXPECT_NE(e.Description().find("\"CEntityLabel/BillElements1/Value\""), std::string::npos)
+        << e.Description();
+    EXPECT_NE(e.Description().find(path), std::string::npos) << e.Description();
+  }
+  EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(LabelFileTest, FailedSaveKeepsTheOldFileWhole) {

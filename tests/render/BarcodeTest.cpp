@@ -44,7 +44,9 @@ TEST_P(BarcodeDecode, ScansBackFromThePage) {
   ASSERT_TRUE(painter.BindColumns({"cInvCode"}).empty());
   const std::vector<std::string> record{c.value};
   const QImage image = RenderImage(painter, 300, &record, 1);
-  EXPECT_EQ(Decode(image), c.decoded.empty() ? c.value : c.decoded);
+  const auto format =
+      c.symbology == Symbology::Ean13 ? ZXing::BarcodeFormat::EAN13 : ZXing::BarcodeFormat::Any;
+  EXPECT_EQ(Decode(image, format), c.decoded.empty() ? c.value : c.decoded);
 }
 
 // The longest value zint takes in Code 128: 60 symbol characters, two
@@ -65,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{Symbology::Code39, "0007"},
                       DecodeCase{Symbology::Ean13, "590123412345", "5901234123457"},
                       DecodeCase{Symbology::Ean13, "4006381333931"},
+                      DecodeCase{Symbology::Ean13, "001234567890", "0012345678905"},
                       DecodeCase{Symbology::QrCode, "存货编码 螺丝钉 M3×8"},
                       DecodeCase{Symbology::QrCode, "0001"},
                       DecodeCase{Symbology::QrCode, std::string(400, 'Q') + "末", "", 4320, 4320},

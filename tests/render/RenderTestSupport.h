@@ -100,12 +100,15 @@ inline int InkIn(const QImage& image, QRect r) {
   return ink;
 }
 
-// The text of the one symbol in `image`, empty when none is found.
-inline std::string Decode(const QImage& image) {
+// The text of the one symbol in `image`, empty when none is found. A scanner
+// set to EAN-13 only reads a number with a leading zero as EAN-13, not UPC-A.
+inline std::string Decode(const QImage& image,
+                          ZXing::BarcodeFormats formats = ZXing::BarcodeFormat::Any) {
   const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
   const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
                               ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
-  const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setTryHarder(true));
+  const ZXing::Result result =
+      ZXing::ReadBarcode(view, ZXing::DecodeHints().setTryHarder(true).setFormats(formats));
   return result.isValid() ? result.text() : std::string();
 }
 

@@ -9,7 +9,7 @@
 #include "common/collections/CHashTable.h"
 #include "common/collections/CHashVariant.h"
 #include "common/collections/CStringsList.h"
-#include "designer/TfcanvasLibrary.h"
+#include "designer/model/TfcanvasLibrary.h"
 #include "designer/model/CRegistBook.h"
 #include "designer/model/CStrings.h"
 #include "platform/automation/ComponentLibrary.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <cctype>
 #include <functional>
 #include <limits>
 
@@ -130,9 +131,9 @@ TEST_P(InitBadInput, ShowsWhatItCanAndKeepsWorking) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InitBadInput, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+                         [](const ::testing::TestParamInfo<Case>& tested) {
                            std::string name;
-                           for (const char* c = info.param.what; *c; ++c)
+                           for (const char* c = tested.param.what; *c; ++c)
                              name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                            return name;
                          });

@@ -6,7 +6,7 @@
 
 #include "platform/automation/Collection.h"
 #include "platform/automation/Error.h"
-#include "support/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace automation;
 

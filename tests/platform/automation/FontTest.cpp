@@ -5,7 +5,7 @@
 
 #include "platform/automation/Error.h"
 #include "platform/automation/Font.h"
-#include "support/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace automation;
 

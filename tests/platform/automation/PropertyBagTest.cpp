@@ -11,7 +11,7 @@
 #include "platform/automation/MemoryPropertyBag.h"
 #include "platform/automation/PersistableObject.h"
 #include "platform/automation/PropertyBag.h"
-#include "support/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace automation;
 

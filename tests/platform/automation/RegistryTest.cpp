@@ -9,7 +9,7 @@
 #include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/Error.h"
 #include "platform/automation/IPersistPropertyBag.h"
-#include "support/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace automation;
 

@@ -9,7 +9,7 @@
 #include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"
 #include "platform/automation/Variant.h"
-#include "support/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace automation;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sharedcollections_export.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,7 +23,7 @@ namespace tallycore {
 // keys, so a position gives both. TallyCore and tfcanvas each instantiate the
 // template once under their own class (`Derived` supplies kClassName).
 template <class Derived>
-class BasicKeyedTable : public automation::Object {
+class SHAREDCOLLECTIONS_EXPORT BasicKeyedTable : public automation::Object {
 public:
     using ConstPtr = std::shared_ptr<const Derived>;
     static constexpr std::int32_t MaxCount = 32767;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sharedcollections_export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,7 +26,7 @@ namespace tallycore {
 // its own copy and a stored list is re-created as the class that wrote it.
 // Every failing call leaves the list as it was.
 template <class Derived>
-class BasicStringList : public automation::PersistableObject {
+class SHAREDCOLLECTIONS_EXPORT BasicStringList : public automation::PersistableObject {
 public:
     using Ptr = std::shared_ptr<Derived>;
     using ConstPtr = std::shared_ptr<const Derived>;
