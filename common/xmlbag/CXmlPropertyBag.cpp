@@ -645,7 +645,8 @@ pugi::xml_node CXmlPropertyBag::FindSequential(std::string_view name) const {
 pugi::xml_node CXmlPropertyBag::FindByPath(std::string_view name) const {
   SearchIndex& index = *index_;
   if (!index.built) index.Build(*document_);
-  if (index.budget <= 0) return {};
+  // Every search costs, a miss too: readers of counts search for each key.
+  if (--index.budget < 0) return {};
   // The expression "//" + path + "/" + name finds the first element, in
   // document order, of that name whose parent, grandparent... bear the
   // path's names. Plain names are matched as such; anything else (a name or
