@@ -111,7 +111,6 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
 layoutor::~layoutor() {
   // The driver goes before the controls it may still hold.
   m_dragDriver->UnBindTarget();
-  freeControls();
 }
 
 void layoutor::resizeEvent(QResizeEvent* event) {
