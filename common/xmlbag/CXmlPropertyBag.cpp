@@ -506,8 +506,10 @@ void CXmlPropertyBag::Load(const std::string& fileName) {
 
 void CXmlPropertyBag::EnsureDocument() {
   if (!document_) document_ = std::make_shared<pugi::xml_document>();
-  if (!index_) index_ = std::make_shared<SearchIndex>();
+  // A bag with a current node has its index: both are set and cleared
+  // together (nested bags get their parent's).
   if (current_) return;
+  if (!index_) index_ = std::make_shared<SearchIndex>();
   current_ = FirstElementNamed(*document_, kRootName);
   if (current_) return;
   if (pugi::xml_node root = document_->document_element()) {
