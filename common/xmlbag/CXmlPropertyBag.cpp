@@ -506,8 +506,10 @@ void CXmlPropertyBag::Load(const std::string& fileName) {
 
 void CXmlPropertyBag::EnsureDocument() {
   if (!document_) document_ = std::make_shared<pugi::xml_document>();
-  if (!index_) index_ = std::make_shared<SearchIndex>();
+  // A bag with a current node has its index: both are set and cleared
+  // together (nested bags get their parent's).
   if (current_) return;
+  if (!index_) index_ = std::make_shared<SearchIndex>();
   current_ = FirstElementNamed(*document_, kRootName);
   if (current_) return;
   if (pugi::xml_node root = document_->document_element()) {
@@ -645,7 +647,8 @@ pugi::xml_node CXmlPropertyBag::FindSequential(std::string_view name) const {
 pugi::xml_node CXmlPropertyBag::FindByPath(std::string_view name) const {
   SearchIndex& index = *index_;
   if (!index.built) index.Build(*document_);
-  if (index.budget <= 0) return {};
+  // Every search costs, a miss too: readers of counts search for each key.
+  if (--index.budget < 0) return {};
   // The expression "//" + path + "/" + name finds the first element, in
   // document order, of that name whose parent, grandparent... bear the
   // path's names. Plain names are matched as such; anything else (a name or

@@ -335,8 +335,10 @@ int layoutField::nextBarGap() {
   return std::clamp(m_BarGap(), 1, 3);
 }
 
+// The resize that a control placed while its page was hidden receives when
+// the page is shown has the size of the picture already drawn.
 void layoutField::onResized() {
-  Redraw();
+  if (size() != m_DrawnSize) Redraw();
 }
 
 // ---- mouse ----

@@ -251,6 +251,11 @@ void layoutor::UnLoadEntity(const std::string& eleName) {
 void layoutor::Clear() {
   m_dragDriver->UnBindTarget();
   emit OnElementDeSelect();
+  freeControls();
+  if (m_Registry) m_Registry->Clear();
+}
+
+void layoutor::freeControls() {
   // Every new widget has a polish request queued, and a control repainted
   // while it paints an update for later. Handed out now, in one pass over
   // the queue, they no longer make Qt search the whole queue again for each
@@ -262,7 +267,6 @@ void layoutor::Clear() {
   for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
     discard(it->second.data());
   m_txtElement.erase(std::next(m_txtElement.begin()), m_txtElement.end());
-  if (m_Registry) m_Registry->Clear();
 }
 
 void layoutor::InitScales(const automation::CollectionPtr& ColScales,

@@ -141,6 +141,7 @@ private:
   layoutField* newElementControl();
   void wireElementControl(layoutField* control);
   void discard(layoutField* control);
+  void freeControls();
   void placeParts();
   CRegistBook& registry();
   layoutField* selectedControl() const;

@@ -191,11 +191,10 @@ std::string tfDesigner::UniqueElementName() const {
 
 int32_t tfDesigner::FindElementIndex(const std::string& name) const {
   if (!elements_) return 0;
-  const std::string wanted = automation::FoldCase(name);
   const int32_t count = elements_->Count();
   for (int32_t i = 1; i <= count; ++i) {
     const CEntityElementPtr element = ElementOf(elements_->Item(i));
-    if (element && automation::FoldCase(element->Name()) == wanted) return i;
+    if (element && mCommFunc::SameTextIgnoringCase(element->Name(), name)) return i;
   }
   return 0;
 }

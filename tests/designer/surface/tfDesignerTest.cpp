@@ -329,6 +329,20 @@ TEST(tfDesigner, CtrlSOnThePageReachesTheHost) {
   EXPECT_EQ(saved.count(), 1);
 }
 
+TEST(tfDesigner, InitAgainKeepsThePagesFocusAndItsKeys) {
+  DesignerHost host;
+  auto label = MakeLabel({MakeElement("lbl", betLabel, 54, 21, 56, 23)});
+  host.Init(label);
+  host.Select("lbl");
+  ASSERT_TRUE(host.page()->hasFocus());
+  host.Init(label);
+  EXPECT_TRUE(host.page()->isVisible());
+  EXPECT_TRUE(host.page()->hasFocus());
+  QSignalSpy saved(host.designer, &tfDesigner::OnBillSave);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saved.count(), 1);
+}
+
 TEST(tfDesigner, CanvasEventsBeforeInitChangeNothing) {
   DesignerHost host;
   host.designer->SizeChanged();
