@@ -8,6 +8,11 @@ function(lds_set_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-error=restrict)
   endif()
+  # Clang's -Wconversion also takes in sign conversions, which GCC's leaves
+  # out; the same code builds with both (the fuzzer is built by clang).
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wno-sign-conversion)
+  endif()
 endfunction()
 
 if(LDS_SANITIZE)
