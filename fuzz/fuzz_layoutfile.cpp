@@ -25,7 +25,9 @@
 
 namespace {
 
-void Register() { tfcanvas::RegisterServer(); }
+void Register() {
+  tfcanvas::RegisterServer();
+}
 
 void ReadLabel(std::string_view text, bool sequenceMode) {
   tallycore::CXmlPropertyBag bag;
@@ -50,7 +52,8 @@ const std::string& Folder() {
   static const std::string* const folder = [] {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     const fs::path dir = base / ("fuzz_layoutfile-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     auto* kept = new std::string(dir.string());
@@ -79,7 +82,8 @@ void PutFile(const std::string& path, std::string_view bytes) {
 bool LoadAndSave(const std::string& from, const std::string& saved) {
   tallycore::CXmlPropertyBag bag;
   bag.LoadFromFile(from);
-  const automation::Variant label = bag.ReadProperty("CEntityLabel", automation::Variant::Nothing());
+  const automation::Variant label =
+      bag.ReadProperty("CEntityLabel", automation::Variant::Nothing());
   if (!label.IsObject() || !label.ToObject()) return false;
   tallycore::CXmlPropertyBag out;
   out.WriteProperty("CEntityLabel", label);

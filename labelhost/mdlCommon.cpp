@@ -10,34 +10,35 @@ namespace {
 // Runs a load or a save of `path` so that each of its errors names the file.
 template <class Work>
 auto NamingTheFile(const std::string& path, Work&& work) -> decltype(work()) {
-    try {
-        return work();
-    } catch (const automation::Error& e) {
-        if (e.Description().find(path) != std::string::npos) throw;
-        throw automation::Error(e.Number(), e.Description() + " (in " + path + ")");
-    }
+  try {
+    return work();
+  } catch (const automation::Error& e) {
+    if (e.Description().find(path) != std::string::npos) throw;
+    throw automation::Error(e.Number(), e.Description() + " (in " + path + ")");
+  }
 }
 
 }  // namespace
 
 std::shared_ptr<tfcanvas::CEntityLabel> LoadLabelFile(const std::string& path) {
-    return NamingTheFile(path, [&]() -> std::shared_ptr<tfcanvas::CEntityLabel> {
-        tallycore::CXmlPropertyBag bag;
-        bag.LoadFromFile(path);
-        const automation::Variant value = bag.ReadProperty(LabelFileKey, automation::Variant::Nothing());
-        // Anything but a label under the key (a text, another class) is no label.
-        if (!value.IsObject()) return nullptr;
-        return std::dynamic_pointer_cast<tfcanvas::CEntityLabel>(value.ToObject());
-    });
+  return NamingTheFile(path, [&]() -> std::shared_ptr<tfcanvas::CEntityLabel> {
+    tallycore::CXmlPropertyBag bag;
+    bag.LoadFromFile(path);
+    const automation::Variant value =
+        bag.ReadProperty(LabelFileKey, automation::Variant::Nothing());
+    // Anything but a label under the key (a text, another class) is no label.
+    if (!value.IsObject()) return nullptr;
+    return std::dynamic_pointer_cast<tfcanvas::CEntityLabel>(value.ToObject());
+  });
 }
 
 void SaveLabelFile(const std::shared_ptr<tfcanvas::CEntityLabel>& label, const std::string& path) {
-    if (!label) automation::Raise(automation::err::ObjectRequired);
-    NamingTheFile(path, [&] {
-        tallycore::CXmlPropertyBag bag;
-        bag.WriteProperty(LabelFileKey, automation::Variant(label));
-        bag.SaveToFile(path);
-    });
+  if (!label) automation::Raise(automation::err::ObjectRequired);
+  NamingTheFile(path, [&] {
+    tallycore::CXmlPropertyBag bag;
+    bag.WriteProperty(LabelFileKey, automation::Variant(label));
+    bag.SaveToFile(path);
+  });
 }
 
 }  // namespace lumerak

@@ -24,6 +24,7 @@ LUMERAKFILES_EXPORT std::shared_ptr<tfcanvas::CEntityLabel> LoadLabelFile(const 
 // The file is replaced atomically, so a failed save (a text the code page
 // cannot hold, a value the bag cannot store, a full disk) leaves the old file
 // as it was. Object required (424) when `label` is null.
-LUMERAKFILES_EXPORT void SaveLabelFile(const std::shared_ptr<tfcanvas::CEntityLabel>& label, const std::string& path);
+LUMERAKFILES_EXPORT void SaveLabelFile(const std::shared_ptr<tfcanvas::CEntityLabel>& label,
+                                       const std::string& path);
 
 }  // namespace lumerak

@@ -8,15 +8,16 @@ namespace lumerak {
 
 // Exit codes of the labelfile tool.
 enum LabelFileExit : int {
-    ExitOk = 0,
-    ExitFailure = 1,  // the file or the JSON could not be read, checked or written
-    ExitUsage = 2,    // unknown command or wrong arguments
+  ExitOk = 0,
+  ExitFailure = 1,  // the file or the JSON could not be read, checked or written
+  ExitUsage = 2,    // unknown command or wrong arguments
 };
 
 // Runs one labelfile command (`args` without the program name) with the given
 // standard streams and returns the exit code. Every failure is one line on
 // `err`; a failure of the runtime names its error number and description.
-int RunLabelFile(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+int RunLabelFile(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                 std::ostream& err);
 
 // The text of --help.
 std::string LabelFileUsage();

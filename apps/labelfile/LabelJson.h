@@ -17,12 +17,12 @@ namespace lumerak {
 // the number of the runtime's refusal.
 class LabelJsonError : public std::runtime_error {
 public:
-    explicit LabelJsonError(const std::string& what, long number = 13)
-        : std::runtime_error(what), number_(number) {}
-    long Number() const { return number_; }
+  explicit LabelJsonError(const std::string& what, long number = 13)
+      : std::runtime_error(what), number_(number) {}
+  long Number() const { return number_; }
 
 private:
-    long number_;
+  long number_;
 };
 
 // The label in the tool's JSON shape; every key is always present:

@@ -5,6 +5,7 @@
 #include "apps/labelfile/LabelFileCommands.h"
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    return lumerak::RunLabelFile(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr);
+  std::ios::sync_with_stdio(false);
+  return lumerak::RunLabelFile(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout,
+                               std::cerr);
 }

@@ -40,9 +40,15 @@ void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::
   QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
   QCoreApplication::sendEvent(w, &e);
 }
-void PressAt(QWidget* w, QPoint at) { Send(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
-void MoveTo(QWidget* w, QPoint at) { Send(w, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
-void ReleaseAt(QWidget* w, QPoint at) { Send(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
+void PressAt(QWidget* w, QPoint at) {
+  Send(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+}
+void MoveTo(QWidget* w, QPoint at) {
+  Send(w, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+}
+void ReleaseAt(QWidget* w, QPoint at) {
+  Send(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
 
 // The canvas as the design surface sets it up: page, two rulers, driver and
 // scaled cell layout, with `controls` element-sized controls spread on cells.
@@ -111,7 +117,8 @@ void BM_QPainterFloor(benchmark::State& state) {
     int prev = -1;
     for (int x = 54, n = 1; prev < kPageW; prev = x, x += 55, ++n) {
       pt.setPen(Qt::black);
-      pt.drawText(QPointF((prev + x) / 2 - 6, 15), QString::fromStdString(tfcanvas::CellGeometry::ColumnName(n)));
+      pt.drawText(QPointF((prev + x) / 2 - 6, 15),
+                  QString::fromStdString(tfcanvas::CellGeometry::ColumnName(n)));
       if (x >= kPageW) break;
       pt.drawLine(x + 1, 0, x + 1, kRulerH - 1);
       pt.setPen(Qt::white);
@@ -179,9 +186,19 @@ void BM_Resnap(benchmark::State& state) {
 // is the least disturbed by other load on the machine.
 BENCHMARK(BM_QPainterFloor)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(3);
 BENCHMARK(BM_RulerDragStep)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(3);
-BENCHMARK(BM_MoveStep)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(3);
+BENCHMARK(BM_MoveStep)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.2)
+    ->Repetitions(3);
 BENCHMARK(BM_MoveStepRepainted)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(3);
-BENCHMARK(BM_Resnap)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(3);
+BENCHMARK(BM_Resnap)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(3);
 
 // Keeps each run's time per iteration so the targets can be printed as
 // ratios of runs made in this same process.
@@ -201,8 +218,8 @@ public:
   std::map<std::string, double> times;
 };
 
-void PrintTarget(const RecordingReporter& rep, const char* name, const std::string& num, const std::string& den,
-                 double limit) {
+void PrintTarget(const RecordingReporter& rep, const char* name, const std::string& num,
+                 const std::string& den, double limit) {
   const auto a = rep.times.find(num), b = rep.times.find(den);
   if (a == rep.times.end() || b == rep.times.end() || b->second <= 0) return;
   const double ratio = a->second / b->second;

@@ -33,7 +33,8 @@ std::vector<std::string> Labels(int count, bool letters) {
   return out;
 }
 
-void DrawGrid(ui::Surface& s, const std::vector<std::string>& cols, const std::vector<std::string>& rows) {
+void DrawGrid(ui::Surface& s, const std::vector<std::string>& cols,
+              const std::vector<std::string>& rows) {
   s.setAutoRedraw(true);
   s.Cls();
   s.Box(0, 0, kWidth, kHeight, ui::kWhite, true);

@@ -2,6 +2,8 @@
 
 namespace tallycore {
 
-std::string CCommonType::ClassName() const { return kClassName; }
+std::string CCommonType::ClassName() const {
+  return kClassName;
+}
 
 }  // namespace tallycore

@@ -12,8 +12,8 @@ namespace tallycore {
 // declarations (EnumSortMode, pbErrorEnum, RECT) are published with it.
 class TALLYCORE_EXPORT CCommonType final : public automation::Object {
 public:
-    static constexpr const char* kClassName = "CCommonType";
-    std::string ClassName() const override;
+  static constexpr const char* kClassName = "CCommonType";
+  std::string ClassName() const override;
 };
 
 }  // namespace tallycore

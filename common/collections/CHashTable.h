@@ -10,7 +10,7 @@ namespace tallycore {
 // table as tfcanvas::CRegistBook.
 class TALLYCORE_EXPORT CHashTable final : public BasicKeyedTable<CHashTable> {
 public:
-    static constexpr const char* kClassName = "CHashTable";
+  static constexpr const char* kClassName = "CHashTable";
 };
 
 using CHashTablePtr = std::shared_ptr<CHashTable>;

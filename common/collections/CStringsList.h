@@ -10,8 +10,8 @@ namespace tallycore {
 // list as tfcanvas::CStrings.
 class TALLYCORE_EXPORT CStringsList final : public BasicStringList<CStringsList> {
 public:
-    static constexpr const char* kClassName = "CStringsList";
-    static constexpr const char* kProgId = "TallyCore.CStringsList";
+  static constexpr const char* kClassName = "CStringsList";
+  static constexpr const char* kProgId = "TallyCore.CStringsList";
 };
 
 using CStringsListPtr = std::shared_ptr<CStringsList>;

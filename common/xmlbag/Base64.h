@@ -14,7 +14,7 @@ namespace tallycore {
 // Base64 of byte arrays as the bag stores them: the standard alphabet with '='
 // padding, written on one line.
 class TALLYCORE_EXPORT Base64 {
- public:
+public:
   static std::string Encode(const std::vector<std::uint8_t>& bytes);
 
   // XML whitespace anywhere in the text is ignored, since other writers break

@@ -39,7 +39,8 @@ constexpr const char* kBase64Type = "bin.base64";
 // rather than normalised: the bag writes CR as a raw byte, and texts from the
 // older tools carry the CR LF of their multi-line edit boxes, so this is what
 // round-trips exactly.
-constexpr unsigned kParseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+constexpr unsigned kParseOptions =
+    (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
 
 enum class Kind { Empty, Null, Nothing, Persistable, Invalid, Number, Date, Bytes, Markup, Text };
 
@@ -54,7 +55,8 @@ Classified Classify(const Variant& value) {
   if (value.IsObject()) {
     automation::ObjectPtr object = value.ToObject();
     if (!object) return {Kind::Nothing};
-    if (auto* p = dynamic_cast<automation::IPersistPropertyBag*>(object.get())) return {Kind::Persistable, p};
+    if (auto* p = dynamic_cast<automation::IPersistPropertyBag*>(object.get()))
+      return {Kind::Persistable, p};
     return {Kind::Invalid};
   }
   if (value.IsError()) return {Kind::Invalid};
@@ -88,7 +90,9 @@ std::optional<std::vector<std::uint8_t>> BytesOf(const Variant& value) {
   }
 }
 
-[[noreturn]] void RaiseInvalidPropType() { automation::Raise(kInvalidPropType, kInvalidPropTypeText); }
+[[noreturn]] void RaiseInvalidPropType() {
+  automation::Raise(kInvalidPropType, kInvalidPropTypeText);
+}
 
 // The XML library reports running out of memory by a null node or a false
 // result instead of an exception; both become the exception the rest of the
@@ -124,10 +128,12 @@ std::string CodePointText(char32_t c) {
 
 void CheckWritable(std::string_view name, std::string_view text) {
   if (auto fault = XmlCharacters::FindUnwritable(text)) {
-    const std::string what = fault->character == 0xFFFFFFFF ? std::string("malformed UTF-8")
-                                                            : "the character " + CodePointText(fault->character);
-    automation::Raise(kInvalidPropType, std::string(kInvalidPropTypeText) + " The value of \"" + std::string(name) +
-                                            "\" holds " + what + " at byte " + std::to_string(fault->offset) +
+    const std::string what = fault->character == 0xFFFFFFFF
+                                 ? std::string("malformed UTF-8")
+                                 : "the character " + CodePointText(fault->character);
+    automation::Raise(kInvalidPropType, std::string(kInvalidPropTypeText) + " The value of \"" +
+                                            std::string(name) + "\" holds " + what + " at byte " +
+                                            std::to_string(fault->offset) +
                                             ", which an XML document cannot carry.");
   }
 }
@@ -141,9 +147,10 @@ void CheckName(std::string_view name) {
 }
 
 [[noreturn]] void RaiseTooDeep(long number) {
-  automation::Raise(number, (number == kInvalidPropType ? std::string(kInvalidPropTypeText) + " " : std::string()) +
-                                "Objects are nested more than " + std::to_string(CXmlPropertyBag::MaxNesting) +
-                                " levels deep.");
+  automation::Raise(number, (number == kInvalidPropType ? std::string(kInvalidPropTypeText) + " "
+                                                        : std::string()) +
+                                "Objects are nested more than " +
+                                std::to_string(CXmlPropertyBag::MaxNesting) + " levels deep.");
 }
 
 bool IsAscii(std::string_view s) {
@@ -155,7 +162,8 @@ bool IsAscii(std::string_view s) {
 // Compares names without regard to case. `wanted` is the name as asked and
 // `wantedFolded` its folded form (computed once per read, and only when a
 // name is not ASCII).
-bool NamesMatch(std::string_view element, std::string_view wanted, const std::string& wantedFolded) {
+bool NamesMatch(std::string_view element, std::string_view wanted,
+                const std::string& wantedFolded) {
   if (IsAscii(element) && IsAscii(wanted)) {
     if (element.size() != wanted.size()) return false;
     for (std::size_t i = 0; i < element.size(); ++i)
@@ -188,7 +196,8 @@ std::string TextOf(pugi::xml_node element) {
   pugi::xml_node first = element.first_child();
   if (!first) return {};
   const pugi::xml_node_type type = first.type();
-  if ((type == pugi::node_pcdata || type == pugi::node_cdata) && !first.next_sibling()) return first.value();
+  if ((type == pugi::node_pcdata || type == pugi::node_cdata) && !first.next_sibling())
+    return first.value();
   std::string text;
   pugi::xml_node node = first;
   while (node && node != element) {
@@ -208,7 +217,8 @@ std::optional<std::string_view> NamespaceOf(pugi::xml_node element, std::string_
   const std::string declaration = "xmlns:" + std::string(prefix);
   for (pugi::xml_node n = element; n; n = n.parent()) {
     if (n.type() != pugi::node_element) continue;
-    if (pugi::xml_attribute a = n.attribute(declaration.c_str())) return std::string_view(a.value());
+    if (pugi::xml_attribute a = n.attribute(declaration.c_str()))
+      return std::string_view(a.value());
   }
   return std::nullopt;
 }
@@ -345,7 +355,9 @@ std::string KeyOf(pugi::xml_node element) {
 struct StringWriter : pugi::xml_writer {
   std::string& out;
   explicit StringWriter(std::string& o) : out(o) {}
-  void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+  void write(const void* data, std::size_t size) override {
+    out.append(static_cast<const char*>(data), size);
+  }
 };
 
 }  // namespace
@@ -406,7 +418,8 @@ void CXmlPropertyBag::Parse(std::string_view text, const std::string* file) {
   // cause (at the latest when the bag writes it again).
   if (auto fault = XmlCharacters::FindUnwritable(text)) {
     ReplaceDocument(nullptr);
-    const bool malformed = fault->character == 0xFFFFFFFF || (fault->character >= 0xD800 && fault->character <= 0xDFFF);
+    const bool malformed = fault->character == 0xFFFFFFFF ||
+                           (fault->character >= 0xD800 && fault->character <= 0xDFFF);
     automation::Raise(
         kInvalidXmlFile,
         (malformed ? std::string("The text is not valid UTF-8")
@@ -415,8 +428,8 @@ void CXmlPropertyBag::Parse(std::string_view text, const std::string* file) {
             " at " + Position(text, static_cast<std::ptrdiff_t>(fault->offset), file));
   }
   auto document = std::make_shared<pugi::xml_document>();
-  const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size(), kParseOptions,
-                                                              pugi::encoding_utf8);
+  const pugi::xml_parse_result result =
+      document->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
   if (!result) {
     ReplaceDocument(nullptr);
     if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
@@ -471,7 +484,8 @@ void CXmlPropertyBag::Save(const std::string& fileName) {
 }
 
 bool CXmlPropertyBag::TryParseInPlace(std::string&& text) {
-  if (XmlCharacters::FindUnwritable(text) || XmlCharacters::FindIllegalReference(text)) return false;
+  if (XmlCharacters::FindUnwritable(text) || XmlCharacters::FindIllegalReference(text))
+    return false;
   // The document keeps the text it was parsed from; members go in reverse
   // order, so the document goes before its text.
   struct ParsedText {
@@ -513,9 +527,10 @@ void CXmlPropertyBag::EnsureDocument() {
   current_ = FirstElementNamed(*document_, kRootName);
   if (current_) return;
   if (pugi::xml_node root = document_->document_element()) {
-    automation::Raise(kInvalidXmlFile, "The document holds no \"PropertyBag\" element, and a \"PropertyBag\" "
-                                       "cannot be added beside its root element \"" +
-                                           std::string(root.name()) + "\".");
+    automation::Raise(kInvalidXmlFile,
+                      "The document holds no \"PropertyBag\" element, and a \"PropertyBag\" "
+                      "cannot be added beside its root element \"" +
+                          std::string(root.name()) + "\".");
   }
   current_ = Made(document_->append_child(kRootName));
 }
@@ -552,7 +567,8 @@ void CXmlPropertyBag::WriteValue(std::string_view propertyName, const Variant& p
       appended_ = true;
       const std::string classId = classified.persistable->ClassId();
       std::optional<std::string> progId;
-      if (!classId.empty()) progId = automation::ComponentRegistry::Instance().TryProgIdFromClassId(classId);
+      if (!classId.empty())
+        progId = automation::ComponentRegistry::Instance().TryProgIdFromClassId(classId);
       if (!progId || progId->empty()) RaiseInvalidPropType();
       CheckWritable(propertyName, *progId);
       Done(Made(element.append_attribute("progid")).set_value(progId->c_str()));
@@ -593,7 +609,8 @@ void CXmlPropertyBag::WriteValue(std::string_view propertyName, const Variant& p
     }
     // Two scans for one character each are far cheaper than find_first_of,
     // which looks up every character of the text in the set.
-    if (kind == Kind::Text && (text.find('<') != std::string_view::npos || text.find('>') != std::string_view::npos))
+    if (kind == Kind::Text &&
+        (text.find('<') != std::string_view::npos || text.find('>') != std::string_view::npos))
       kind = Kind::Markup;
     CheckWritable(propertyName, text);
   }
@@ -638,7 +655,8 @@ pugi::xml_node CXmlPropertyBag::FindSequential(std::string_view name) const {
   std::size_t same = 0;
   while (same < name.size() && element[same] == name[same] && name[same] != '\0') ++same;
   if (same == name.size() && element[same] == '\0') return candidate;
-  if (name.find('\0') != std::string_view::npos) return {};  // no element name holds one, folded or not
+  if (name.find('\0') != std::string_view::npos)
+    return {};  // no element name holds one, folded or not
   if (IsAscii(name)) return AsciiNameMatches(element, name) ? candidate : pugi::xml_node();
   const std::string folded = automation::FoldCase(name);
   return NamesMatch(element, name, folded) ? candidate : pugi::xml_node();
@@ -785,9 +803,13 @@ bool CXmlPropertyBag::ReadInto(std::string_view propertyName, Variant& value) {
 
 // Whatever is found is never Empty, so this leaves `value` alone exactly when
 // ReadProperty would give Empty.
-void CXmlPropertyBag::Read(std::string_view name, Variant& value, automation::IErrorLog*) { ReadInto(name, value); }
+void CXmlPropertyBag::Read(std::string_view name, Variant& value, automation::IErrorLog*) {
+  ReadInto(name, value);
+}
 
-void CXmlPropertyBag::Write(std::string_view name, const Variant& value) { WriteValue(name, value, nullptr); }
+void CXmlPropertyBag::Write(std::string_view name, const Variant& value) {
+  WriteValue(name, value, nullptr);
+}
 
 void CXmlPropertyBag::AddError(std::string_view, const Error&) {}
 

@@ -44,8 +44,10 @@ namespace tallycore {
 // The document is shared by the bag and every bag nested in it (each holds a
 // reference), and replacing the document clears the read cursor, so neither
 // the cursor nor a nested bag can outlive the document it points into.
-class TALLYCORE_EXPORT CXmlPropertyBag : public automation::Object, public automation::IPropertyBag, public automation::IErrorLog {
- public:
+class TALLYCORE_EXPORT CXmlPropertyBag : public automation::Object,
+                                         public automation::IPropertyBag,
+                                         public automation::IErrorLog {
+public:
   static constexpr const char* kProgId = "TallyCore.CXmlPropertyBag";
   // Objects nested deeper than this are refused. Real layouts nest three
   // levels; the limit keeps hostile files and object cycles off the stack.
@@ -80,11 +82,13 @@ class TALLYCORE_EXPORT CXmlPropertyBag : public automation::Object, public autom
                      const automation::Variant& defaultValue = automation::Variant::Missing());
   // The object, byte array or text stored under the name, or the default
   // (Empty when none is given) when the name is not found.
-  automation::Variant ReadProperty(std::string_view propertyName,
-                                   const automation::Variant& defaultValue = automation::Variant::Missing());
+  automation::Variant ReadProperty(
+      std::string_view propertyName,
+      const automation::Variant& defaultValue = automation::Variant::Missing());
 
   // IPropertyBag: names arrive as UTF-8 and are used unchanged.
-  void Read(std::string_view name, automation::Variant& value, automation::IErrorLog* errorLog) override;
+  void Read(std::string_view name, automation::Variant& value,
+            automation::IErrorLog* errorLog) override;
   void Write(std::string_view name, const automation::Variant& value) override;
 
   // In sequential mode only the element after the cursor can be found, so
@@ -96,7 +100,7 @@ class TALLYCORE_EXPORT CXmlPropertyBag : public automation::Object, public autom
   // IErrorLog: reports are dropped.
   void AddError(std::string_view propertyName, const automation::Error& error) override;
 
- private:
+private:
   using Document = std::shared_ptr<pugi::xml_document>;
 
   // The operations of the interface, inside the translation of running out
@@ -133,7 +137,7 @@ class TALLYCORE_EXPORT CXmlPropertyBag : public automation::Object, public autom
   std::string path_;
   bool sequenceMode_ = true;
   pugi::xml_node cursor_;
-  int depth_ = 0;  // objects between this bag and the top-level one
+  int depth_ = 0;          // objects between this bag and the top-level one
   bool appended_ = false;  // a value element has been appended to current_
 };
 

@@ -51,8 +51,9 @@ constexpr bool IsXmlChar(char32_t c) {
 constexpr bool IsNameStart(char32_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
          (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
-         (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
-         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+         (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) ||
+         (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
          (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
@@ -89,16 +90,22 @@ std::uint64_t Word(std::string_view s, std::size_t pos) {
 // answers 0 for any flag, leaving the bytes to the byte-wise path.
 unsigned LeadingUnflagged(std::uint64_t flags) {
   if (flags == 0) return 8;
-  return std::endian::native == std::endian::little ? static_cast<unsigned>(std::countr_zero(flags)) / 8 : 0;
+  return std::endian::native == std::endian::little
+             ? static_cast<unsigned>(std::countr_zero(flags)) / 8
+             : 0;
 }
 
 // How many bytes from the first are below 0x80.
-unsigned LeadingAscii(std::uint64_t w) { return LeadingUnflagged(w & kHighBits); }
+unsigned LeadingAscii(std::uint64_t w) {
+  return LeadingUnflagged(w & kHighBits);
+}
 
 // How many bytes from the first lie in 0x20-0x7F: a high bit, or a borrow
 // when 0x20 is taken away, flags a byte. A borrow runs on only past a
 // flagged byte, so the first flag is never a false one.
-unsigned LeadingPrintableAscii(std::uint64_t w) { return LeadingUnflagged((w | ((w - kOnes * 0x20) & ~w)) & kHighBits); }
+unsigned LeadingPrintableAscii(std::uint64_t w) {
+  return LeadingUnflagged((w | ((w - kOnes * 0x20) & ~w)) & kHighBits);
+}
 
 }  // namespace
 
@@ -177,14 +184,18 @@ std::optional<std::size_t> XmlCharacters::FindMalformed(std::string_view utf8) {
 std::optional<XmlCharacters::Fault> XmlCharacters::FindIllegalReference(std::string_view xml) {
   // Layout files seldom hold a reference at all.
   if (xml.find("&#") == std::string_view::npos) return std::nullopt;
-  static constexpr std::string_view kLiteral[][2] = {{"<![CDATA[", "]]>"}, {"<!--", "-->"}, {"<?", "?>"}};
+  static constexpr std::string_view kLiteral[][2] = {
+      {"<![CDATA[", "]]>"}, {"<!--", "-->"}, {"<?", "?>"}};
   // Where the scan stands: in content, inside a tag, or inside an attribute
   // value quoted by `quote` (where "<![CDATA[" and the like are only text).
   bool inTag = false;
   char quote = 0;
   std::size_t pos = 0;
-  while ((pos = xml.find_first_of(quote == '"' ? "\"&" : quote == '\'' ? "'&" : inTag ? "\"'>&" : "<&", pos)) !=
-         std::string_view::npos) {
+  while ((pos = xml.find_first_of(quote == '"'    ? "\"&"
+                                  : quote == '\'' ? "'&"
+                                  : inTag         ? "\"'>&"
+                                                  : "<&",
+                                  pos)) != std::string_view::npos) {
     const char c = xml[pos];
     if (c == '"' || c == '\'') {
       quote = quote ? 0 : c;
@@ -202,7 +213,8 @@ std::optional<XmlCharacters::Fault> XmlCharacters::FindIllegalReference(std::str
       for (const auto& [open, close] : kLiteral) {
         if (xml.substr(pos, open.size()) != open) continue;
         const std::size_t end = xml.find(close, pos + open.size());
-        if (end == std::string_view::npos) return std::nullopt;  // unterminated: the parser reports it
+        if (end == std::string_view::npos)
+          return std::nullopt;  // unterminated: the parser reports it
         next = end + close.size();
         inTag = false;
         break;
@@ -222,10 +234,14 @@ std::optional<XmlCharacters::Fault> XmlCharacters::FindIllegalReference(std::str
     for (; i < xml.size(); ++i) {
       const char d = xml[i];
       int digit;
-      if (d >= '0' && d <= '9') digit = d - '0';
-      else if (hex && d >= 'a' && d <= 'f') digit = d - 'a' + 10;
-      else if (hex && d >= 'A' && d <= 'F') digit = d - 'A' + 10;
-      else break;
+      if (d >= '0' && d <= '9')
+        digit = d - '0';
+      else if (hex && d >= 'a' && d <= 'f')
+        digit = d - 'a' + 10;
+      else if (hex && d >= 'A' && d <= 'F')
+        digit = d - 'A' + 10;
+      else
+        break;
       // Anything beyond U+10FFFF is as illegal as it gets; stop growing there.
       if (cp <= 0x10FFFF) cp = cp * (hex ? 16 : 10) + static_cast<char32_t>(digit);
     }

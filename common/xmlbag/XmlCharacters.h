@@ -12,7 +12,7 @@ namespace tallycore {
 // What XML 1.0 can carry, checked before the bag writes, so that a document
 // it produces always parses again.
 class TALLYCORE_EXPORT XmlCharacters {
- public:
+public:
   struct Fault {
     std::size_t offset;  // byte offset in the checked text
     char32_t character;  // the offending code point; 0xFFFFFFFF for malformed UTF-8

@@ -31,11 +31,11 @@ void CDraggerCellLayout::SetDriver(ui::Surface* container, CDraggerDriver* dragg
   connections_ = ListenTo(dragger, this, this);
   if (container) {
     connections_.push_back(connect(container, &ui::Control::MouseDown, this,
-                                    &CDraggerCellLayout::containerMouseDown, Qt::DirectConnection));
+                                   &CDraggerCellLayout::containerMouseDown, Qt::DirectConnection));
     connections_.push_back(connect(container, &ui::Control::MouseMove, this,
-                                    &CDraggerCellLayout::containerMouseMove, Qt::DirectConnection));
+                                   &CDraggerCellLayout::containerMouseMove, Qt::DirectConnection));
     connections_.push_back(connect(container, &ui::Control::MouseUp, this,
-                                    &CDraggerCellLayout::containerMouseUp, Qt::DirectConnection));
+                                   &CDraggerCellLayout::containerMouseUp, Qt::DirectConnection));
     container->setScaleMode(ui::ScaleModeCode::smPixels);
   }
 }
@@ -144,7 +144,8 @@ void CDraggerCellLayout::drawTable() {
 
 CDraggerCellLayout::HeaderHit CDraggerCellLayout::hitTest(float x, float y) const {
   HeaderHit h;
-  if (!((x <= kHeaderWidth || y <= kHeaderHeight) && (x >= kHeaderWidth || y >= kHeaderHeight))) return h;
+  if (!((x <= kHeaderWidth || y <= kHeaderHeight) && (x >= kHeaderWidth || y >= kHeaderHeight)))
+    return h;
   h.rows = !(x > kHeaderWidth);
   const double c = h.rows ? y : x;
   const auto& list = h.rows ? *rowBorders_ : *colBorders_;

@@ -42,7 +42,7 @@ public:
   void Start() override;
   void ShutDown() override;
   // The table has no origin: redraws it (while active).
-  void Refresh(int32_t OriX, int32_t OriY) override;  // fixed name
+  void Refresh(int32_t OriX, int32_t OriY) override;     // fixed name
   void ResetScale() override;                            // fixed name
   DragRect GetLocalCell(int32_t X, int32_t Y) override;  // fixed name
 
@@ -72,7 +72,7 @@ private:
   void containerMouseUp(int button, int shift, float x, float y);
 
   bool active_ = false;
-  QPointer<ui::Surface> m_Container;  // fixed name
+  QPointer<ui::Surface> m_Container;   // fixed name
   QPointer<CDraggerDriver> m_Dragger;  // fixed name
   std::vector<QMetaObject::Connection> connections_;
   automation::CollectionPtr colBorders_;

@@ -22,7 +22,9 @@ using G = CellGeometry;
 using automation::RoundToInt32;
 
 CDraggerCellLayoutEx::CDraggerCellLayoutEx(QObject* parent)
-    : QObject(parent), colScales_(G::MakeList({kFirstBorder})), rowScales_(G::MakeList({kFirstBorder})) {}
+    : QObject(parent),
+      colScales_(G::MakeList({kFirstBorder})),
+      rowScales_(G::MakeList({kFirstBorder})) {}
 
 CDraggerCellLayoutEx::~CDraggerCellLayoutEx() = default;
 
@@ -38,7 +40,8 @@ void CDraggerCellLayoutEx::SetDriver(ui::Surface* ContainerPictureBox, CDraggerD
   }
 }
 
-void CDraggerCellLayoutEx::SetScaleHeader(ui::Surface* ColScalePictureBox, ui::Surface* RowScalePictureBox) {
+void CDraggerCellLayoutEx::SetScaleHeader(ui::Surface* ColScalePictureBox,
+                                          ui::Surface* RowScalePictureBox) {
   Disconnect(headerConnections_);
   m_ColScaleHeader = ColScalePictureBox;
   m_RowScaleHeader = RowScalePictureBox;
@@ -47,12 +50,15 @@ void CDraggerCellLayoutEx::SetScaleHeader(ui::Surface* ColScalePictureBox, ui::S
     ruler->setScaleMode(ui::ScaleModeCode::smPixels);
     auto& out = headerConnections_;
     out.push_back(connect(ruler, &ui::Control::Resize, this, [this] { Refresh(0, 0); }));
-    out.push_back(connect(ruler, &ui::Control::MouseDown, this,
-                          [this, rows](int, int, float x, float y) { rulerMouseDown(rows, rows ? y : x); }));
-    out.push_back(connect(ruler, &ui::Control::MouseMove, this, [this, rows](int button, int, float x, float y) {
-      rulerMouseMove(rows, button, rows ? y : x);
-    }));
-    out.push_back(connect(ruler, &ui::Control::MouseUp, this, [this](int, int, float, float) { rulerMouseUp(); }));
+    out.push_back(
+        connect(ruler, &ui::Control::MouseDown, this,
+                [this, rows](int, int, float x, float y) { rulerMouseDown(rows, rows ? y : x); }));
+    out.push_back(connect(ruler, &ui::Control::MouseMove, this,
+                          [this, rows](int button, int, float x, float y) {
+                            rulerMouseMove(rows, button, rows ? y : x);
+                          }));
+    out.push_back(connect(ruler, &ui::Control::MouseUp, this,
+                          [this](int, int, float, float) { rulerMouseUp(); }));
   };
   wire(ColScalePictureBox, false);
   wire(RowScalePictureBox, true);
@@ -83,7 +89,8 @@ void CDraggerCellLayoutEx::ResetScale_() {
 }
 
 CellSpan CDraggerCellLayoutEx::lookup(bool rows, Collection& list, int32_t v) const {
-  return rows ? G::LookupWithOrigin(list, v, oriY_, kRowHeight) : G::LookupWithOrigin(list, v, oriX_, kColumnWidth);
+  return rows ? G::LookupWithOrigin(list, v, oriY_, kRowHeight)
+              : G::LookupWithOrigin(list, v, oriX_, kColumnWidth);
 }
 
 DragRect CDraggerCellLayoutEx::GetLocalCell(int32_t X, int32_t Y) {

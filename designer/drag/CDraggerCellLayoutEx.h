@@ -44,7 +44,7 @@ public:
   void Start() override;
   void ShutDown() override;
   void Refresh(int32_t OriX, int32_t OriY) override;  // fixed name
-  void ResetScale_();  // fixed name
+  void ResetScale_();                                 // fixed name
   void ResetScale() override { ResetScale_(); }
   DragRect GetLocalCell(int32_t X, int32_t Y) override;  // fixed name
 
@@ -88,10 +88,10 @@ private:
   void rulerMouseUp();
 
   bool active_ = false;
-  QPointer<ui::Surface> m_Container;  // fixed name
+  QPointer<ui::Surface> m_Container;       // fixed name
   QPointer<ui::Surface> m_ColScaleHeader;  // fixed name
   QPointer<ui::Surface> m_RowScaleHeader;  // fixed name
-  QPointer<CDraggerDriver> m_Dragger;  // fixed name
+  QPointer<CDraggerDriver> m_Dragger;      // fixed name
   std::vector<QMetaObject::Connection> driverConnections_;
   std::vector<QMetaObject::Connection> headerConnections_;
   automation::CollectionPtr colScales_;

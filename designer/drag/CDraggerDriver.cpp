@@ -22,14 +22,18 @@ CDraggerDriver::~CDraggerDriver() {
   attach(nullptr);
 }
 
-IDragTarget* CDraggerDriver::Target() const { return targetControl() ? target_ : nullptr; }
+IDragTarget* CDraggerDriver::Target() const {
+  return targetControl() ? target_ : nullptr;
+}
 
 int32_t CDraggerDriver::TargethWnd() const {
   ui::Control* c = targetControl();
   return c ? c->hWnd() : 0;
 }
 
-ui::Control* CDraggerDriver::targetControl() const { return target_ ? targetControl_.data() : nullptr; }
+ui::Control* CDraggerDriver::targetControl() const {
+  return target_ ? targetControl_.data() : nullptr;
+}
 
 void CDraggerDriver::attach(IDragTarget* target) {
   if (target_) {
@@ -55,13 +59,13 @@ void CDraggerDriver::attach(IDragTarget* target) {
   m_Container = container;
   container->setScaleMode(ui::ScaleModeCode::smPixels);
   connections_.push_back(connect(container, &ui::Control::MouseDown, this,
-                                  &CDraggerDriver::containerMouseDown, Qt::DirectConnection));
+                                 &CDraggerDriver::containerMouseDown, Qt::DirectConnection));
   connections_.push_back(connect(container, &ui::Control::MouseMove, this,
-                                  &CDraggerDriver::containerMouseMove, Qt::DirectConnection));
+                                 &CDraggerDriver::containerMouseMove, Qt::DirectConnection));
   connections_.push_back(connect(container, &ui::Control::MouseUp, this,
-                                  &CDraggerDriver::containerMouseUp, Qt::DirectConnection));
-  connections_.push_back(
-      connect(container, &ui::Surface::Paint, this, &CDraggerDriver::containerPaint, Qt::DirectConnection));
+                                 &CDraggerDriver::containerMouseUp, Qt::DirectConnection));
+  connections_.push_back(connect(container, &ui::Surface::Paint, this,
+                                 &CDraggerDriver::containerPaint, Qt::DirectConnection));
   // A target destroyed while bound is simply forgotten.
   connections_.push_back(connect(control, &QObject::destroyed, this, [this] {
     for (auto& connection : connections_) QObject::disconnect(connection);
@@ -121,8 +125,8 @@ void CDraggerDriver::computeHandles() {
   ui::Control* c = targetControl();
   if (!c) return;
   handles_ = DragGeometry::ComputeHandles(RoundToInt32(c->Left()), RoundToInt32(c->Top()),
-                                           RoundToInt32(c->Width()), RoundToInt32(c->Height()),
-                                           handleSize_);
+                                          RoundToInt32(c->Width()), RoundToInt32(c->Height()),
+                                          handleSize_);
 }
 
 void CDraggerDriver::redrawContainer() {
@@ -138,7 +142,8 @@ void CDraggerDriver::redrawHandles(const DragGeometry::Handles& before) {
   const int pen = m_Container->DrawWidth();
   const int side = handleSize_ + 1 + 2 * pen;
   QRegion squares;
-  for (const DragGeometry::Handles* set : {&before, static_cast<const DragGeometry::Handles*>(&handles_)})
+  for (const DragGeometry::Handles* set :
+       {&before, static_cast<const DragGeometry::Handles*>(&handles_)})
     for (const DragRect& h : *set) squares += QRect(h.Left - pen, h.Top - pen, side, side);
   m_Container->Invalidate(squares, true);
 }
@@ -190,7 +195,9 @@ void CDraggerDriver::containerMouseMove(int button, int /*shift*/, float x, floa
 
 // A release gives the target its saved enabled state back whether or not a
 // drag was running.
-void CDraggerDriver::containerMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) { endDrag(); }
+void CDraggerDriver::containerMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
+  endDrag();
+}
 
 bool CDraggerDriver::moveStep(float x, float y) {
   bool cancel = false;

@@ -14,7 +14,6 @@
 #include "designer/drag/IDragTarget.h"
 #include "platform/ui/Surface.h"
 
-
 namespace tfcanvas {
 
 // Moves and resizes one bound target control through eight handles drawn on
@@ -34,14 +33,14 @@ public:
   // twips of the target's client area. A null target releases the current
   // one and raises error 91.
   void BindTarget(IDragTarget* Target, float X, float Y);  // fixed name
-  void UnBindTarget();  // fixed name
+  void UnBindTarget();                                     // fixed name
   // Recomputes the handles from the target and redraws the container.
   void Refresh();  // fixed name
   // Whether (X, Y), container pixels, lies on a handle of the bound target.
   bool IsResizeCtrlVertex(float X, float Y) const;  // fixed name
 
   IDragTarget* Target() const;  // fixed name
-  int32_t TargethWnd() const;  // fixed name
+  int32_t TargethWnd() const;   // fixed name
 
   // Read access to the state, for the canvas and for tests.
   ui::Surface* Container() const { return m_Container; }
@@ -52,9 +51,9 @@ public:
   DragHandle ActiveHandle() const { return activeHandle_; }
 
 signals:
-  void OnMoving(bool& cancel, float& xLeft, float& yTop);  // fixed name
+  void OnMoving(bool& cancel, float& xLeft, float& yTop);    // fixed name
   void OnResizing(bool& cancel, tfcanvas::DragRect& lRect);  // fixed name
-  void OnDraged();  // fixed name
+  void OnDraged();                                           // fixed name
 
 private:
   void attach(IDragTarget* target);

@@ -10,7 +10,9 @@
 
 namespace tfcanvas {
 
-CDraggerGridLayout::CDraggerGridLayout(QObject* parent) : QObject(parent) { setGridSize(8); }
+CDraggerGridLayout::CDraggerGridLayout(QObject* parent) : QObject(parent) {
+  setGridSize(8);
+}
 
 CDraggerGridLayout::~CDraggerGridLayout() = default;
 
@@ -75,7 +77,9 @@ void CDraggerGridLayout::m_Dragger_OnMoving(bool& /*cancel*/, float& xLeft, floa
 
 void CDraggerGridLayout::m_Dragger_OnResizing(bool& /*cancel*/, DragRect& lRect) {
   if (!active_) return;
-  auto snap = [this](int32_t v) { return static_cast<int32_t>(CellGeometry::SnapToGrid(v, gridSize_)); };
+  auto snap = [this](int32_t v) {
+    return static_cast<int32_t>(CellGeometry::SnapToGrid(v, gridSize_));
+  };
   lRect = {snap(lRect.Left), snap(lRect.Top), snap(lRect.Right), snap(lRect.Bottom)};
   CellGeometry::WidenGreaterEdges(lRect);
 }

@@ -14,7 +14,6 @@
 #include "platform/ui/FillPattern.h"
 #include "platform/ui/Surface.h"
 
-
 namespace tfcanvas {
 
 class CDraggerDriver;
@@ -44,7 +43,7 @@ public:
   DragRect GetLocalCell(int32_t X, int32_t Y) override;
 
   int32_t GridSize() const { return gridSize_; }  // fixed name
-  void setGridSize(int32_t value);  // fixed name
+  void setGridSize(int32_t value);                // fixed name
 
   void m_Dragger_OnMoving(bool& cancel, float& xLeft, float& yTop) override;
   void m_Dragger_OnResizing(bool& cancel, tfcanvas::DragRect& lRect) override;
@@ -53,7 +52,7 @@ private:
   void drawGrid();
 
   bool active_ = false;
-  QPointer<ui::Surface> m_Container;  // fixed name
+  QPointer<ui::Surface> m_Container;   // fixed name
   QPointer<CDraggerDriver> m_Dragger;  // fixed name
   std::vector<QMetaObject::Connection> connections_;
   int32_t gridSize_ = 0;

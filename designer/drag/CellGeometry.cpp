@@ -26,7 +26,9 @@ int32_t Checked(int64_t v) {
 }
 }  // namespace
 
-long CellGeometry::Count(const Collection& borders) { return borders.Count(); }
+long CellGeometry::Count(const Collection& borders) {
+  return borders.Count();
+}
 
 double CellGeometry::BorderAt(const Collection& borders, long index) {
   return borders.Item(static_cast<int32_t>(index)).ToDouble();
@@ -36,7 +38,9 @@ int32_t CellGeometry::IntBorderAt(const Collection& borders, long index) {
   return RoundToInt32(BorderAt(borders, index));
 }
 
-void CellGeometry::Append(Collection& borders, double value) { borders.Add(automation::Variant(value)); }
+void CellGeometry::Append(Collection& borders, double value) {
+  borders.Add(automation::Variant(value));
+}
 
 bool CellGeometry::CanGrow(const Collection& borders, int64_t last, int32_t step) {
   return borders.Count() < kMaxBorders && last + step <= kInt32Max;
@@ -92,7 +96,8 @@ CollectionPtr CellGeometry::ShiftBorders(const Collection& old, double b, double
   return shifted;
 }
 
-double CellGeometry::MapBorder(const Collection& oldBorders, const Collection& newBorders, double v) {
+double CellGeometry::MapBorder(const Collection& oldBorders, const Collection& newBorders,
+                               double v) {
   long i = 1;
   for (const automation::Variant& item : oldBorders) {
     if (automation::RoundHalfEven(item.ToDouble()) == v) {

@@ -57,7 +57,8 @@ public:
 
   // A new list in which every border >= b is moved by d (kept in the 32-bit
   // range); `old` is untouched.
-  static automation::CollectionPtr ShiftBorders(const automation::Collection& old, double b,  // fixed name
+  static automation::CollectionPtr ShiftBorders(const automation::Collection& old,
+                                                double b,  // fixed name
                                                 double d);
 
   // The new border at the index of the first old border equal to v, or v when

@@ -19,41 +19,41 @@ class CStrings;
 // object.
 class TFCANVASMODEL_EXPORT CEntityLabel : public automation::PersistableObject {
 public:
-    static constexpr const char* ClassProgId = "tfcanvas.CEntityLabel";
+  static constexpr const char* ClassProgId = "tfcanvas.CEntityLabel";
 
-    CEntityLabel();
-    ~CEntityLabel() override;
+  CEntityLabel();
+  ~CEntityLabel() override;
 
-    std::string ClassName() const override;
-    std::string ProgId() const override;
+  std::string ClassName() const override;
+  std::string ProgId() const override;
 
-    // Below 1 means "not set"; the designer substitutes its own default.
-    std::int32_t BillWidth() const { return m_BillWidth; }
-    void setBillWidth(std::int32_t width) { m_BillWidth = width; }
-    std::int32_t BillHeight() const { return m_BillHeight; }
-    void setBillHeight(std::int32_t height) { m_BillHeight = height; }
+  // Below 1 means "not set"; the designer substitutes its own default.
+  std::int32_t BillWidth() const { return m_BillWidth; }
+  void setBillWidth(std::int32_t width) { m_BillWidth = width; }
+  std::int32_t BillHeight() const { return m_BillHeight; }
+  void setBillHeight(std::int32_t height) { m_BillHeight = height; }
 
-    automation::CollectionPtr BillElements();
-    void setBillElements(automation::CollectionPtr elements) { m_BillElements = std::move(elements); }
-    std::shared_ptr<CStrings> ColScales();
-    void setColScales(std::shared_ptr<CStrings> scales);
-    std::shared_ptr<CStrings> RowScales();
-    void setRowScales(std::shared_ptr<CStrings> scales);
+  automation::CollectionPtr BillElements();
+  void setBillElements(automation::CollectionPtr elements) { m_BillElements = std::move(elements); }
+  std::shared_ptr<CStrings> ColScales();
+  void setColScales(std::shared_ptr<CStrings> scales);
+  std::shared_ptr<CStrings> RowScales();
+  void setRowScales(std::shared_ptr<CStrings> scales);
 
-    // Item `index` (1-based) of BillElements: the collection's error (9) for a
-    // bad index, Type mismatch (13) for an item that is not an element.
-    CEntityElementPtr BillElement(std::int32_t index);
+  // Item `index` (1-based) of BillElements: the collection's error (9) for a
+  // bad index, Type mismatch (13) for an item that is not an element.
+  CEntityElementPtr BillElement(std::int32_t index);
 
-    void WriteProperties(automation::PropertyBag& bag) override;
-    // Appends the elements read to whatever BillElements holds.
-    void ReadProperties(automation::PropertyBag& bag) override;
+  void WriteProperties(automation::PropertyBag& bag) override;
+  // Appends the elements read to whatever BillElements holds.
+  void ReadProperties(automation::PropertyBag& bag) override;
 
 private:
-    std::int32_t m_BillWidth = 0;
-    std::int32_t m_BillHeight = 0;
-    automation::CollectionPtr m_BillElements;
-    std::shared_ptr<CStrings> m_ColScales;
-    std::shared_ptr<CStrings> m_RowScales;
+  std::int32_t m_BillWidth = 0;
+  std::int32_t m_BillHeight = 0;
+  automation::CollectionPtr m_BillElements;
+  std::shared_ptr<CStrings> m_ColScales;
+  std::shared_ptr<CStrings> m_RowScales;
 };
 
 using CEntityLabelPtr = std::shared_ptr<CEntityLabel>;

@@ -11,7 +11,7 @@ namespace tfcanvas {
 // TallyCore's CHashTable, separate class identity.
 class TFCANVASMODEL_EXPORT CRegistBook final : public tallycore::BasicKeyedTable<CRegistBook> {
 public:
-    static constexpr const char* kClassName = "CRegistBook";
+  static constexpr const char* kClassName = "CRegistBook";
 };
 
 using CRegistBookPtr = std::shared_ptr<CRegistBook>;

@@ -11,8 +11,8 @@ namespace tfcanvas {
 // CStringsList, separate class identity.
 class TFCANVASMODEL_EXPORT CStrings final : public tallycore::BasicStringList<CStrings> {
 public:
-    static constexpr const char* kClassName = "CStrings";
-    static constexpr const char* kProgId = "tfcanvas.CStrings";
+  static constexpr const char* kClassName = "CStrings";
+  static constexpr const char* kProgId = "tfcanvas.CStrings";
 };
 
 using CStringsPtr = std::shared_ptr<CStrings>;

@@ -24,38 +24,39 @@ namespace automation {
 //   Library().RegisterServer();
 class AUTOMATION_EXPORT ComponentLibrary {
 public:
-    explicit ComponentLibrary(std::string name);
-    ~ComponentLibrary();  // unregisters the library's classes
-    ComponentLibrary(const ComponentLibrary&) = delete;
-    ComponentLibrary& operator=(const ComponentLibrary&) = delete;
+  explicit ComponentLibrary(std::string name);
+  ~ComponentLibrary();  // unregisters the library's classes
+  ComponentLibrary(const ComponentLibrary&) = delete;
+  ComponentLibrary& operator=(const ComponentLibrary&) = delete;
 
-    const std::string& Name() const;
+  const std::string& Name() const;
 
-    // Declares class `className` with programmatic identifier Name() + "." +
-    // className and the given class id (empty: ClassIdForProgId of that
-    // identifier). Declaring a class name twice replaces its factory. A class
-    // declared after RegisterServer is registered at once.
-    void DeclareClass(std::string_view className, ClassFactory::Create create, std::string classId = {});
+  // Declares class `className` with programmatic identifier Name() + "." +
+  // className and the given class id (empty: ClassIdForProgId of that
+  // identifier). Declaring a class name twice replaces its factory. A class
+  // declared after RegisterServer is registered at once.
+  void DeclareClass(std::string_view className, ClassFactory::Create create,
+                    std::string classId = {});
 
-    // Enters every declared class into the registry / removes them again.
-    void RegisterServer();
-    void UnregisterServer();
-    bool IsRegistered() const;
+  // Enters every declared class into the registry / removes them again.
+  void RegisterServer();
+  void UnregisterServer();
+  bool IsRegistered() const;
 
-    // The factory of one of this library's classes; ClassNotAvailable when the
-    // class id is not one of them.
-    ClassFactoryPtr GetClassObject(std::string_view classId) const;
+  // The factory of one of this library's classes; ClassNotAvailable when the
+  // class id is not one of them.
+  ClassFactoryPtr GetClassObject(std::string_view classId) const;
 
-    // True when no object created by this library's factories is alive and no
-    // lock is held.
-    bool CanUnloadNow() const;
-    long LiveObjects() const;
-    long Locks() const;
+  // True when no object created by this library's factories is alive and no
+  // lock is held.
+  bool CanUnloadNow() const;
+  long LiveObjects() const;
+  long Locks() const;
 
-    struct State;
+  struct State;
 
 private:
-    std::shared_ptr<State> state_;
+  std::shared_ptr<State> state_;
 };
 
 // A stable class id for a programmatic identifier, in registry form

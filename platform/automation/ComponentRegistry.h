@@ -19,38 +19,39 @@ namespace automation {
 // ComponentLibrary::RegisterServer.
 class AUTOMATION_EXPORT ComponentRegistry {
 public:
-    static ComponentRegistry& Instance();
+  static ComponentRegistry& Instance();
 
-    // Registers (or replaces) a class under its factory's identifiers.
-    void Register(ClassFactoryPtr factory);
-    // Removes the class; nothing happens when it is not registered.
-    void Unregister(std::string_view classId);
+  // Registers (or replaces) a class under its factory's identifiers.
+  void Register(ClassFactoryPtr factory);
+  // Removes the class; nothing happens when it is not registered.
+  void Unregister(std::string_view classId);
 
-    bool IsRegistered(std::string_view progId) const;
-    // InvalidClassString (-2147221005) when no class has this identifier.
-    std::string ClassIdFromProgId(std::string_view progId) const;
-    // ClassNotRegistered (-2147221164) when no class has this id.
-    std::string ProgIdFromClassId(std::string_view classId) const;
-    std::optional<std::string> TryProgIdFromClassId(std::string_view classId) const;
+  bool IsRegistered(std::string_view progId) const;
+  // InvalidClassString (-2147221005) when no class has this identifier.
+  std::string ClassIdFromProgId(std::string_view progId) const;
+  // ClassNotRegistered (-2147221164) when no class has this id.
+  std::string ProgIdFromClassId(std::string_view classId) const;
+  std::optional<std::string> TryProgIdFromClassId(std::string_view classId) const;
 
-    // A new object of the class named by the identifier: InvalidClassString for
-    // an identifier that names no class, CannotCreateObject (429) when the class
-    // is registered but its factory fails.
-    ObjectPtr CreateObject(std::string_view progId) const;
-    ObjectPtr CreateInstance(std::string_view classId) const;
-    ClassFactoryPtr GetClassObject(std::string_view classId) const;
+  // A new object of the class named by the identifier: InvalidClassString for
+  // an identifier that names no class, CannotCreateObject (429) when the class
+  // is registered but its factory fails.
+  ObjectPtr CreateObject(std::string_view progId) const;
+  ObjectPtr CreateInstance(std::string_view classId) const;
+  ClassFactoryPtr GetClassObject(std::string_view classId) const;
 
-    // Programmatic identifier of a persistable object (through its class id);
-    // nothing for an object that is not persistable or whose class id is not
-    // registered.
-    std::optional<std::string> ProgIdOf(const Object& object) const;
+  // Programmatic identifier of a persistable object (through its class id);
+  // nothing for an object that is not persistable or whose class id is not
+  // registered.
+  std::optional<std::string> ProgIdOf(const Object& object) const;
 
 private:
-    ComponentRegistry() = default;
+  ComponentRegistry() = default;
 
-    mutable std::mutex mutex_;
-    std::unordered_map<std::string, ClassFactoryPtr> byClassId_;  // folded class id
-    std::unordered_map<std::string, std::string> classIdByProgId_;  // folded progid -> folded class id
+  mutable std::mutex mutex_;
+  std::unordered_map<std::string, ClassFactoryPtr> byClassId_;  // folded class id
+  std::unordered_map<std::string, std::string>
+      classIdByProgId_;  // folded progid -> folded class id
 };
 
 }  // namespace automation

@@ -14,19 +14,21 @@ namespace automation {
 // One line of a library's list of creatable classes: the class name (the
 // identifier is the library's name, a period and this name) and its factory.
 struct AUTOMATION_EXPORT CreatableClass {
-    const char* name;
-    ClassFactory::Create create;
-    // The class id the class is known by; null derives one from the identifier.
-    const char* classId = nullptr;
+  const char* name;
+  ClassFactory::Create create;
+  // The class id the class is known by; null derives one from the identifier.
+  const char* classId = nullptr;
 };
 
 template <class T>
 CreatableClass Creatable(const char* name) {
-    return {name, [] { return ObjectPtr(std::make_shared<T>()); }};
+  return {name, [] { return ObjectPtr(std::make_shared<T>()); }};
 }
 
-inline void DeclareClasses(ComponentLibrary& library, std::initializer_list<CreatableClass> classes) {
-    for (const CreatableClass& c : classes) library.DeclareClass(c.name, c.create, c.classId ? c.classId : "");
+inline void DeclareClasses(ComponentLibrary& library,
+                           std::initializer_list<CreatableClass> classes) {
+  for (const CreatableClass& c : classes)
+    library.DeclareClass(c.name, c.create, c.classId ? c.classId : "");
 }
 
 // A component library with its list of creatable classes, kept in a
@@ -41,13 +43,13 @@ inline void DeclareClasses(ComponentLibrary& library, std::initializer_list<Crea
 // The process registry is made before the library object, so that it
 // outlives it (the library unregisters from it when it is destroyed).
 class AUTOMATION_EXPORT LibraryDeclaration {
-    struct AUTOMATION_EXPORT RegistryFirst {
-        RegistryFirst();
-    } registryFirst_;
+  struct AUTOMATION_EXPORT RegistryFirst {
+    RegistryFirst();
+  } registryFirst_;
 
 public:
-    LibraryDeclaration(std::string name, std::initializer_list<CreatableClass> classes);
-    mutable ComponentLibrary library;
+  LibraryDeclaration(std::string name, std::initializer_list<CreatableClass> classes);
+  mutable ComponentLibrary library;
 };
 
 }  // namespace automation

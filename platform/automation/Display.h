@@ -13,6 +13,7 @@ AUTOMATION_EXPORT double TwipsPerPixelY();
 
 // Installs the providers; an empty function restores 15 for that direction,
 // and an answer that is not a positive number reads as 15.
-AUTOMATION_EXPORT void SetTwipsPerPixelProvider(std::function<double()> x, std::function<double()> y);
+AUTOMATION_EXPORT void SetTwipsPerPixelProvider(std::function<double()> x,
+                                                std::function<double()> y);
 
 }  // namespace automation

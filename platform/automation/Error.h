@@ -25,26 +25,27 @@ constexpr long SetNotAtRunTime = 382;       // "Property cannot be set at run ti
 constexpr long GetNotAtRunTime = 393;       // "Property cannot be read at run time"
 constexpr long ObjectRequired = 424;        // "Object required"
 constexpr long CannotCreateObject = 429;    // a registered class whose factory failed
-constexpr long KeyAlreadyAssociated = 457;  // "This key is already associated with an element of this collection"
+constexpr long KeyAlreadyAssociated =
+    457;  // "This key is already associated with an element of this collection"
 constexpr long ObjectErrorBase = -2147221504;     // 0x80040000, base of a library's own errors
 constexpr long ClassNotAvailable = -2147221231;   // 0x80040111, class not served by this library
 constexpr long ClassNotRegistered = -2147221164;  // 0x80040154, class id not in the registry
 constexpr long InvalidClassString = -2147221005;  // 0x800401F3, identifier that names no class
-constexpr long ParamNotFound = -2147352572;       // 0x80020004, the "missing optional argument" value
+constexpr long ParamNotFound = -2147352572;  // 0x80020004, the "missing optional argument" value
 }  // namespace err
 
 // A numbered error with a description; every failure of the runtime and of the
 // libraries built on it travels as one of these.
 class AUTOMATION_EXPORT Error : public std::runtime_error {
 public:
-    Error(long number, std::string description);
+  Error(long number, std::string description);
 
-    long Number() const { return number_; }
-    const std::string& Description() const { return description_; }
+  long Number() const { return number_; }
+  const std::string& Description() const { return description_; }
 
 private:
-    long number_;
-    std::string description_;
+  long number_;
+  std::string description_;
 };
 
 // The standard description of a number ("Type mismatch" for 13); a generic text

@@ -23,54 +23,54 @@ namespace automation {
 // font is left unchanged by a failing setter.
 class AUTOMATION_EXPORT Font : public Object {
 public:
-    static constexpr const char* DefaultName = "宋体";
-    static constexpr std::int64_t DefaultSizePoints = 9;
-    static constexpr std::int16_t DefaultCharset = 134;
+  static constexpr const char* DefaultName = "宋体";
+  static constexpr std::int64_t DefaultSizePoints = 9;
+  static constexpr std::int16_t DefaultCharset = 134;
 
-    Font();
-    std::shared_ptr<Font> Clone() const;
-    std::string ClassName() const override;
+  Font();
+  std::shared_ptr<Font> Clone() const;
+  std::string ClassName() const override;
 
-    const std::string& Name() const { return name_; }
-    void setName(const std::string& name);
-    void setName(const char* name) { setName(std::string(name ? name : "")); }
-    void setName(const Variant& name);
+  const std::string& Name() const { return name_; }
+  void setName(const std::string& name);
+  void setName(const char* name) { setName(std::string(name ? name : "")); }
+  void setName(const Variant& name);
 
-    // Size in points, four decimals.
-    Currency Size() const { return size_; }
-    void setSize(Currency size);
-    void setSize(const Variant& size);
+  // Size in points, four decimals.
+  Currency Size() const { return size_; }
+  void setSize(Currency size);
+  void setSize(const Variant& size);
 
-    bool Bold() const { return weight_ > 550; }
-    void setBold(bool bold) { weight_ = bold ? 700 : 400; }
-    void setBold(const Variant& bold);
-    bool Italic() const { return italic_; }
-    void setItalic(bool italic) { italic_ = italic; }
-    void setItalic(const Variant& italic);
-    bool Underline() const { return underline_; }
-    void setUnderline(bool underline) { underline_ = underline; }
-    void setUnderline(const Variant& underline);
-    bool Strikethrough() const { return strikethrough_; }
-    void setStrikethrough(bool strikethrough) { strikethrough_ = strikethrough; }
-    void setStrikethrough(const Variant& strikethrough);
+  bool Bold() const { return weight_ > 550; }
+  void setBold(bool bold) { weight_ = bold ? 700 : 400; }
+  void setBold(const Variant& bold);
+  bool Italic() const { return italic_; }
+  void setItalic(bool italic) { italic_ = italic; }
+  void setItalic(const Variant& italic);
+  bool Underline() const { return underline_; }
+  void setUnderline(bool underline) { underline_ = underline; }
+  void setUnderline(const Variant& underline);
+  bool Strikethrough() const { return strikethrough_; }
+  void setStrikethrough(bool strikethrough) { strikethrough_ = strikethrough; }
+  void setStrikethrough(const Variant& strikethrough);
 
-    std::int16_t Charset() const { return charset_; }
-    void setCharset(std::int16_t charset) { charset_ = charset; }
-    std::int16_t Weight() const { return weight_; }
-    // 1..1000, else 380.
-    void setWeight(std::int16_t weight);
+  std::int16_t Charset() const { return charset_; }
+  void setCharset(std::int16_t charset) { charset_ = charset; }
+  std::int16_t Weight() const { return weight_; }
+  // 1..1000, else 380.
+  void setWeight(std::int16_t weight);
 
-    // Same name (exactly), size, weight, flags and charset.
-    bool SameAs(const Font& other) const;
+  // Same name (exactly), size, weight, flags and charset.
+  bool SameAs(const Font& other) const;
 
 private:
-    std::string name_;
-    Currency size_;
-    std::int16_t weight_ = 400;
-    std::int16_t charset_ = DefaultCharset;
-    bool italic_ = false;
-    bool underline_ = false;
-    bool strikethrough_ = false;
+  std::string name_;
+  Currency size_;
+  std::int16_t weight_ = 400;
+  std::int16_t charset_ = DefaultCharset;
+  bool italic_ = false;
+  bool underline_ = false;
+  bool strikethrough_ = false;
 };
 
 using FontPtr = std::shared_ptr<Font>;

@@ -14,13 +14,13 @@ class IPropertyBag;
 // the object's programmatic identifier from its class id through the registry.
 class AUTOMATION_EXPORT IPersistPropertyBag {
 public:
-    virtual ~IPersistPropertyBag() = default;
+  virtual ~IPersistPropertyBag() = default;
 
-    // Registry class id of the object's class; empty when it has none.
-    virtual std::string ClassId() const = 0;
-    virtual void InitNew() {}
-    virtual void Load(IPropertyBag& bag, IErrorLog* errorLog) = 0;
-    virtual void Save(IPropertyBag& bag, bool clearDirty, bool saveAllProperties) = 0;
+  // Registry class id of the object's class; empty when it has none.
+  virtual std::string ClassId() const = 0;
+  virtual void InitNew() {}
+  virtual void Load(IPropertyBag& bag, IErrorLog* errorLog) = 0;
+  virtual void Save(IPropertyBag& bag, bool clearDirty, bool saveAllProperties) = 0;
 };
 
 }  // namespace automation

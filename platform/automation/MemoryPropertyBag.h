@@ -24,29 +24,29 @@ namespace automation {
 // arrays stay bytes).
 class AUTOMATION_EXPORT MemoryPropertyBag : public IPropertyBag {
 public:
-    struct Entry {
-        std::string name;
-        Variant value;                              // scalars
-        std::string progId;                         // nested objects
-        std::shared_ptr<MemoryPropertyBag> nested;  // nested objects
-    };
+  struct Entry {
+    std::string name;
+    Variant value;                              // scalars
+    std::string progId;                         // nested objects
+    std::shared_ptr<MemoryPropertyBag> nested;  // nested objects
+  };
 
-    explicit MemoryPropertyBag(bool storeAsText = false);
+  explicit MemoryPropertyBag(bool storeAsText = false);
 
-    void Read(std::string_view name, Variant& value, IErrorLog* errorLog) override;
-    // An object that is not persistable, or has no registered identifier, and
-    // Error values raise ObjectErrorBase (-2147221504); nothing is written.
-    void Write(std::string_view name, const Variant& value) override;
+  void Read(std::string_view name, Variant& value, IErrorLog* errorLog) override;
+  // An object that is not persistable, or has no registered identifier, and
+  // Error values raise ObjectErrorBase (-2147221504); nothing is written.
+  void Write(std::string_view name, const Variant& value) override;
 
-    const std::vector<Entry>& Entries() const { return entries_; }
-    // Names in writing order (top level only).
-    std::vector<std::string> Names() const;
-    const Entry* Find(std::string_view name) const;
-    void Clear() { entries_.clear(); }
+  const std::vector<Entry>& Entries() const { return entries_; }
+  // Names in writing order (top level only).
+  std::vector<std::string> Names() const;
+  const Entry* Find(std::string_view name) const;
+  void Clear() { entries_.clear(); }
 
 private:
-    bool storeAsText_;
-    std::vector<Entry> entries_;
+  bool storeAsText_;
+  std::vector<Entry> entries_;
 };
 
 }  // namespace automation

@@ -4,6 +4,8 @@ namespace automation {
 
 Object::~Object() = default;
 
-std::string Object::ClassName() const { return "Object"; }
+std::string Object::ClassName() const {
+  return "Object";
+}
 
 }  // namespace automation

@@ -11,13 +11,13 @@ namespace automation {
 // Variants, items of Collections, objects created by the registry).
 class AUTOMATION_EXPORT Object : public std::enable_shared_from_this<Object> {
 public:
-    Object() = default;
-    Object(const Object&) = default;
-    Object& operator=(const Object&) = default;
-    virtual ~Object();
+  Object() = default;
+  Object(const Object&) = default;
+  Object& operator=(const Object&) = default;
+  virtual ~Object();
 
-    // Name of the class for messages and debugging; "Object" unless overridden.
-    virtual std::string ClassName() const;
+  // Name of the class for messages and debugging; "Object" unless overridden.
+  virtual std::string ClassName() const;
 };
 
 using ObjectPtr = std::shared_ptr<Object>;

@@ -5,16 +5,18 @@
 
 namespace automation {
 
-std::string PersistableObject::ClassId() const { return ClassIdForProgId(ProgId()); }
+std::string PersistableObject::ClassId() const {
+  return ClassIdForProgId(ProgId());
+}
 
 void PersistableObject::Load(IPropertyBag& bag, IErrorLog* errorLog) {
-    PropertyBag wrapper(bag, errorLog);
-    ReadProperties(wrapper);
+  PropertyBag wrapper(bag, errorLog);
+  ReadProperties(wrapper);
 }
 
 void PersistableObject::Save(IPropertyBag& bag, bool, bool) {
-    PropertyBag wrapper(bag);
-    WriteProperties(wrapper);
+  PropertyBag wrapper(bag);
+  WriteProperties(wrapper);
 }
 
 }  // namespace automation

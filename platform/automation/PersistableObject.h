@@ -16,14 +16,14 @@ class PropertyBag;
 // the bag of the call. Its class id is ClassIdForProgId(ProgId()).
 class AUTOMATION_EXPORT PersistableObject : public Object, public IPersistPropertyBag {
 public:
-    // "library.Class", as declared with ComponentLibrary.
-    virtual std::string ProgId() const = 0;
-    virtual void WriteProperties(PropertyBag& bag) = 0;
-    virtual void ReadProperties(PropertyBag& bag) = 0;
+  // "library.Class", as declared with ComponentLibrary.
+  virtual std::string ProgId() const = 0;
+  virtual void WriteProperties(PropertyBag& bag) = 0;
+  virtual void ReadProperties(PropertyBag& bag) = 0;
 
-    std::string ClassId() const override;
-    void Load(IPropertyBag& bag, IErrorLog* errorLog) override;
-    void Save(IPropertyBag& bag, bool clearDirty, bool saveAllProperties) override;
+  std::string ClassId() const override;
+  void Load(IPropertyBag& bag, IErrorLog* errorLog) override;
+  void Save(IPropertyBag& bag, bool clearDirty, bool saveAllProperties) override;
 };
 
 }  // namespace automation

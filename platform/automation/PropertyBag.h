@@ -18,22 +18,23 @@ class IPropertyBag;
 // absent reads as its default.
 class AUTOMATION_EXPORT PropertyBag {
 public:
-    explicit PropertyBag(IPropertyBag& bag, IErrorLog* errorLog = nullptr);
+  explicit PropertyBag(IPropertyBag& bag, IErrorLog* errorLog = nullptr);
 
-    void WriteProperty(std::string_view name, const Variant& value, const Variant& defaultValue = Variant::Missing());
-    // The stored value, or `defaultValue` when absent (Empty when no default is
-    // given). Errors of the bag pass to the caller.
-    Variant ReadProperty(std::string_view name, const Variant& defaultValue = Variant::Missing());
+  void WriteProperty(std::string_view name, const Variant& value,
+                     const Variant& defaultValue = Variant::Missing());
+  // The stored value, or `defaultValue` when absent (Empty when no default is
+  // given). Errors of the bag pass to the caller.
+  Variant ReadProperty(std::string_view name, const Variant& defaultValue = Variant::Missing());
 
-    // IPropertyBag::NextNumberedKey of the bag.
-    std::int64_t NextNumberedKey(std::string_view prefix, std::int64_t from, std::int64_t to);
+  // IPropertyBag::NextNumberedKey of the bag.
+  std::int64_t NextNumberedKey(std::string_view prefix, std::int64_t from, std::int64_t to);
 
-    IPropertyBag& Bag() const { return bag_; }
-    IErrorLog* ErrorLog() const { return errorLog_; }
+  IPropertyBag& Bag() const { return bag_; }
+  IErrorLog* ErrorLog() const { return errorLog_; }
 
 private:
-    IPropertyBag& bag_;
-    IErrorLog* errorLog_;
+  IPropertyBag& bag_;
+  IErrorLog* errorLog_;
 };
 
 }  // namespace automation

@@ -11,9 +11,9 @@ namespace automation {
 // The drag engine's DragRect and the common library's published RECT are
 // this record under their own names.
 struct AUTOMATION_EXPORT Rect {
-  std::int32_t Left = 0;  // fixed name
-  std::int32_t Top = 0;  // fixed name
-  std::int32_t Right = 0;  // fixed name
+  std::int32_t Left = 0;    // fixed name
+  std::int32_t Top = 0;     // fixed name
+  std::int32_t Right = 0;   // fixed name
   std::int32_t Bottom = 0;  // fixed name
 
   std::int32_t Width() const { return Right - Left; }

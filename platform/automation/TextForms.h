@@ -20,9 +20,9 @@ AUTOMATION_EXPORT std::string_view TrimBlanks(std::string_view s);
 // Decimal text taken apart: sign, significant digits without a point and the
 // power of ten that applies to them (value = digits * 10^exponent).
 struct AUTOMATION_EXPORT DecimalText {
-    bool negative = false;
-    std::string digits;
-    long exponent = 0;
+  bool negative = false;
+  std::string digits;
+  long exponent = 0;
 };
 AUTOMATION_EXPORT std::optional<DecimalText> SplitDecimal(std::string_view s);
 

@@ -31,7 +31,8 @@ std::size_t AsciiRunEnd(std::string_view s, std::size_t at) {
       continue;
     }
     // The first byte with its high bit set, in memory order.
-    if constexpr (std::endian::native == std::endian::little) return at + std::countr_zero(high) / 8;
+    if constexpr (std::endian::native == std::endian::little)
+      return at + std::countr_zero(high) / 8;
     break;
   }
   while (at < s.size() && static_cast<unsigned char>(s[at]) < 0x80) ++at;
@@ -42,12 +43,12 @@ std::size_t AsciiRunEnd(std::string_view s, std::size_t at) {
 // than a conversion of a short text, and a descriptor must not be shared
 // between threads.
 class Converter {
- public:
+public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw automation::Error(kInvalidArgument,
-                              std::string(kInvalidArgumentText) + ": no conversion from " + from +
-                                  " to " + to + " (" + std::strerror(errno) + ")");
+      throw automation::Error(kInvalidArgument, std::string(kInvalidArgumentText) +
+                                                    ": no conversion from " + from + " to " + to +
+                                                    " (" + std::strerror(errno) + ")");
     }
   }
   ~Converter() { iconv_close(cd_); }
@@ -108,8 +109,8 @@ class Converter {
   // a character. Offsets given to `fix` and returned count from the start of
   // `in`, so errors read exactly as with a single Run.
   template <class SegmentEnd, class Fix>
-  Stop RunAroundAscii(std::string_view in, std::string& out, std::size_t outGuess, std::size_t growth,
-                      SegmentEnd&& segmentEnd, Fix&& fix) {
+  Stop RunAroundAscii(std::string_view in, std::string& out, std::size_t outGuess,
+                      std::size_t growth, SegmentEnd&& segmentEnd, Fix&& fix) {
     out.reserve(out.size() + outGuess);
     std::size_t at = 0;
     while (at < in.size()) {
@@ -124,9 +125,10 @@ class Converter {
         continue;
       }
       const std::size_t before = out.size();
-      const Stop stop = Run(segment, out, segment.size() * growth, [&](std::size_t offset, int error, std::string& r) {
-        return fix(asciiEnd + offset, error, r);
-      });
+      const Stop stop = Run(segment, out, segment.size() * growth,
+                            [&](std::size_t offset, int error, std::string& r) {
+                              return fix(asciiEnd + offset, error, r);
+                            });
       if (stop.error != 0) return {asciiEnd + stop.offset, stop.error};
       Remember(segment, std::string_view(out).substr(before));
     }
@@ -153,9 +155,10 @@ class Converter {
       const std::string* converted = Recent(run_);
       if (!converted) {
         runConverted_.clear();
-        const Stop stop = Run(run_, runConverted_, run_.size(), [&](std::size_t offset, int error, std::string& r) {
-          return fix(std::string_view(run_), offset, error, r);
-        });
+        const Stop stop = Run(run_, runConverted_, run_.size(),
+                              [&](std::size_t offset, int error, std::string& r) {
+                                return fix(std::string_view(run_), offset, error, r);
+                              });
         if (stop.error != 0) return false;
         Remember(run_, runConverted_);
         converted = &runConverted_;
@@ -168,7 +171,7 @@ class Converter {
     return true;
   }
 
- private:
+private:
   // The last few short runs converted and what they became. A run converts
   // the same way wherever it stands (iconv starts afresh on each, and a
   // replacement depends only on the bytes of its character), and documents
@@ -308,11 +311,10 @@ bool DecodeUtf8At(std::string_view s, std::size_t pos, char32_t& cp, std::size_t
   }
   std::string shown = "U+" + Hex(static_cast<unsigned>(cp), 4);
   if (cp >= 0x20 && cp != 0x7F) shown += " '" + std::string(utf8.substr(offset, len)) + "'";
-  throw automation::Error(kInvalidArgument,
-                          std::string(kInvalidArgumentText) + ": the character " + shown +
-                              " at position " + std::to_string(position) + " (byte offset " +
-                              std::to_string(offset) +
-                              ") cannot be represented in code page 936 (GBK)");
+  throw automation::Error(kInvalidArgument, std::string(kInvalidArgumentText) + ": the character " +
+                                                shown + " at position " + std::to_string(position) +
+                                                " (byte offset " + std::to_string(offset) +
+                                                ") cannot be represented in code page 936 (GBK)");
 }
 
 [[noreturn]] void ThrowInvalidGbk(std::string_view gbk, std::size_t offset, int error) {
@@ -368,12 +370,13 @@ std::string CodePage::ToGbk(std::string_view utf8) {
 }
 
 bool CodePage::TryToGbkInPlace(std::string& text) {
-  return Utf8ToGbk().RunInPlace(text, Utf8SegmentEnd, [](std::string_view run, std::size_t at, int, std::string& gbk) {
-    // A character never crosses the end of its run, so the run alone decides.
-    char32_t cp = 0;
-    std::size_t len = 0;
-    return DecodeUtf8At(run, at, cp, len) && UserCharToGbk(cp, gbk) ? len : 0;
-  });
+  return Utf8ToGbk().RunInPlace(
+      text, Utf8SegmentEnd, [](std::string_view run, std::size_t at, int, std::string& gbk) {
+        // A character never crosses the end of its run, so the run alone decides.
+        char32_t cp = 0;
+        std::size_t len = 0;
+        return DecodeUtf8At(run, at, cp, len) && UserCharToGbk(cp, gbk) ? len : 0;
+      });
 }
 
 std::string CodePage::FromGbk(std::string_view gbk) {
@@ -381,7 +384,8 @@ std::string CodePage::FromGbk(std::string_view gbk) {
   // Two GBK bytes become three UTF-8 bytes for Chinese text, the one-byte
   // euro sign three; Run grows the buffer should a guess fall short.
   const Converter::Stop stop = GbkToUtf8().RunAroundAscii(
-      gbk, out, gbk.size() + gbk.size() / 2, 3, GbkSegmentEnd, [&](std::size_t at, int, std::string& utf8) {
+      gbk, out, gbk.size() + gbk.size() / 2, 3, GbkSegmentEnd,
+      [&](std::size_t at, int, std::string& utf8) {
         if (at + 1 >= gbk.size()) return std::size_t{0};
         const char32_t cp = UserCharFromGbk(static_cast<unsigned char>(gbk[at]),
                                             static_cast<unsigned char>(gbk[at + 1]));

@@ -18,7 +18,7 @@ namespace sys {
 // is. The only lossy conversion is WideToCodePageText, which exists to mimic
 // how the classic platform narrowed wide names.
 class SYSPLAT_EXPORT CodePage {
- public:
+public:
   // UTF-8 -> GBK bytes. Fails on a character outside the code page or on
   // malformed UTF-8.
   static std::string ToGbk(std::string_view utf8);

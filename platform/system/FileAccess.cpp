@@ -53,7 +53,7 @@ std::string NameOf(const std::string& path) {
 }
 
 bool FolderExists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(FolderOf(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -86,7 +86,7 @@ bool FolderExists(const std::string& path) {
 std::string ResolveLinks(const std::string& path) {
   std::string current = path;
   for (int hop = 0; hop < 40; ++hop) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
     std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
     const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
@@ -113,8 +113,8 @@ std::string TemporaryPrefixFor(const std::string& target) {
 
 std::string TemporaryNameFor(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  const auto nonce = static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto nonce =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   return FolderOf(target) + "/" + TemporaryPrefixFor(target) + std::to_string(::getpid()) + "-" +
          std::to_string(counter.fetch_add(1)) + "-" + std::to_string(nonce % 1000000);
 }
@@ -158,67 +158,66 @@ bool CannotCreateBeside(int err) {
 // offers unnamed files (O_TMPFILE) the temporary has no name until it is
 // complete, so a save killed while writing leaves nothing at all.
 class TemporaryFile {
- public:
-   TemporaryFile(const FileSystemOps& ops, const std::string& target)
-       : ops_(ops), target_(target) {}
-   ~TemporaryFile() { Discard(); }
-   TemporaryFile(const TemporaryFile&) = delete;
-   TemporaryFile& operator=(const TemporaryFile&) = delete;
+public:
+  TemporaryFile(const FileSystemOps& ops, const std::string& target) : ops_(ops), target_(target) {}
+  ~TemporaryFile() { Discard(); }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-   // Creates the temporary; false (with errno set) when none can be made.
-   bool Create() {
-     fd_ = ops_.open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-     if (fd_ >= 0) return true;
-     // Older kernels and some file systems have no unnamed files.
-     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
-     return CreateNamed();
-   }
+  // Creates the temporary; false (with errno set) when none can be made.
+  bool Create() {
+    fd_ = ops_.open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return true;
+    // Older kernels and some file systems have no unnamed files.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    return CreateNamed();
+  }
 
-   int fd() const { return fd_; }
+  int fd() const { return fd_; }
 
-   // Gives the complete temporary the target's name. The caller has synced it.
-   void Publish(const std::string& path) {
-     if (name_.empty()) LinkUnnamed(path);
-     if (ops_.close(fd_) != 0) {
-       fd_ = -1;
-       RaiseWriteError(path, errno);
-     }
-     fd_ = -1;
-     if (ops_.rename(name_.c_str(), target_.c_str()) != 0) RaiseWriteError(path, errno);
-     name_.clear();
-   }
+  // Gives the complete temporary the target's name. The caller has synced it.
+  void Publish(const std::string& path) {
+    if (name_.empty()) LinkUnnamed(path);
+    if (ops_.close(fd_) != 0) {
+      fd_ = -1;
+      RaiseWriteError(path, errno);
+    }
+    fd_ = -1;
+    if (ops_.rename(name_.c_str(), target_.c_str()) != 0) RaiseWriteError(path, errno);
+    name_.clear();
+  }
 
-   void Discard() {
-     if (fd_ >= 0) ops_.close(fd_);
-     fd_ = -1;
-     if (!name_.empty()) ops_.unlink(name_.c_str());
-     name_.clear();
-   }
+  void Discard() {
+    if (fd_ >= 0) ops_.close(fd_);
+    fd_ = -1;
+    if (!name_.empty()) ops_.unlink(name_.c_str());
+    name_.clear();
+  }
 
- private:
-   bool CreateNamed() {
-     for (int attempt = 0; attempt < 100; ++attempt) {
-       name_ = TemporaryNameFor(target_);
-       fd_ = ops_.open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-       if (fd_ >= 0) return true;
-       if (errno != EEXIST) break;
-     }
-     const int err = errno;
-     name_.clear();
-     errno = err;
-     return false;
-   }
+private:
+  bool CreateNamed() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      name_ = TemporaryNameFor(target_);
+      fd_ = ops_.open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ >= 0) return true;
+      if (errno != EEXIST) break;
+    }
+    const int err = errno;
+    name_.clear();
+    errno = err;
+    return false;
+  }
 
-   // An unnamed file is linked under a temporary name and then renamed over
-   // the target, as a named one is: a link cannot replace a file.
-   void LinkUnnamed(const std::string& path) {
-     const std::string name = TemporaryNameFor(target_);
-     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-     if (ops_.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
-         ops_.linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) != 0)
-       RaiseWriteError(path, errno);
-     name_ = name;
-   }
+  // An unnamed file is linked under a temporary name and then renamed over
+  // the target, as a named one is: a link cannot replace a file.
+  void LinkUnnamed(const std::string& path) {
+    const std::string name = TemporaryNameFor(target_);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    if (ops_.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
+        ops_.linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) != 0)
+      RaiseWriteError(path, errno);
+    name_ = name;
+  }
 
   const FileSystemOps& ops_;
   std::string target_;
@@ -256,7 +255,7 @@ std::string FileAccess::ReadWholeFile(const std::string& path) {
 
   std::string data;
   int err = 0;
-  struct stat st{};
+  struct stat st {};
   if (ops.fstat(fd, &st) != 0) {
     err = errno;
   } else if (S_ISDIR(st.st_mode)) {
@@ -339,7 +338,7 @@ void FileAccess::WriteFileAtomic(const std::string& path, std::string_view bytes
   const FileSystemOps& ops = FileSystemOps::Current();
   const std::string target = ResolveLinks(path);
 
-  struct stat old{};
+  struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0;
   if (replacing) {
     if (S_ISDIR(old.st_mode)) RaiseWriteError(path, EISDIR);
@@ -399,7 +398,7 @@ bool FileAccess::NormalFileExists(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return false;
   const std::string name = NameOf(path);
   if (name.empty() || name.front() == '.') return false;
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

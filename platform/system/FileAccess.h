@@ -26,7 +26,7 @@ namespace sys {
 // All calls to the file system go through FileSystemOps::Current(), so tests
 // can make them fail.
 class SYSPLAT_EXPORT FileAccess {
- public:
+public:
   // Files read whole are layout files: a layout of 100,000 elements takes
   // about 36 MB, so this leaves room while keeping a hostile file from
   // filling memory.

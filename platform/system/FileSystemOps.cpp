@@ -52,6 +52,8 @@ FileSystemOps::Scoped::Scoped(FileSystemOps ops)
   g_current.store(ops_.get(), std::memory_order_release);
 }
 
-FileSystemOps::Scoped::~Scoped() { g_current.store(previous_, std::memory_order_release); }
+FileSystemOps::Scoped::~Scoped() {
+  g_current.store(previous_, std::memory_order_release);
+}
 
 }  // namespace sys

@@ -43,13 +43,13 @@ struct SYSPLAT_EXPORT FileSystemOps {
   // Meant for tests, which install it before touching files; it is not meant
   // to be swapped while another thread is inside FileAccess.
   class Scoped {
-   public:
+  public:
     explicit Scoped(FileSystemOps ops);
     ~Scoped();
     Scoped(const Scoped&) = delete;
     Scoped& operator=(const Scoped&) = delete;
 
-   private:
+  private:
     std::unique_ptr<FileSystemOps> ops_;
     const FileSystemOps* previous_;
   };

@@ -30,15 +30,24 @@ int32_t NextHandle() {
 double TwipsPerUnit(ScaleModeCode mode, bool horizontal) {
   using enum ScaleModeCode;
   switch (mode) {
-    case smTwips: return 1.0;
-    case smPoints: return 20.0;
-    case smPixels: return horizontal ? ScreenTwipsPerPixelX() : ScreenTwipsPerPixelY();
-    case smCharacters: return horizontal ? 120.0 : 240.0;
-    case smInches: return 1440.0;
-    case smMillimeters: return 1440.0 / 25.4;
-    case smCentimeters: return 1440.0 / 2.54;
-    case smHimetric: return 1440.0 / 2540.0;
-    default: automation::Raise(automation::err::InvalidProcedureCall);
+    case smTwips:
+      return 1.0;
+    case smPoints:
+      return 20.0;
+    case smPixels:
+      return horizontal ? ScreenTwipsPerPixelX() : ScreenTwipsPerPixelY();
+    case smCharacters:
+      return horizontal ? 120.0 : 240.0;
+    case smInches:
+      return 1440.0;
+    case smMillimeters:
+      return 1440.0 / 25.4;
+    case smCentimeters:
+      return 1440.0 / 2.54;
+    case smHimetric:
+      return 1440.0 / 2540.0;
+    default:
+      automation::Raise(automation::err::InvalidProcedureCall);
   }
 }
 
@@ -74,7 +83,9 @@ Control::Control(QWidget* parent) : QWidget(parent), m_Handle(NextHandle()) {
   setFocusPolicy(Qt::ClickFocus);
 }
 
-Control::~Control() { Handles().erase(m_Handle); }
+Control::~Control() {
+  Handles().erase(m_Handle);
+}
 
 Control* Control::FromHandle(int32_t handle) {
   const auto it = Handles().find(handle);
@@ -95,13 +106,25 @@ double Control::ContainerPixelsPerUnitY() const {
                                          : 1.0 / Convert(1.0, ScaleModeCode::smPixels, mode, false);
 }
 
-double Control::Left() const { return x() / ContainerPixelsPerUnitX(); }
-double Control::Top() const { return y() / ContainerPixelsPerUnitY(); }
-double Control::Width() const { return width() / ContainerPixelsPerUnitX(); }
-double Control::Height() const { return height() / ContainerPixelsPerUnitY(); }
+double Control::Left() const {
+  return x() / ContainerPixelsPerUnitX();
+}
+double Control::Top() const {
+  return y() / ContainerPixelsPerUnitY();
+}
+double Control::Width() const {
+  return width() / ContainerPixelsPerUnitX();
+}
+double Control::Height() const {
+  return height() / ContainerPixelsPerUnitY();
+}
 
-void Control::setLeft(double value) { move(ToPixels(value * ContainerPixelsPerUnitX()), y()); }
-void Control::setTop(double value) { move(x(), ToPixels(value * ContainerPixelsPerUnitY())); }
+void Control::setLeft(double value) {
+  move(ToPixels(value * ContainerPixelsPerUnitX()), y());
+}
+void Control::setTop(double value) {
+  move(x(), ToPixels(value * ContainerPixelsPerUnitY()));
+}
 
 void Control::setWidth(double value) {
   const int w = ToPixels(value * ContainerPixelsPerUnitX());
@@ -135,8 +158,12 @@ void Control::setScaleMode(ScaleModeCode mode) {
   m_ScaleMode = mode;
 }
 
-double Control::ScaleWidth() const { return ToUnitX(width()); }
-double Control::ScaleHeight() const { return ToUnitY(height()); }
+double Control::ScaleWidth() const {
+  return ToUnitX(width());
+}
+double Control::ScaleHeight() const {
+  return ToUnitY(height());
+}
 
 double Control::ScaleX(double value, ScaleModeCode fromMode, ScaleModeCode toMode) {
   return Convert(value, fromMode, toMode, true);
@@ -167,7 +194,9 @@ double Control::ToPixelY(double units) const {
              : Convert(units, m_ScaleMode, ScaleModeCode::smPixels, false);
 }
 
-bool Control::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+bool Control::Enabled() const {
+  return !testAttribute(Qt::WA_ForceDisabled);
+}
 
 void Control::setMousePointer(int code) {
   if (!IsCursorCode(code)) automation::Raise(automation::err::InvalidPropertyValue);
@@ -178,7 +207,9 @@ void Control::setMousePointer(int code) {
     setCursor(CursorShapeFor(code));
 }
 
-void Control::SetFocus() { setFocus(Qt::OtherFocusReason); }
+void Control::SetFocus() {
+  setFocus(Qt::OtherFocusReason);
+}
 
 void Control::ZOrder(int position) {
   if (position == 0)
@@ -202,9 +233,15 @@ void Control::emitMouse(int kind, QMouseEvent* event) {
   const float x = float(ToUnitX(event->position().x()));
   const float y = float(ToUnitY(event->position().y()));
   switch (kind) {
-    case kDown: emit MouseDown(ButtonMaskOf(event->button()), shift, x, y); break;
-    case kMove: emit MouseMove(ButtonMaskOf(event->buttons()), shift, x, y); break;
-    default: emit MouseUp(ButtonMaskOf(event->button()), shift, x, y); break;
+    case kDown:
+      emit MouseDown(ButtonMaskOf(event->button()), shift, x, y);
+      break;
+    case kMove:
+      emit MouseMove(ButtonMaskOf(event->buttons()), shift, x, y);
+      break;
+    default:
+      emit MouseUp(ButtonMaskOf(event->button()), shift, x, y);
+      break;
   }
 }
 

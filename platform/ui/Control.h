@@ -30,7 +30,7 @@ enum class ScaleModeCode : int {
 class FORMSUI_EXPORT Control : public QWidget {
   Q_OBJECT
 
- public:
+public:
   explicit Control(QWidget* parent = nullptr);
   ~Control() override;
 
@@ -38,9 +38,9 @@ class FORMSUI_EXPORT Control : public QWidget {
   int32_t hWnd() const { return m_Handle; }  // fixed name
   static Control* FromHandle(int32_t handle);
 
-  double Left() const;  // fixed name
-  double Top() const;  // fixed name
-  double Width() const;  // fixed name
+  double Left() const;    // fixed name
+  double Top() const;     // fixed name
+  double Width() const;   // fixed name
   double Height() const;  // fixed name
   void setLeft(double value);
   void setTop(double value);
@@ -60,7 +60,7 @@ class FORMSUI_EXPORT Control : public QWidget {
   static double ScaleY(double value, ScaleModeCode fromMode, ScaleModeCode toMode);
 
   // The control's own enabled flag (a disabled parent does not clear it).
-  bool Enabled() const;  // fixed name
+  bool Enabled() const;                                // fixed name
   int MousePointer() const { return m_MousePointer; }  // fixed name
   void setMousePointer(int code);
   void SetFocus();
@@ -83,23 +83,23 @@ class FORMSUI_EXPORT Control : public QWidget {
   double ToPixelX(double units) const;
   double ToPixelY(double units) const;
 
- signals:
-   // `button` is the button that changed for down/up and the held buttons for
-   // moves, `shift` the keys held; both are the classic integer masks (see
-   // MouseButton and ShiftKey in Input.h); x and y are in this control's
-   // ScaleMode unit.
-   void MouseDown(int button, int shift, float x, float y);
-   void MouseMove(int button, int shift, float x, float y);
-   void MouseUp(int button, int shift, float x, float y);
-   void Click();
-   void DblClick();
-   // A listener may set the code to 0 to swallow the key.
-   void KeyDown(int& keyCode, int shift);
-   void KeyUp(int& keyCode, int shift);
-   void KeyPress(int& keyAscii);
-   void Resize();
+signals:
+  // `button` is the button that changed for down/up and the held buttons for
+  // moves, `shift` the keys held; both are the classic integer masks (see
+  // MouseButton and ShiftKey in Input.h); x and y are in this control's
+  // ScaleMode unit.
+  void MouseDown(int button, int shift, float x, float y);
+  void MouseMove(int button, int shift, float x, float y);
+  void MouseUp(int button, int shift, float x, float y);
+  void Click();
+  void DblClick();
+  // A listener may set the code to 0 to swallow the key.
+  void KeyDown(int& keyCode, int shift);
+  void KeyUp(int& keyCode, int shift);
+  void KeyPress(int& keyAscii);
+  void Resize();
 
- protected:
+protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -108,7 +108,7 @@ class FORMSUI_EXPORT Control : public QWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
- private:
+private:
   void emitMouse(int kind, QMouseEvent* event);
 
   int32_t m_Handle;

@@ -10,7 +10,7 @@ namespace ui {
 // A monochrome tile for pattern fills (a dotted grid is a tile whose only
 // set pixel is the top-left one). Any size from 1x1 to 256x256.
 class FORMSUI_EXPORT FillPattern {
- public:
+public:
   FillPattern(int width, int height);
   // One row per string; any character but ' ' and '.' marks a set pixel.
   static FillPattern FromRows(const std::vector<const char*>& rows);
@@ -29,7 +29,7 @@ class FORMSUI_EXPORT FillPattern {
   static constexpr bool LargePatternsSupported = true;
   static constexpr int MaxSize = 256;
 
- private:
+private:
   int m_Width;
   int m_Height;
   std::vector<bool> m_Bits;

@@ -13,7 +13,8 @@ namespace {
 
 QString Installed(const QStringList& families, std::initializer_list<const char*> wanted) {
   for (const char* name : wanted)
-    if (families.contains(QString::fromUtf8(name), Qt::CaseInsensitive)) return QString::fromUtf8(name);
+    if (families.contains(QString::fromUtf8(name), Qt::CaseInsensitive))
+      return QString::fromUtf8(name);
   return {};
 }
 
@@ -24,11 +25,14 @@ void InstallFontSubstitutions() {
   if (done) return;
   done = true;
   const QStringList families = QFontDatabase::families();
-  QString serif = Installed(families, {"Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei"});
-  QString sans = Installed(families, {"Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Zen Hei"});
+  QString serif =
+      Installed(families, {"Noto Serif CJK SC", "Noto Sans CJK SC", "WenQuanYi Zen Hei"});
+  QString sans =
+      Installed(families, {"Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Zen Hei"});
   if (serif.isEmpty() || sans.isEmpty()) return;  // no CJK font: Qt's own fallback has to do
   // Song/Ming faces are serif; Hei/YaHei faces are sans.
-  for (const char* name : {"宋体", "新宋体", "SimSun", "NSimSun", "楷体", "仿宋", "KaiTi", "FangSong"})
+  for (const char* name :
+       {"宋体", "新宋体", "SimSun", "NSimSun", "楷体", "仿宋", "KaiTi", "FangSong"})
     QFont::insertSubstitution(QString::fromUtf8(name), serif);
   for (const char* name : {"黑体", "SimHei", "微软雅黑", "Microsoft YaHei"})
     QFont::insertSubstitution(QString::fromUtf8(name), sans);

@@ -16,7 +16,9 @@ MenuEntry* MenuEntry::AddEntry(const std::string& name, const std::string& capti
   return entry;
 }
 
-MenuEntry* MenuEntry::AddSeparator(const std::string& name) { return AddEntry(name, "-"); }
+MenuEntry* MenuEntry::AddSeparator(const std::string& name) {
+  return AddEntry(name, "-");
+}
 
 MenuEntry* MenuEntry::Find(const std::string& name) const {
   for (MenuEntry* entry : m_Entries) {

@@ -15,7 +15,7 @@ namespace ui {
 class FORMSUI_EXPORT MenuEntry : public QObject {
   Q_OBJECT
 
- public:
+public:
   MenuEntry(std::string name, std::string caption, QObject* parent = nullptr);
   ~MenuEntry() override;
 
@@ -48,10 +48,10 @@ class FORMSUI_EXPORT MenuEntry : public QObject {
   // Raises Click when the entry is selectable.
   void Trigger();
 
- signals:
+signals:
   void Click();
 
- private:
+private:
   std::string m_Name;
   std::string m_Caption;
   bool m_Checked = false;

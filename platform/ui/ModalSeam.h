@@ -45,7 +45,7 @@ enum class MessageBoxResult : int {
 // Every modal interaction of the system passes through here, so that tests
 // can script the answers and a GUI gets the real dialogs.
 class FORMSUI_EXPORT ModalSeam {
- public:
+public:
   virtual ~ModalSeam();
 
   // Shows `menu` at `at` (owner client pixels; the pointer when absent) and
@@ -72,7 +72,7 @@ class FORMSUI_EXPORT ModalSeam {
   bool ShowsHandlerErrors() const { return showsHandlerErrors_; }
   void setShowsHandlerErrors(bool on) { showsHandlerErrors_ = on; }
 
- private:
+private:
   bool showsHandlerErrors_ = false;
 };
 

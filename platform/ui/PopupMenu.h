@@ -15,7 +15,7 @@ namespace ui {
 class FORMSUI_EXPORT PopupMenu : public MenuEntry {
   Q_OBJECT
 
- public:
+public:
   explicit PopupMenu(std::string name, std::string caption = {}, QObject* parent = nullptr);
 
   // Shows the menu through the current modal seam at `at` (owner client

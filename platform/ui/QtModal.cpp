@@ -65,14 +65,16 @@ std::optional<uint32_t> QtModal::ChooseColor(uint32_t initial) {
   return FromQColor(color);
 }
 
-std::optional<std::string> QtModal::OpenFileName(const std::string& filter, const std::string& initialDir,
+std::optional<std::string> QtModal::OpenFileName(const std::string& filter,
+                                                 const std::string& initialDir,
                                                  const std::string& title) {
   return PathOrNone(QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title),
                                                  QString::fromStdString(initialDir),
                                                  QString::fromStdString(ToQtFilter(filter))));
 }
 
-std::optional<std::string> QtModal::SaveFileName(const std::string& filter, const std::string& initialDir,
+std::optional<std::string> QtModal::SaveFileName(const std::string& filter,
+                                                 const std::string& initialDir,
                                                  const std::string& title) {
   return PathOrNone(QFileDialog::getSaveFileName(nullptr, QString::fromStdString(title),
                                                  QString::fromStdString(initialDir),
@@ -84,21 +86,42 @@ MessageBoxResult QtModal::MessageBox(const std::string& text, MessageBoxButtons 
   QMessageBox::Icon qicon = QMessageBox::NoIcon;
   switch (icon) {
     using enum MessageBoxIcon;
-    case vbCritical: qicon = QMessageBox::Critical; break;
-    case vbQuestion: qicon = QMessageBox::Question; break;
-    case vbExclamation: qicon = QMessageBox::Warning; break;
-    case vbInformation: qicon = QMessageBox::Information; break;
-    default: break;
+    case vbCritical:
+      qicon = QMessageBox::Critical;
+      break;
+    case vbQuestion:
+      qicon = QMessageBox::Question;
+      break;
+    case vbExclamation:
+      qicon = QMessageBox::Warning;
+      break;
+    case vbInformation:
+      qicon = QMessageBox::Information;
+      break;
+    default:
+      break;
   }
   QMessageBox::StandardButtons set;
   switch (buttons) {
     using enum MessageBoxButtons;
-    case vbOKCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case vbAbortRetryIgnore: set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
-    case vbYesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-    case vbYesNo: set = QMessageBox::Yes | QMessageBox::No; break;
-    case vbRetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
-    default: set = QMessageBox::Ok; break;
+    case vbOKCancel:
+      set = QMessageBox::Ok | QMessageBox::Cancel;
+      break;
+    case vbAbortRetryIgnore:
+      set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+      break;
+    case vbYesNoCancel:
+      set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      break;
+    case vbYesNo:
+      set = QMessageBox::Yes | QMessageBox::No;
+      break;
+    case vbRetryCancel:
+      set = QMessageBox::Retry | QMessageBox::Cancel;
+      break;
+    default:
+      set = QMessageBox::Ok;
+      break;
   }
   QMessageBox box(qicon, QString::fromStdString(title), QString::fromStdString(text), set);
   box.exec();
@@ -117,11 +140,14 @@ MessageBoxResult QtModal::MessageBox(const std::string& text, MessageBoxButtons 
       return MessageBoxResult::vbYes;
     case QMessageBox::No:
       return MessageBoxResult::vbNo;
-    default: return MessageBoxCancelResult(buttons);
+    default:
+      return MessageBoxCancelResult(buttons);
   }
 }
 
-int QtModal::ShowModal(QDialog& dialog) { return dialog.exec(); }
+int QtModal::ShowModal(QDialog& dialog) {
+  return dialog.exec();
+}
 
 std::string QtModal::ToQtFilter(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
@@ -132,7 +158,8 @@ std::string QtModal::ToQtFilter(const std::string& filter) {
       p = p.trimmed();
       if (p == QLatin1String("*.*")) p = QStringLiteral("*");
     }
-    out << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    out << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+               QLatin1Char(')');
   }
   return out.join(QStringLiteral(";;")).toStdString();
 }

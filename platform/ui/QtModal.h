@@ -10,7 +10,7 @@ namespace ui {
 // The seam for users: QMenu, QFontDialog, QColorDialog, QFileDialog,
 // QMessageBox and QDialog::exec.
 class FORMSUI_EXPORT QtModal : public ModalSeam {
- public:
+public:
   MenuEntry* PopupMenu(MenuEntry& menu, QWidget* owner, std::optional<QPoint> at) override;
   std::optional<QFont> ChooseFont(const QFont& initial) override;
   std::optional<uint32_t> ChooseColor(uint32_t initial) override;

@@ -6,6 +6,8 @@ namespace ui {
 
 ScopedModal::ScopedModal(ModalSeam& seam) : m_Previous(InstallModal(&seam)) {}
 
-ScopedModal::~ScopedModal() { InstallModal(m_Previous); }
+ScopedModal::~ScopedModal() {
+  InstallModal(m_Previous);
+}
 
 }  // namespace ui

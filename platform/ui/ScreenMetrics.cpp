@@ -17,8 +17,12 @@ double TwipsPerPixel(bool horizontal) {
 
 }  // namespace
 
-double ScreenTwipsPerPixelX() { return TwipsPerPixel(true); }
-double ScreenTwipsPerPixelY() { return TwipsPerPixel(false); }
+double ScreenTwipsPerPixelX() {
+  return TwipsPerPixel(true);
+}
+double ScreenTwipsPerPixelY() {
+  return TwipsPerPixel(false);
+}
 
 void InstallScreenMetrics() {
   automation::SetTwipsPerPixelProvider(&ScreenTwipsPerPixelX, &ScreenTwipsPerPixelY);

@@ -10,7 +10,8 @@ namespace {
 
 void Snapshot(const MenuEntry& entry, std::vector<ScriptedModal::MenuEntryState>& out) {
   for (const MenuEntry* child : entry.Entries()) {
-    out.push_back({child->Name(), child->Caption(), child->Checked(), child->Enabled(), child->Visible()});
+    out.push_back(
+        {child->Name(), child->Caption(), child->Checked(), child->Enabled(), child->Visible()});
     Snapshot(*child, out);
   }
 }
@@ -67,7 +68,8 @@ std::optional<uint32_t> ScriptedModal::ChooseColor(uint32_t initial) {
   return Take(m_Colors);
 }
 
-std::optional<std::string> ScriptedModal::OpenFileName(const std::string& filter, const std::string& initialDir,
+std::optional<std::string> ScriptedModal::OpenFileName(const std::string& filter,
+                                                       const std::string& initialDir,
                                                        const std::string& title) {
   Question q;
   q.kind = Kind::OpenFileName;
@@ -78,7 +80,8 @@ std::optional<std::string> ScriptedModal::OpenFileName(const std::string& filter
   return Take(m_Open);
 }
 
-std::optional<std::string> ScriptedModal::SaveFileName(const std::string& filter, const std::string& initialDir,
+std::optional<std::string> ScriptedModal::SaveFileName(const std::string& filter,
+                                                       const std::string& initialDir,
                                                        const std::string& title) {
   Question q;
   q.kind = Kind::SaveFileName;

@@ -16,8 +16,16 @@ namespace ui {
 // (no entry, no font, no colour, no file, the message box's cancel answer,
 // QDialog::Rejected for a modal form).
 class FORMSUI_EXPORT ScriptedModal : public ModalSeam {
- public:
-  enum class Kind { PopupMenu, ChooseFont, ChooseColor, OpenFileName, SaveFileName, MessageBox, ShowModal };
+public:
+  enum class Kind {
+    PopupMenu,
+    ChooseFont,
+    ChooseColor,
+    OpenFileName,
+    SaveFileName,
+    MessageBox,
+    ShowModal
+  };
 
   struct MenuEntryState {
     std::string name;
@@ -29,8 +37,8 @@ class FORMSUI_EXPORT ScriptedModal : public ModalSeam {
 
   struct Question {
     Kind kind = Kind::PopupMenu;
-    std::string text;    // message text, dialog title or window title
-    std::string title;   // message box / file dialog title
+    std::string text;   // message text, dialog title or window title
+    std::string title;  // message box / file dialog title
     std::string filter;
     std::string initialDir;
     MessageBoxButtons buttons = MessageBoxButtons::vbOKOnly;
@@ -72,7 +80,7 @@ class FORMSUI_EXPORT ScriptedModal : public ModalSeam {
                               MessageBoxIcon icon, const std::string& title) override;
   int ShowModal(QDialog& dialog) override;
 
- private:
+private:
   std::vector<Question> m_Questions;
   std::deque<std::string> m_Menu;
   std::deque<std::optional<QFont>> m_Fonts;

@@ -40,16 +40,22 @@ struct DashPattern {
 
 DashPattern PatternOf(int style) {
   switch (style) {
-    case dsDash: return {{18, 6}, 2};
-    case dsDot: return {{3, 3}, 2};
-    case dsDashDot: return {{9, 6, 3, 6}, 4};
-    case dsDashDotDot: return {{9, 3, 3, 3, 3, 3}, 6};
-    default: return {};
+    case dsDash:
+      return {{18, 6}, 2};
+    case dsDot:
+      return {{3, 3}, 2};
+    case dsDashDot:
+      return {{9, 6, 3, 6}, 4};
+    case dsDashDotDot:
+      return {{9, 3, 3, 3, 3, 3}, 6};
+    default:
+      return {};
   }
 }
 
 QRect Normalized(int x1, int y1, int x2, int y2) {
-  return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
+  return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+               QPoint(std::max(x1, x2), std::max(y1, y2)));
 }
 
 }  // namespace
@@ -60,17 +66,23 @@ Surface::Surface(QWidget* parent) : Control(parent), m_Font(font()) {
 
 Surface::~Surface() = default;
 
-QRect Surface::clientRect() const { return QRect(0, 0, width(), height()); }
+QRect Surface::clientRect() const {
+  return QRect(0, 0, width(), height());
+}
 
-void Surface::setBackColor(uint32_t color) { m_BackColor = color; }
+void Surface::setBackColor(uint32_t color) {
+  m_BackColor = color;
+}
 
 void Surface::setFillStyle(int style) {
-  if (style < fsSolid || style > fsDiagonalCross) automation::Raise(automation::err::InvalidPropertyValue);
+  if (style < fsSolid || style > fsDiagonalCross)
+    automation::Raise(automation::err::InvalidPropertyValue);
   m_FillStyle = style;
 }
 
 void Surface::setDrawStyle(int style) {
-  if (style < dsSolid || style > dsInsideSolid) automation::Raise(automation::err::InvalidPropertyValue);
+  if (style < dsSolid || style > dsInsideSolid)
+    automation::Raise(automation::err::InvalidPropertyValue);
   m_DrawStyle = style;
 }
 
@@ -90,7 +102,9 @@ void Surface::setDrawFont(const QFont& font) {
   fontChanged();
 }
 
-double Surface::FontSize() const { return m_Font.pointSizeF(); }
+double Surface::FontSize() const {
+  return m_Font.pointSizeF();
+}
 
 void Surface::setFontSize(double points) {
   if (!(points > 0 && points <= 2160)) automation::Raise(automation::err::InvalidPropertyValue);
@@ -98,7 +112,9 @@ void Surface::setFontSize(double points) {
   fontChanged();
 }
 
-std::string Surface::FontName() const { return m_Font.family().toStdString(); }
+std::string Surface::FontName() const {
+  return m_Font.family().toStdString();
+}
 
 void Surface::setFontName(const std::string& name) {
   if (name.empty()) automation::Raise(automation::err::InvalidPropertyValue);
@@ -106,14 +122,34 @@ void Surface::setFontName(const std::string& name) {
   fontChanged();
 }
 
-bool Surface::FontBold() const { return m_Font.bold(); }
-void Surface::setFontBold(bool on) { m_Font.setBold(on); fontChanged(); }
-bool Surface::FontItalic() const { return m_Font.italic(); }
-void Surface::setFontItalic(bool on) { m_Font.setItalic(on); fontChanged(); }
-bool Surface::FontUnderline() const { return m_Font.underline(); }
-void Surface::setFontUnderline(bool on) { m_Font.setUnderline(on); fontChanged(); }
-bool Surface::FontStrikethru() const { return m_Font.strikeOut(); }
-void Surface::setFontStrikethru(bool on) { m_Font.setStrikeOut(on); fontChanged(); }
+bool Surface::FontBold() const {
+  return m_Font.bold();
+}
+void Surface::setFontBold(bool on) {
+  m_Font.setBold(on);
+  fontChanged();
+}
+bool Surface::FontItalic() const {
+  return m_Font.italic();
+}
+void Surface::setFontItalic(bool on) {
+  m_Font.setItalic(on);
+  fontChanged();
+}
+bool Surface::FontUnderline() const {
+  return m_Font.underline();
+}
+void Surface::setFontUnderline(bool on) {
+  m_Font.setUnderline(on);
+  fontChanged();
+}
+bool Surface::FontStrikethru() const {
+  return m_Font.strikeOut();
+}
+void Surface::setFontStrikethru(bool on) {
+  m_Font.setStrikeOut(on);
+  fontChanged();
+}
 
 // The persistent image only grows, so that drawing survives a shrink and
 // grow of the window, as the screen would keep it.
@@ -220,7 +256,8 @@ void Surface::lineDevice(QImage& target, int x1, int y1, int x2, int y2, QRgb rg
   }
   const QRect clip = clipFor(target);
   if (!Normalized(x1, y1, x2, y2).intersects(clip)) return;
-  if (dash.count == 0 && std::max(std::abs(x2 - x1), std::abs(y2 - y1)) > 4 * (clip.width() + clip.height())) {
+  if (dash.count == 0 &&
+      std::max(std::abs(x2 - x1), std::abs(y2 - y1)) > 4 * (clip.width() + clip.height())) {
     // Mostly outside: let Qt clip it rather than walk every step, and put
     // back the end point that Qt draws.
     const bool endInside = clip.contains(x2, y2);
@@ -250,12 +287,20 @@ void Surface::lineDevice(QImage& target, int x1, int y1, int x2, int y2, QRgb rg
       left = dash.runs[std::size_t(run)];
     }
     const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
   }
 }
 
-bool Surface::thinPen() const { return m_DrawWidth == 1; }
+bool Surface::thinPen() const {
+  return m_DrawWidth == 1;
+}
 
 QPen Surface::thickPen(uint32_t color) const {
   QPen pen(QColor(Rgb(color)));
@@ -268,14 +313,22 @@ QPen Surface::thickPen(uint32_t color) const {
 QBrush Surface::fillBrush() const {
   const QColor color(Rgb(m_FillColor));
   switch (m_FillStyle) {
-    case fsSolid: return QBrush(color);
-    case fsHorizontalLine: return QBrush(color, Qt::HorPattern);
-    case fsVerticalLine: return QBrush(color, Qt::VerPattern);
-    case fsUpwardDiagonal: return QBrush(color, Qt::BDiagPattern);
-    case fsDownwardDiagonal: return QBrush(color, Qt::FDiagPattern);
-    case fsCross: return QBrush(color, Qt::CrossPattern);
-    case fsDiagonalCross: return QBrush(color, Qt::DiagCrossPattern);
-    default: return QBrush();
+    case fsSolid:
+      return QBrush(color);
+    case fsHorizontalLine:
+      return QBrush(color, Qt::HorPattern);
+    case fsVerticalLine:
+      return QBrush(color, Qt::VerPattern);
+    case fsUpwardDiagonal:
+      return QBrush(color, Qt::BDiagPattern);
+    case fsDownwardDiagonal:
+      return QBrush(color, Qt::FDiagPattern);
+    case fsCross:
+      return QBrush(color, Qt::CrossPattern);
+    case fsDiagonalCross:
+      return QBrush(color, Qt::DiagCrossPattern);
+    default:
+      return QBrush();
   }
 }
 
@@ -293,7 +346,9 @@ void Surface::Cls() {
   m_CurrentY = 0;
 }
 
-void Surface::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, m_ForeColor); }
+void Surface::Line(double x1, double y1, double x2, double y2) {
+  Line(x1, y1, x2, y2, m_ForeColor);
+}
 
 void Surface::Line(double x1, double y1, double x2, double y2, uint32_t color) {
   m_CurrentX = x2;

@@ -4,14 +4,14 @@
 
 #include <QBrush>
 #include <QFont>
-#include <QPen>
+#include <QHash>
 #include <QImage>
+#include <QPen>
 #include <QPointF>
 #include <QRegion>
 #include <QStaticText>
 #include <cstdint>
 #include <string>
-#include <QHash>
 #include <vector>
 
 #include "platform/ui/Control.h"
@@ -54,7 +54,7 @@ enum DrawStyleCode : int {
 class FORMSUI_EXPORT Surface : public Control {
   Q_OBJECT
 
- public:
+public:
   explicit Surface(QWidget* parent = nullptr);
   ~Surface() override;
 
@@ -140,15 +140,15 @@ class FORMSUI_EXPORT Surface : public Control {
   // of the client area.
   QImage ScreenImage() const;
 
- signals:
+signals:
   void Paint();
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
- private:
+private:
   QRect clientRect() const;
   void ensureImageSize();
   // The image to draw into for a drawing that touches `bounds` (device

@@ -32,8 +32,10 @@ ToolBar::ToolBar(QWidget* parent) : QWidget(parent), m_Layout(new QHBoxLayout(th
 ToolBar::~ToolBar() = default;
 
 ToolButton* ToolBar::AddButton(const std::string& key, const std::string& caption, int style) {
-  if (style < tbrDefault || style > tbrPlaceholder) automation::Raise(automation::err::InvalidPropertyValue);
-  if (!key.empty() && FindButton(key)) automation::Raise(kKeyNotUnique, "Key is not unique in collection");
+  if (style < tbrDefault || style > tbrPlaceholder)
+    automation::Raise(automation::err::InvalidPropertyValue);
+  if (!key.empty() && FindButton(key))
+    automation::Raise(kKeyNotUnique, "Key is not unique in collection");
   auto* button = new ToolButton(this, key, style);
   button->setCaption(caption);
   m_Layout->insertWidget(m_Layout->count() - 1, button);

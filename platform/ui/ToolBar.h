@@ -17,7 +17,7 @@ namespace ui {
 class FORMSUI_EXPORT ToolBar : public QWidget {
   Q_OBJECT
 
- public:
+public:
   explicit ToolBar(QWidget* parent = nullptr);
   ~ToolBar() override;
 
@@ -43,10 +43,10 @@ class FORMSUI_EXPORT ToolBar : public QWidget {
   std::string ControlText(int position) const;
   void setControlText(int position, const std::string& text);
 
- signals:
+signals:
   void ButtonClick(ui::ToolButton* button);
 
- private:
+private:
   friend class ToolButton;
   void onClicked(ToolButton* button);
   void releaseGroupOf(ToolButton* pressed);

@@ -40,12 +40,24 @@ void ToolButton::setValue(int value) {
   if (value == tbrPressed && m_Style == tbrButtonGroup) m_Bar->releaseGroupOf(this);
 }
 
-std::string ToolButton::Caption() const { return text().toStdString(); }
-void ToolButton::setCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
-std::string ToolButton::ToolTipText() const { return toolTip().toStdString(); }
-void ToolButton::setToolTipText(const std::string& text) { setToolTip(QString::fromStdString(text)); }
-bool ToolButton::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
-bool ToolButton::Visible() const { return !isHidden(); }
+std::string ToolButton::Caption() const {
+  return text().toStdString();
+}
+void ToolButton::setCaption(const std::string& caption) {
+  setText(QString::fromStdString(caption));
+}
+std::string ToolButton::ToolTipText() const {
+  return toolTip().toStdString();
+}
+void ToolButton::setToolTipText(const std::string& text) {
+  setToolTip(QString::fromStdString(text));
+}
+bool ToolButton::Enabled() const {
+  return !testAttribute(Qt::WA_ForceDisabled);
+}
+bool ToolButton::Visible() const {
+  return !isHidden();
+}
 
 void ToolButton::setPlaceholderWidth(int pixels) {
   if (pixels < 0) automation::Raise(automation::err::InvalidPropertyValue);

@@ -26,7 +26,7 @@ enum ToolButtonValue : int { tbrUnpressed = 0, tbrPressed = 1 };
 class FORMSUI_EXPORT ToolButton : public QToolButton {
   Q_OBJECT
 
- public:
+public:
   const std::string& Key() const { return m_Key; }
   int Style() const { return m_Style; }
   int Index() const;  // 1-based position in the toolbar
@@ -45,7 +45,7 @@ class FORMSUI_EXPORT ToolButton : public QToolButton {
   // A placeholder's width in pixels (the room kept for a contained control).
   void setPlaceholderWidth(int pixels);
 
- private:
+private:
   friend class ToolBar;
   ToolButton(ToolBar* bar, std::string key, int style);
   void applyValue(int value);

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QByteArray>
-#include <gtest/gtest.h>
 
 // GUI tests need one QApplication for the whole executable. The screen
 // density comes from the offscreen platform's screen description in

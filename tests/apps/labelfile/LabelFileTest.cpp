@@ -22,67 +22,69 @@ using nlohmann::json;
 
 namespace {
 
-std::string Fixture(const std::string& name) { return std::string(LDS_TEST_DATA_DIR) + "/layouts/" + name; }
+std::string Fixture(const std::string& name) {
+  return std::string(LDS_TEST_DATA_DIR) + "/layouts/" + name;
+}
 
 struct Result {
-    int exit = -1;
-    std::string out;
-    std::string err;
+  int exit = -1;
+  std::string out;
+  std::string err;
 };
 
 Result RunInProcess(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    Result r;
-    r.exit = lumerak::RunLabelFile(args, in, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  Result r;
+  r.exit = lumerak::RunLabelFile(args, in, out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
 }
 
 std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
 class LabelFileTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("labelfile-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("labelfile-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Runs the built executable with `input` on its standard input.
+  Result Spawn(const std::vector<std::string>& args, const std::string& input = "") const {
+    const fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
+    std::ofstream(in, std::ios::binary) << input;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(::open(in.c_str(), O_RDONLY), 0);
+      ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+      ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+      std::vector<char*> argv{const_cast<char*>(LABELFILE_EXE)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(LABELFILE_EXE, argv.data());
+      ::_exit(127);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Result r;
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+  }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    // Runs the built executable with `input` on its standard input.
-    Result Spawn(const std::vector<std::string>& args, const std::string& input = "") const {
-        const fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
-        std::ofstream(in, std::ios::binary) << input;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(::open(in.c_str(), O_RDONLY), 0);
-            ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-            std::vector<char*> argv{const_cast<char*>(LABELFILE_EXE)};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(LABELFILE_EXE, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        Result r;
-        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        return r;
-    }
-
-    fs::path dir_;
+  fs::path dir_;
 };
 
 const json kWorkedExample = json::parse(R"({
@@ -112,130 +114,139 @@ const json kRich = json::parse(R"({
 }  // namespace
 
 TEST_F(LabelFileTool, ShowJsonGivesTheWholeShape) {
-    const Result r = RunInProcess({"show", "--json", Fixture("worked-example.xml")});
-    ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(json::parse(r.out), kWorkedExample);
+  const Result r = RunInProcess({"show", "--json", Fixture("worked-example.xml")});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(json::parse(r.out), kWorkedExample);
 }
 
 TEST_F(LabelFileTool, CreateThenShowJsonGivesTheSameJson) {
-    std::ofstream(Path("in.json")) << kRich.dump();
-    ASSERT_EQ(RunInProcess({"create", Path("in.json"), Path("out.xml")}).exit, 0);
-    const Result shown = RunInProcess({"show", "--json", Path("out.xml")});
-    ASSERT_EQ(shown.exit, 0) << shown.err;
-    EXPECT_EQ(json::parse(shown.out), kRich);
+  std::ofstream(Path("in.json")) << kRich.dump();
+  ASSERT_EQ(RunInProcess({"create", Path("in.json"), Path("out.xml")}).exit, 0);
+  const Result shown = RunInProcess({"show", "--json", Path("out.xml")});
+  ASSERT_EQ(shown.exit, 0) << shown.err;
+  EXPECT_EQ(json::parse(shown.out), kRich);
 }
 
 TEST_F(LabelFileTool, AbsentKeysTakeInitialValuesAndTheDefaultFont) {
-    const auto label = lumerak::LabelFromJson(json::parse(R"({"BillElements": [{"Name": "x"}]})"));
-    const auto j = lumerak::LabelToJson(*label);
-    EXPECT_EQ(j["BillWidth"], 0);
-    EXPECT_TRUE(j["ColScales"].empty());
-    const auto& e = j["BillElements"][0];
-    EXPECT_EQ(e["Name"], "x");
-    EXPECT_EQ(e["TypeCode"], 0);
-    EXPECT_EQ(e["Value"], "");
-    EXPECT_EQ(e["Border"], 0);
-    EXPECT_EQ(e["FontName"], "宋体");
-    EXPECT_EQ(e["FontSize"], 9);
-    EXPECT_EQ(e["FontBold"], false);
-    EXPECT_EQ(e["FontItalic"], false);
-    EXPECT_EQ(e["BackColor"], 0);
-    EXPECT_EQ(lumerak::LabelToJson(*lumerak::LabelFromJson(json::object()))["BillElements"].size(), 0u);
+  const auto label = lumerak::LabelFromJson(json::parse(R"({"BillElements": [{"Name": "x"}]})"));
+  const auto j = lumerak::LabelToJson(*label);
+  EXPECT_EQ(j["BillWidth"], 0);
+  EXPECT_TRUE(j["ColScales"].empty());
+  const auto& e = j["BillElements"][0];
+  EXPECT_EQ(e["Name"], "x");
+  EXPECT_EQ(e["TypeCode"], 0);
+  EXPECT_EQ(e["Value"], "");
+  EXPECT_EQ(e["Border"], 0);
+  EXPECT_EQ(e["FontName"], "宋体");
+  EXPECT_EQ(e["FontSize"], 9);
+  EXPECT_EQ(e["FontBold"], false);
+  EXPECT_EQ(e["FontItalic"], false);
+  EXPECT_EQ(e["BackColor"], 0);
+  EXPECT_EQ(lumerak::LabelToJson(*lumerak::LabelFromJson(json::object()))["BillElements"].size(),
+            0u);
 }
 
 TEST_F(LabelFileTool, JsonOfTheWrongShapeIsRefusedNamingTheKey) {
-    struct Case {
-        const char* json;
-        const char* message;
-    };
-    // Each message carries the error's number and names the source.
-    const Case cases[] = {
-        {R"([1, 2])", "error 13: standard input: the label must be a JSON object"},
-        {R"({"BillWidth": "300"})", "error 13: standard input: BillWidth: expected an integer"},
-        {R"({"BillWidth": 3000000000})", "error 6: standard input: BillWidth: out of range"},
-        {R"({"BillWidht": 300})", "error 5: standard input: BillWidht: unknown key"},
-        {R"({"ColScales": ["-1", 54]})", "error 13: standard input: ColScales[1]: expected a text"},
-        {R"({"BillElements": {}})", "error 13: standard input: BillElements: expected a list"},
-        {R"({"BillElements": [{}, 5]})", "error 13: standard input: BillElements[1]: expected an object"},
-        {R"({"BillElements": [{"Left": 1.5}]})", "error 13: standard input: BillElements[0].Left: expected an integer"},
-        {R"({"BillElements": [{"Border": 256}]})", "error 6: standard input: BillElements[0].Border: out of range"},
-        {R"({"BillElements": [{"FontSize": 0}]})", "standard input: BillElements[0].FontSize:"},
-        {R"({"BillElements": [{"FontName": ""}]})", "standard input: BillElements[0].FontName:"},
-        {R"({"BillElements": [{"FontBold": 1}]})", "error 13: standard input: BillElements[0].FontBold: expected true or false"},
-        {R"({"BillWidth": )", "error 5: standard input: not valid JSON at byte 14"},
-    };
-    for (const Case& c : cases) {
-        const Result r = RunInProcess({"create", "-", Path("out.xml")}, c.json);
-        EXPECT_EQ(r.exit, 1) << c.json;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.json << " gave: " << r.err;
-        EXPECT_FALSE(fs::exists(Path("out.xml"))) << c.json;
-    }
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  // Each message carries the error's number and names the source.
+  const Case cases[] = {
+      {R"([1, 2])", "error 13: standard input: the label must be a JSON object"},
+      {R"({"BillWidth": "300"})", "error 13: standard input: BillWidth: expected an integer"},
+      {R"({"BillWidth": 3000000000})", "error 6: standard input: BillWidth: out of range"},
+      {R"({"BillWidht": 300})", "error 5: standard input: BillWidht: unknown key"},
+      {R"({"ColScales": ["-1", 54]})", "error 13: standard input: ColScales[1]: expected a text"},
+      {R"({"BillElements": {}})", "error 13: standard input: BillElements: expected a list"},
+      {R"({"BillElements": [{}, 5]})",
+       "error 13: standard input: BillElements[1]: expected an object"},
+      {R"({"BillElements": [{"Left": 1.5}]})",
+       "error 13: standard input: BillElements[0].Left: expected an integer"},
+      {R"({"BillElements": [{"Border": 256}]})",
+       "error 6: standard input: BillElements[0].Border: out of range"},
+      {R"({"BillElements": [{"FontSize": 0}]})", "standard input: BillElements[0].FontSize:"},
+      {R"({"BillElements": [{"FontName": ""}]})", "standard input: BillElements[0].FontName:"},
+      {R"({"BillElements": [{"FontBold": 1}]})",
+       "error 13: standard input: BillElements[0].FontBold: expected true or false"},
+      {R"({"BillWidth": )", "error 5: standard input: not valid JSON at byte 14"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunInProcess({"create", "-", Path("out.xml")}, c.json);
+    EXPECT_EQ(r.exit, 1) << c.json;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.json << " gave: " << r.err;
+    EXPECT_FALSE(fs::exists(Path("out.xml"))) << c.json;
+  }
 }
 
 TEST_F(LabelFileTool, CheckNamesEveryFailureWithItsErrorNumber) {
-    struct Case {
-        std::string file;
-        const char* message;
-    };
-    const Case cases[] = {
-        {Path("missing.xml"), "error 53: "},
-        {Fixture("not-well-formed.xml"), "error -2147221503: "},
-        {Fixture("no-label.xml"), "error 424: no label"},
-        {Fixture("unregistered-class.xml"), "error -2147221005: "},
-        {Fixture("bad-gbk.xml"), "error 5: "},
-    };
-    for (const Case& c : cases) {
-        const Result r = RunInProcess({"check", c.file});
-        EXPECT_EQ(r.exit, 1) << c.file;
-        EXPECT_TRUE(r.out.empty()) << c.file;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.file << " gave: " << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
-    }
-    EXPECT_EQ(RunInProcess({"check", Fixture("worked-example.xml")}).out, "ok: 1 elements\n");
+  struct Case {
+    std::string file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {Path("missing.xml"), "error 53: "},
+      {Fixture("not-well-formed.xml"), "error -2147221503: "},
+      {Fixture("no-label.xml"), "error 424: no label"},
+      {Fixture("unregistered-class.xml"), "error -2147221005: "},
+      {Fixture("bad-gbk.xml"), "error 5: "},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunInProcess({"check", c.file});
+    EXPECT_EQ(r.exit, 1) << c.file;
+    EXPECT_TRUE(r.out.empty()) << c.file;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.file << " gave: " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+  }
+  EXPECT_EQ(RunInProcess({"check", Fixture("worked-example.xml")}).out, "ok: 1 elements\n");
 }
 
 TEST_F(LabelFileTool, ShowSummaryListsPageScalesAndElements) {
-    const Result r = RunInProcess({"show", Fixture("worked-example.xml")});
-    ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_NE(r.out.find("300 x 150"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("-1, 54, 109"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("制表元素_1"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("数量"), std::string::npos) << r.out;
-    EXPECT_EQ(lumerak::DisplayWidth("制表元素_1"), 10u);
+  const Result r = RunInProcess({"show", Fixture("worked-example.xml")});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find("300 x 150"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("-1, 54, 109"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("制表元素_1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("数量"), std::string::npos) << r.out;
+  EXPECT_EQ(lumerak::DisplayWidth("制表元素_1"), 10u);
 }
 
 TEST_F(LabelFileTool, ExecutableCreatesFromStdinChecksAndResavesUnchanged) {
-    Result r = Spawn({"create", "-", Path("a.xml")}, kRich.dump());
-    ASSERT_EQ(r.exit, 0) << r.err;
-    r = Spawn({"check", Path("a.xml")});
-    EXPECT_EQ(r.exit, 0);
-    EXPECT_EQ(r.out, "ok: 2 elements\n");
-    r = Spawn({"resave", Path("a.xml"), Path("b.xml")});
-    ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(sys::FileAccess::ReadWholeFile(Path("a.xml")), sys::FileAccess::ReadWholeFile(Path("b.xml")));
+  Result r = Spawn({"create", "-", Path("a.xml")}, kRich.dump());
+  ASSERT_EQ(r.exit, 0) << r.err;
+  r = Spawn({"check", Path("a.xml")});
+  EXPECT_EQ(r.exit, 0);
+  EXPECT_EQ(r.out, "ok: 2 elements\n");
+  r = Spawn({"resave", Path("a.xml"), Path("b.xml")});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(sys::FileAccess::ReadWholeFile(Path("a.xml")),
+            sys::FileAccess::ReadWholeFile(Path("b.xml")));
 }
 
 TEST_F(LabelFileTool, ExecutableExitCodes) {
-    struct Case {
-        std::vector<std::string> args;
-        std::string input;
-        int exit;
-        const char* expected;  // in stdout for 0, in stderr otherwise
-    };
-    const Case cases[] = {
-        {{"--help"}, "", 0, "show --json FILE"},
-        {{}, "", 2, "no command"},
-        {{"frobnicate"}, "", 2, "unknown command"},
-        {{"check"}, "", 2, "takes 1 argument"},
-        {{"show", "--yaml", "x"}, "", 2, "takes 1 argument"},
-        {{"check", Fixture("no-label.xml")}, "", 1, "error 424"},
-        {{"create", "-", "out.xml"}, "{\"BillWidth\": ", 1, "error 5: standard input: not valid JSON"},
-        {{"create", "missing.json", "out.xml"}, "", 1, "error 53"},
-    };
-    for (const Case& c : cases) {
-        const Result r = Spawn(c.args, c.input);
-        EXPECT_EQ(r.exit, c.exit) << (c.args.empty() ? "" : c.args[0]) << ": " << r.err;
-        const std::string& text = c.exit == 0 ? r.out : r.err;
-        EXPECT_NE(text.find(c.expected), std::string::npos) << text;
-    }
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    int exit;
+    const char* expected;  // in stdout for 0, in stderr otherwise
+  };
+  const Case cases[] = {
+      {{"--help"}, "", 0, "show --json FILE"},
+      {{}, "", 2, "no command"},
+      {{"frobnicate"}, "", 2, "unknown command"},
+      {{"check"}, "", 2, "takes 1 argument"},
+      {{"show", "--yaml", "x"}, "", 2, "takes 1 argument"},
+      {{"check", Fixture("no-label.xml")}, "", 1, "error 424"},
+      {{"create", "-", "out.xml"},
+       "{\"BillWidth\": ",
+       1,
+       "error 5: standard input: not valid JSON"},
+      {{"create", "missing.json", "out.xml"}, "", 1, "error 53"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Spawn(c.args, c.input);
+    EXPECT_EQ(r.exit, c.exit) << (c.args.empty() ? "" : c.args[0]) << ": " << r.err;
+    const std::string& text = c.exit == 0 ? r.out : r.err;
+    EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+  }
 }

@@ -69,7 +69,7 @@ constexpr long kInvalidXmlFile = -2147221503;
 // A persistable test class: a name, a count and an optional child, written
 // with defaults through the wrapper the way the layout classes write.
 class TestNode : public automation::PersistableObject {
- public:
+public:
   std::string name;
   std::int32_t count = 0;
   std::shared_ptr<TestNode> child;
@@ -89,7 +89,7 @@ class TestNode : public automation::PersistableObject {
 
 // Persistable, but its class is never registered.
 class UnregisteredNode : public TestNode {
- public:
+public:
   std::string ProgId() const override { return "TallyCoreTest.Unregistered"; }
 };
 
@@ -97,7 +97,7 @@ class PlainObject : public automation::Object {};
 
 // While it loads, replaces the document of the bag it was read from.
 class Meddler : public TestNode {
- public:
+public:
   static inline CXmlPropertyBag* outer = nullptr;
   std::string ProgId() const override { return "TallyCoreTest.Meddler"; }
   void ReadProperties(automation::PropertyBag& bag) override {
@@ -123,7 +123,8 @@ std::string Doc(const std::string& body) {
          (body.empty() ? std::string("<PropertyBag/>") : "<PropertyBag>" + body + "</PropertyBag>");
 }
 
-void ExpectError(const std::function<void()>& call, long number, const std::string& inDescription = "") {
+void ExpectError(const std::function<void()>& call, long number,
+                 const std::string& inDescription = "") {
   try {
     call();
     ADD_FAILURE() << "no error raised, expected " << number;
@@ -153,7 +154,7 @@ std::string NestedDocument(int depth) {
 }
 
 class XmlBagTest : public testing::Test {
- protected:
+protected:
   void SetUp() override { RegisterTestClasses(); }
   CXmlPropertyBag bag;
 };
@@ -192,7 +193,8 @@ TEST_F(XmlBagTest, WritesEachKindInItsForm) {
       {"empty", Variant(), Variant::Missing(), "<A vartype=\"empty\"/>"},
       {"null", Variant::Null(), Variant::Missing(), "<A vartype=\"null\"/>"},
       {"nothing", Variant::Nothing(), Variant::Missing(), "<A vartype=\"nothing\"/>"},
-      {"nothing equal to its default", Variant::Nothing(), Variant::Nothing(), "<A vartype=\"nothing\"/>"},
+      {"nothing equal to its default", Variant::Nothing(), Variant::Nothing(),
+       "<A vartype=\"nothing\"/>"},
       {"bytes", std::vector<std::uint8_t>{1, 2, 3, 255}, Variant::Missing(),
        "<A xmlns:dt=\"urn:schemas-microsoft-com:datatypes\" dt:dt=\"bin.base64\">AQID/w==</A>"},
       {"markup", "a<b", Variant::Missing(), "<A><![CDATA[a<b]]></A>"},
@@ -225,8 +227,22 @@ TEST_F(XmlBagTest, WritesInOrderAndKeepsRepeatedNames) {
 
 TEST_F(XmlBagTest, TextsAndBytesReadBackExactly) {
   const Variant values[] = {
-      "a<b>c", ">", "x]]>y", "]]>]]>", "<![CDATA[", "a&b;&amp;", "line1\r\nline2", "lone\rcr\nlf", " ", "\t ",
-      "  lead and trail  ", "\r\n", "数量", "007", "", std::vector<std::uint8_t>{},
+      "a<b>c",
+      ">",
+      "x]]>y",
+      "]]>]]>",
+      "<![CDATA[",
+      "a&b;&amp;",
+      "line1\r\nline2",
+      "lone\rcr\nlf",
+      " ",
+      "\t ",
+      "  lead and trail  ",
+      "\r\n",
+      "数量",
+      "007",
+      "",
+      std::vector<std::uint8_t>{},
       std::vector<std::uint8_t>{0, 1, 2, 0xFF, 0xFE},
   };
   CXmlPropertyBag writer;
@@ -260,14 +276,15 @@ TEST_F(XmlBagTest, RefusesValuesItCannotStoreAndWritesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trace);
     CXmlPropertyBag b;
-    ExpectError([&] { b.WriteProperty("A", c.value); }, kInvalidPropType, "Invalid PropertyValue Type.");
+    ExpectError([&] { b.WriteProperty("A", c.value); }, kInvalidPropType,
+                "Invalid PropertyValue Type.");
     EXPECT_EQ(b.Contents(), Doc(""));
   }
 }
 
 TEST_F(XmlBagTest, PersistableWithoutIdentifierFails) {
-  ExpectError([&] { bag.WriteProperty("N", Variant(std::make_shared<UnregisteredNode>())); }, kInvalidPropType,
-              "Invalid PropertyValue Type.");
+  ExpectError([&] { bag.WriteProperty("N", Variant(std::make_shared<UnregisteredNode>())); },
+              kInvalidPropType, "Invalid PropertyValue Type.");
 }
 
 TEST_F(XmlBagTest, RefusesNamesThatAreNotXmlNames) {
@@ -285,12 +302,12 @@ TEST_F(XmlBagTest, RefusesNamesThatAreNotXmlNames) {
 TEST_F(XmlBagTest, SequentialReadingFollowsTheCursor) {
   bag.setContents("<PropertyBag><A>1</A><B>2</B><D>4</D></PropertyBag>");
   EXPECT_EQ(bag.ReadProperty("B", "none"), Variant("none"));  // out of order
-  EXPECT_EQ(bag.ReadProperty("a"), Variant("1"));               // case folded
+  EXPECT_EQ(bag.ReadProperty("a"), Variant("1"));             // case folded
   EXPECT_EQ(bag.ReadProperty("B"), Variant("2"));
-  EXPECT_EQ(bag.ReadProperty("C", 0), Variant(0));               // absent: the cursor stays on B
+  EXPECT_EQ(bag.ReadProperty("C", 0), Variant(0));  // absent: the cursor stays on B
   EXPECT_EQ(bag.ReadProperty("D"), Variant("4"));
-  EXPECT_EQ(bag.ReadProperty("D", "end"), Variant("end"));       // past the last child
-  EXPECT_EQ(bag.ReadProperty("A"), Variant());                    // no default: Empty
+  EXPECT_EQ(bag.ReadProperty("D", "end"), Variant("end"));  // past the last child
+  EXPECT_EQ(bag.ReadProperty("A"), Variant());              // no default: Empty
 }
 
 TEST_F(XmlBagTest, AsciiNamesMatchWholeAndWithoutCase) {
@@ -299,15 +316,22 @@ TEST_F(XmlBagTest, AsciiNamesMatchWholeAndWithoutCase) {
     std::string wanted;
     bool found;
   } cases[] = {
-      {"TabIndex", "tabINDEX", true},     {"Tab_1.x-y", "TAB_1.X-Y", true}, {"TabIndex", "TabInde", false},
-      {"TabInde", "TabIndex", false},     {"Name1", "Name", false},         {"A", std::string("A\0", 2), false},
-      {"A", std::string("\0", 1), false}, {"Ab", "A[", false},
-      {"\u212Aelvin", "kelvin", false},  // the Kelvin sign folds to 'k', but an ASCII name matches ASCII only
+      {"TabIndex", "tabINDEX", true},
+      {"Tab_1.x-y", "TAB_1.X-Y", true},
+      {"TabIndex", "TabInde", false},
+      {"TabInde", "TabIndex", false},
+      {"Name1", "Name", false},
+      {"A", std::string("A\0", 2), false},
+      {"A", std::string("\0", 1), false},
+      {"Ab", "A[", false},
+      {"\u212Aelvin", "kelvin", false},  // the Kelvin sign folds to 'k', but an ASCII name matches
+                                         // ASCII only
       {"Ab\u00C4", "ab", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.element);
-    bag.setContents(std::string("<PropertyBag><") + c.element + ">v</" + c.element + "></PropertyBag>");
+    bag.setContents(std::string("<PropertyBag><") + c.element + ">v</" + c.element +
+                    "></PropertyBag>");
     EXPECT_EQ(bag.ReadProperty(c.wanted, "none"), Variant(c.found ? "v" : "none"));
   }
 }
@@ -326,7 +350,8 @@ TEST_F(XmlBagTest, WithoutSequenceModeOutOfOrderKeysAreSearchedCaseSensitively) 
   EXPECT_EQ(bag.ReadProperty("A"), Variant("1"));  // found again from C by the search
   EXPECT_EQ(bag.ReadProperty("b"), Variant("2"));  // the next sibling, matched without case
   // Names that make no valid path expression find nothing instead of failing.
-  for (const char* odd : {"", "a b", "[", "count(//*)", "text()", "@x", "((((((((((((((((((((((((((("}) {
+  for (const char* odd :
+       {"", "a b", "[", "count(//*)", "text()", "@x", "((((((((((((((((((((((((((("}) {
     SCOPED_TRACE(odd);
     EXPECT_EQ(bag.ReadProperty(odd, "none"), Variant("none"));
   }
@@ -351,10 +376,12 @@ TEST_F(XmlBagTest, NestedBagsInheritSequenceModeAndExtendThePath) {
 
 TEST_F(XmlBagTest, MarkedElementsReadBackAsEmptyText) {
   bag.setContents(
-      "<PropertyBag><A vartype=\"empty\"/><B vartype=\"null\"/><C vartype=\"nothing\">ignored? no</C></PropertyBag>");
+      "<PropertyBag><A vartype=\"empty\"/><B vartype=\"null\"/><C vartype=\"nothing\">ignored? "
+      "no</C></PropertyBag>");
   EXPECT_EQ(bag.ReadProperty("A", 1), Variant(""));
   EXPECT_EQ(bag.ReadProperty("B", 1), Variant(""));
-  EXPECT_EQ(bag.ReadProperty("C", 1), Variant("ignored? no"));  // the attribute is never interpreted
+  EXPECT_EQ(bag.ReadProperty("C", 1),
+            Variant("ignored? no"));  // the attribute is never interpreted
 }
 
 TEST_F(XmlBagTest, PropertyBagFaceKeepsTheCallersValueWhenAbsent) {
@@ -375,7 +402,8 @@ TEST_F(XmlBagTest, PropertyBagFaceKeepsTheCallersValueWhenAbsent) {
 }
 
 TEST_F(XmlBagTest, FindsTheFirstPropertyBagElementOrFails) {
-  bag.setContents("<Wrapper><Other/><Deep><PropertyBag><A>1</A></PropertyBag></Deep><PropertyBag/></Wrapper>");
+  bag.setContents(
+      "<Wrapper><Other/><Deep><PropertyBag><A>1</A></PropertyBag></Deep><PropertyBag/></Wrapper>");
   EXPECT_EQ(bag.ReadProperty("A"), Variant("1"));
 
   CXmlPropertyBag none;
@@ -417,13 +445,15 @@ TEST_F(XmlBagTest, UnparsableContentsFailAndDropTheDocument) {
       {"just text", "No document element"},
       {"<PropertyBag/><PropertyBag/>", "Only one top-level element"},
       {"<PropertyBag>\n<A>\xC3</A></PropertyBag>", "not valid UTF-8 at line 2, column 4"},
-      {"<PropertyBag><A>a\x01</A></PropertyBag>", "the character U+0001, which XML does not allow, at line 1"},
+      {"<PropertyBag><A>a\x01</A></PropertyBag>",
+       "the character U+0001, which XML does not allow, at line 1"},
       {"<PropertyBag><A>a&#0;b</A></PropertyBag>", "\"&#0;\" names a character"},
       {"<PropertyBag><A>&#x1F;</A></PropertyBag>", "\"&#x1F;\""},
       {"<PropertyBag><A>&#xD800;</A></PropertyBag>", "\"&#xD800;\""},
       {"<PropertyBag><A>&#65534;</A></PropertyBag>", "\"&#65534;\""},
       {"<PropertyBag><A>&#x110000;</A></PropertyBag>", "\"&#x110000;\""},
-      {"<PropertyBag a=\"&#2;\"/>", "\"&#2;\" names a character that XML does not allow, at line 1, column 17"},
+      {"<PropertyBag a=\"&#2;\"/>",
+       "\"&#2;\" names a character that XML does not allow, at line 1, column 17"},
       {"<PropertyBag a=\"<![CDATA[\" b='<?'>&#1;<C/>]]></PropertyBag>", "\"&#1;\""},
   };
   for (const auto& c : cases) {
@@ -452,7 +482,9 @@ TEST_F(XmlBagTest, NewContentsResetTheReadCursor) {
 }
 
 TEST_F(XmlBagTest, NestedBagOutlivesTheReplacedDocument) {
-  bag.setContents("<PropertyBag><M progid=\"TallyCoreTest.Meddler\"><Name>old</Name></M><X>gone</X></PropertyBag>");
+  bag.setContents(
+      "<PropertyBag><M "
+      "progid=\"TallyCoreTest.Meddler\"><Name>old</Name></M><X>gone</X></PropertyBag>");
   Meddler::outer = &bag;
   auto m = bag.ReadProperty("M").ToObjectAs<TestNode>();
   ASSERT_TRUE(m);
@@ -481,18 +513,21 @@ TEST_F(XmlBagTest, NestedObjectsWriteAndReadBack) {
   EXPECT_EQ(back->count, 2);
   ASSERT_TRUE(back->child);
   EXPECT_EQ(back->child->count, 7);
-  EXPECT_EQ(reader.ReadProperty("After"), Variant("x"));  // the top-level cursor moved past Top only
+  EXPECT_EQ(reader.ReadProperty("After"),
+            Variant("x"));  // the top-level cursor moved past Top only
 }
 
 TEST_F(XmlBagTest, ObjectClassesComeFromTheRegistry) {
   bag.setContents(
-      "<PropertyBag><A progid=\"TallyCoreTest.Broken\"/><B progid=\"No.SuchClass\"/></PropertyBag>");
+      "<PropertyBag><A progid=\"TallyCoreTest.Broken\"/><B "
+      "progid=\"No.SuchClass\"/></PropertyBag>");
   EXPECT_EQ(bag.ReadProperty("A", "default"), Variant("default"));  // registered, not creatable
   ExpectError([&] { bag.ReadProperty("B", "default"); }, automation::err::InvalidClassString);
 }
 
 TEST_F(XmlBagTest, TheLibraryCreatesBagsAndReadsItsOwnListsBack) {
-  EXPECT_TRUE(std::dynamic_pointer_cast<CXmlPropertyBag>(automation::CreateObject(CXmlPropertyBag::kProgId)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<CXmlPropertyBag>(
+      automation::CreateObject(CXmlPropertyBag::kProgId)));
 
   auto list = std::make_shared<CStringsList>();
   list->Add("-1");
@@ -586,20 +621,23 @@ TEST_F(XmlBagTest, DeepPlainDocumentsNeitherOverflowNorFail) {
 
 TEST_F(XmlBagTest, BadBase64FailsClearly) {
   bag.setContents(
-      "<PropertyBag xmlns:d=\"urn:schemas-microsoft-com:datatypes\"><A d:dt=\"bin.base64\">AQID\r\nBA==</A>"
-      "<B xmlns:dt=\"urn:other\" dt:dt=\"bin.base64\">AQID</B><C dt:dt=\"bin.base64\">!!</C></PropertyBag>");
-  EXPECT_EQ(bag.ReadProperty("A"), Variant(std::vector<std::uint8_t>{1, 2, 3, 4}));  // any prefix, line breaks
-  EXPECT_EQ(bag.ReadProperty("B"), Variant("AQID"));  // another namespace: plain text
+      "<PropertyBag xmlns:d=\"urn:schemas-microsoft-com:datatypes\"><A "
+      "d:dt=\"bin.base64\">AQID\r\nBA==</A>"
+      "<B xmlns:dt=\"urn:other\" dt:dt=\"bin.base64\">AQID</B><C "
+      "dt:dt=\"bin.base64\">!!</C></PropertyBag>");
+  EXPECT_EQ(bag.ReadProperty("A"),
+            Variant(std::vector<std::uint8_t>{1, 2, 3, 4}));  // any prefix, line breaks
+  EXPECT_EQ(bag.ReadProperty("B"), Variant("AQID"));          // another namespace: plain text
   ExpectError([&] { bag.ReadProperty("C"); }, kInvalidXmlFile, "base64");
 }
 
 class XmlBagFileTest : public XmlBagTest {
- protected:
+protected:
   void SetUp() override {
     XmlBagTest::SetUp();
     dir = std::filesystem::temp_directory_path() /
-          ("xmlbag_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("xmlbag_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
@@ -621,8 +659,10 @@ TEST_F(XmlBagFileTest, FilesAreGbkAndRoundTrip) {
   bag.WriteProperty("Value", "数量");
   const std::string path = PathOf("label.xml");
   bag.SaveToFile(path);
-  EXPECT_EQ(Bytes(path), "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<PropertyBag><Value>\xCA\xFD\xC1\xBF</Value>"
-                         "</PropertyBag>");
+  EXPECT_EQ(
+      Bytes(path),
+      "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<PropertyBag><Value>\xCA\xFD\xC1\xBF</Value>"
+      "</PropertyBag>");
   CXmlPropertyBag reader;
   reader.LoadFromFile(path);
   EXPECT_EQ(reader.ReadProperty("Value"), Variant("数量"));
@@ -632,7 +672,8 @@ TEST_F(XmlBagFileTest, FilesAreGbkAndRoundTrip) {
 TEST_F(XmlBagFileTest, LoadingIgnoresTheDeclaredEncoding) {
   // 們 exists only in GBK's extension; the declaration names another encoding.
   const std::string path = PathOf("declared.xml");
-  Put(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PropertyBag><A>\x82\x83</A></PropertyBag>");
+  Put(path,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PropertyBag><A>\x82\x83</A></PropertyBag>");
   bag.LoadFromFile(path);
   EXPECT_EQ(bag.ReadProperty("A"), Variant("們"));
 }
@@ -641,10 +682,10 @@ TEST_F(XmlBagFileTest, LoadingIgnoresTheDeclaredEncoding) {
 // documents and name a fault the same way, at the same place.
 TEST_F(XmlBagFileTest, FilesAndContentsAreJudgedAlike) {
   const char* texts[] = {
-      "<PropertyBag>\n<A>1</A>\n <B x=1>2</B></PropertyBag>",          // not well-formed, after line ends
-      "<PropertyBag>\n<A>1</A>\n</PropertyBag>\n<Second/>",          // a second top-level element
-      "<PropertyBag>\n<A>&amp;&#1;</A></PropertyBag>",                // a reference XML does not allow
-      "<PropertyBag>\n<A>\x01</A></PropertyBag>",                     // a character XML does not allow
+      "<PropertyBag>\n<A>1</A>\n <B x=1>2</B></PropertyBag>",  // not well-formed, after line ends
+      "<PropertyBag>\n<A>1</A>\n</PropertyBag>\n<Second/>",    // a second top-level element
+      "<PropertyBag>\n<A>&amp;&#1;</A></PropertyBag>",         // a reference XML does not allow
+      "<PropertyBag>\n<A>\x01</A></PropertyBag>",              // a character XML does not allow
       "<PropertyBag>\n<A>a &amp; b &lt; c</A>\n<B>\r\n</B></PropertyBag>",  // fine
       "",
   };

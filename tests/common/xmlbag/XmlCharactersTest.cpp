@@ -10,14 +10,16 @@ TEST(XmlCharacters, ElementNames) {
     SCOPED_TRACE(good);
     EXPECT_TRUE(XmlCharacters::IsElementName(good));
   }
-  for (const char* bad : {"", "1a", "-a", ".a", "a b", "a:b", "a<b", "a&b", "a\"b", "a\xC3", "\xED\xA0\x80", "x数 量", "数1:"}) {
+  for (const char* bad : {"", "1a", "-a", ".a", "a b", "a:b", "a<b", "a&b", "a\"b", "a\xC3",
+                          "\xED\xA0\x80", "x数 量", "数1:"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(XmlCharacters::IsElementName(bad));
   }
 }
 
 TEST(XmlCharacters, FindsWhatXmlCannotCarry) {
-  for (const char* good : {"", "plain", "tab\tcr\rlf\n", "数量", "\xEF\xBF\xBD", "\xF0\x9F\x98\x80"}) {
+  for (const char* good :
+       {"", "plain", "tab\tcr\rlf\n", "数量", "\xEF\xBF\xBD", "\xF0\x9F\x98\x80"}) {
     SCOPED_TRACE(good);
     EXPECT_FALSE(XmlCharacters::FindUnwritable(good).has_value());
   }
@@ -31,10 +33,10 @@ TEST(XmlCharacters, FindsWhatXmlCannotCarry) {
       {"\x1F", 0, 0x1F},
       {"x\xEF\xBF\xBE", 1, 0xFFFE},
       {"\xEF\xBF\xBF", 0, 0xFFFF},
-      {"\xED\xA0\x80", 0, 0xD800},    // lone high surrogate
-      {"\xED\xBF\xBF", 0, 0xDFFF},    // lone low surrogate
-      {"ok\xC3", 2, 0xFFFFFFFF},      // cut off
-      {"\xC0\xAF", 0, 0xFFFFFFFF},    // overlong
+      {"\xED\xA0\x80", 0, 0xD800},          // lone high surrogate
+      {"\xED\xBF\xBF", 0, 0xDFFF},          // lone low surrogate
+      {"ok\xC3", 2, 0xFFFFFFFF},            // cut off
+      {"\xC0\xAF", 0, 0xFFFFFFFF},          // overlong
       {"\xF4\x90\x80\x80", 0, 0xFFFFFFFF},  // beyond U+10FFFF
   };
   for (const auto& c : bad) {
@@ -44,8 +46,10 @@ TEST(XmlCharacters, FindsWhatXmlCannotCarry) {
     EXPECT_EQ(fault->offset, c.offset);
     EXPECT_EQ(fault->character, c.character);
     // Only malformed sequences count as malformed; controls are well-formed UTF-8.
-    const bool malformed = c.character == 0xFFFFFFFF || (c.character >= 0xD800 && c.character <= 0xDFFF);
-    EXPECT_EQ(XmlCharacters::FindMalformed(c.text), malformed ? std::optional<std::size_t>(c.offset) : std::nullopt);
+    const bool malformed =
+        c.character == 0xFFFFFFFF || (c.character >= 0xD800 && c.character <= 0xDFFF);
+    EXPECT_EQ(XmlCharacters::FindMalformed(c.text),
+              malformed ? std::optional<std::size_t>(c.offset) : std::nullopt);
   }
 }
 
@@ -58,17 +62,15 @@ TEST(XmlCharacters, FaultsAreFoundWhereverTheyFallInPlainText) {
     char32_t character;
     bool malformed;
   } faults[] = {
-      {std::string("\0", 1), 0, false},
-      {"\x1F", 0x1F, false},
-      {"\xC3", 0xFFFFFFFF, true},
-      {"\xED\xA0\x80", 0xD800, true},
-      {"\xEF\xBF\xBE", 0xFFFE, false},
+      {std::string("\0", 1), 0, false}, {"\x1F", 0x1F, false},           {"\xC3", 0xFFFFFFFF, true},
+      {"\xED\xA0\x80", 0xD800, true},   {"\xEF\xBF\xBE", 0xFFFE, false},
   };
   for (std::size_t before = 0; before < 20; ++before) {
     for (std::size_t after : {0, 3, 9}) {
       const std::string plain = std::string(before, '\x7F').replace(0, before / 2, before / 2, ' ');
       EXPECT_FALSE(XmlCharacters::FindUnwritable(plain + std::string(after, '~')).has_value());
-      EXPECT_FALSE(XmlCharacters::FindMalformed(plain + "\xE6\x95\xB0" + std::string(after, 'a')).has_value());
+      EXPECT_FALSE(XmlCharacters::FindMalformed(plain + "\xE6\x95\xB0" + std::string(after, 'a'))
+                       .has_value());
       for (const auto& f : faults) {
         SCOPED_TRACE(testing::Message() << before << " " << after << " " << f.fault);
         const std::string text = plain + f.fault + std::string(after, 'a');
@@ -76,7 +78,8 @@ TEST(XmlCharacters, FaultsAreFoundWhereverTheyFallInPlainText) {
         ASSERT_TRUE(fault.has_value());
         EXPECT_EQ(fault->offset, before);
         EXPECT_EQ(fault->character, f.character);
-        EXPECT_EQ(XmlCharacters::FindMalformed(text), f.malformed ? std::optional<std::size_t>(before) : std::nullopt);
+        EXPECT_EQ(XmlCharacters::FindMalformed(text),
+                  f.malformed ? std::optional<std::size_t>(before) : std::nullopt);
       }
     }
   }

@@ -1,5 +1,5 @@
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 #include <vector>
 
@@ -136,9 +136,10 @@ TEST(CDraggerCellLayoutEx, SettingScalesReadsNumbersAndIgnoresEmptyLists) {
   EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{0, 100, 250, 305}));
   EXPECT_EQ(p.page->Image().pixel(100, 50), Rgb(ui::kButtonFace));
 
-  p.layout.setRowScales(Texts({"-1", " 12.5px", "abc", automation::Variant(40.0), automation::Variant::Null(),
-                               "1e1", "+7", ".5", "-"}));
-  EXPECT_EQ(Values(*p.layout.RowScales()), (std::vector<double>{-1, 12.5, 0, 40, 0, 10, 7, 0.5, 0}));
+  p.layout.setRowScales(Texts({"-1", " 12.5px", "abc", automation::Variant(40.0),
+                               automation::Variant::Null(), "1e1", "+7", ".5", "-"}));
+  EXPECT_EQ(Values(*p.layout.RowScales()),
+            (std::vector<double>{-1, 12.5, 0, 40, 0, 10, 7, 0.5, 0}));
 }
 
 TEST(CDraggerCellLayoutEx, OriginShiftsDrawingAndLookups) {
@@ -231,7 +232,8 @@ TEST(CDraggerCellLayoutEx, AnOriginMovesSnapsGrabsAndResnapsInContainerCoordinat
   ASSERT_TRUE(p.layout.RulerDragging());
   Move(p.top, {87, 5});
   const std::vector<double> borders = Values(*p.layout.ColScales());
-  EXPECT_EQ(std::vector<double>(borders.begin(), borders.begin() + 5), (std::vector<double>{-1, 54, 109, 184, 239}));
+  EXPECT_EQ(std::vector<double>(borders.begin(), borders.begin() + 5),
+            (std::vector<double>{-1, 54, 109, 184, 239}));
   Release(p.top, {87, 5});
   EXPECT_EQ(atSignal, QRect(9, 21, 76, 23));
   EXPECT_EQ(handleAtSignal, (DragRect{2, 14, 9, 21}));

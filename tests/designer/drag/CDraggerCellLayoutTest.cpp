@@ -28,7 +28,8 @@ struct CellPage : DriverPage {
 
 TEST(CDraggerCellLayout, StartDrawsTheTableAndLengthensTheLists) {
   CellPage p;
-  EXPECT_EQ(Values(*p.layout.ColumnBorders()), (std::vector<double>{30, 85, 140, 195, 250, 305, 360, 415}));
+  EXPECT_EQ(Values(*p.layout.ColumnBorders()),
+            (std::vector<double>{30, 85, 140, 195, 250, 305, 360, 415}));
   EXPECT_EQ(p.layout.RowBorders()->Count(), 15);
   EXPECT_EQ(Values(*p.layout.RowBorders()).back(), 300);
 
@@ -38,9 +39,9 @@ TEST(CDraggerCellLayout, StartDrawsTheTableAndLengthensTheLists) {
     int x, y;
     QRgb color;
   } cases[] = {
-      {85, 5, black},   {85, 19, black},  {85, 25, face},   {86, 25, white}, {60, 40, face},
-      {60, 41, white},  {10, 40, black},  {30, 50, black},  {30, 60, face},  {50, 20, black}, {80, 10, face},
-      {50, 0, black},   {0, 100, black},  {27, 50, face},  {360, 150, face},
+      {85, 5, black},  {85, 19, black}, {85, 25, face},  {86, 25, white}, {60, 40, face},
+      {60, 41, white}, {10, 40, black}, {30, 50, black}, {30, 60, face},  {50, 20, black},
+      {80, 10, face},  {50, 0, black},  {0, 100, black}, {27, 50, face},  {360, 150, face},
   };
   for (const auto& c : cases) EXPECT_EQ(img.pixel(c.x, c.y), c.color) << c.x << "," << c.y;
 
@@ -54,7 +55,8 @@ TEST(CDraggerCellLayout, MoveSnapsTheCornerWithTheTieToTheLowerBorder) {
   struct Case {
     float x, y, snappedX, snappedY;
   } cases[] = {
-      {57, 21, 30, 20}, {58, 30, 85, 20}, {57.5f, 30.5f, 30, 40}, {5, 5, 30, 20}, {900, 900, 415, 300},
+      {57, 21, 30, 20}, {58, 30, 85, 20},     {57.5f, 30.5f, 30, 40},
+      {5, 5, 30, 20},   {900, 900, 415, 300},
   };
   for (const auto& c : cases) {
     bool cancel = false;
@@ -117,7 +119,8 @@ TEST(CDraggerCellLayout, HeaderDragShiftsLaterBordersAndResnapsTheControls) {
   Press(p.page.get(), {86, 10});
   EXPECT_TRUE(p.layout.HeaderDragging());
   Move(p.page.get(), {126, 10});
-  EXPECT_EQ(Values(*p.layout.ColumnBorders()), (std::vector<double>{30, 125, 180, 235, 290, 345, 400, 455}));
+  EXPECT_EQ(Values(*p.layout.ColumnBorders()),
+            (std::vector<double>{30, 125, 180, 235, 290, 345, 400, 455}));
   EXPECT_EQ(p.page->Image().pixel(125, 5), Rgb(ui::kBlack));
   EXPECT_EQ(p.page->MousePointer(), ui::ccSizeWE);
   Release(p.page.get(), {126, 10});
@@ -155,7 +158,7 @@ TEST(CDraggerCellLayout, FirstBordersCannotBeGrabbedAndCursorShowsGrabbableOnes)
     bool grabs;
     int cursor;
   } cases[] = {
-      {{32, 10}, false, 0}, {{10, 22}, false, 0}, {{88, 10}, true, 9},  {{82, 5}, true, 9},
+      {{32, 10}, false, 0}, {{10, 22}, false, 0}, {{88, 10}, true, 9},    {{82, 5}, true, 9},
       {{10, 37}, true, 7},  {{60, 10}, false, 0}, {{100, 100}, false, 0},
   };
   for (const auto& c : cases) {

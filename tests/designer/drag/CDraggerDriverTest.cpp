@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QScreen>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 
 #include "designer/drag/CDraggerDriver.h"
 #include "platform/automation/Error.h"
@@ -79,15 +79,17 @@ TEST(CDraggerDriver, ListenersCancelOrReplaceTheMoveProposal) {
   QSignalSpy draged(&p.driver, &CDraggerDriver::OnDraged);
   bool cancelAll = true;
   float seenX = 0, seenY = 0;
-  QObject::connect(&p.driver, &CDraggerDriver::OnMoving, &p.driver,
-                   [&](bool& cancel, float& xLeft, float& yTop) {
-                     seenX = xLeft;
-                     seenY = yTop;
-                     if (cancelAll)
-                       cancel = true;
-                     else
-                       xLeft = 7;
-                   }, Qt::DirectConnection);
+  QObject::connect(
+      &p.driver, &CDraggerDriver::OnMoving, &p.driver,
+      [&](bool& cancel, float& xLeft, float& yTop) {
+        seenX = xLeft;
+        seenY = yTop;
+        if (cancelAll)
+          cancel = true;
+        else
+          xLeft = 7;
+      },
+      Qt::DirectConnection);
 
   Press(t, {10, 10});
   Move(p.page.get(), {150, 120});
@@ -111,8 +113,9 @@ TEST(CDraggerDriver, HandleDragResizesAndFlipsPastTheOppositeEdge) {
   Press(t, {1, 1});
   Release(p.page.get(), InWindow(t, {1, 1}));
   std::vector<DragRect> proposals;
-  QObject::connect(&p.driver, &CDraggerDriver::OnResizing, &p.driver,
-                   [&](bool&, DragRect& r) { proposals.push_back(r); }, Qt::DirectConnection);
+  QObject::connect(
+      &p.driver, &CDraggerDriver::OnResizing, &p.driver,
+      [&](bool&, DragRect& r) { proposals.push_back(r); }, Qt::DirectConnection);
 
   // Handle 5, bottom-right: (200..207, 120..127).
   Press(p.page.get(), {203, 123});
@@ -142,12 +145,14 @@ TEST(CDraggerDriver, ResizeSnappedToTheSameRectangleRaisesOneOnDraged) {
   Press(t, {1, 1});
   Release(p.page.get(), InWindow(t, {1, 1}));
   int resizings = 0;
-  QObject::connect(&p.driver, &CDraggerDriver::OnResizing, &p.driver,
-                   [&](bool&, DragRect& r) {
-                     ++resizings;
-                     r.Right = 250;
-                     r.Top = resizings;  // an edge handle 4 does not move
-                   }, Qt::DirectConnection);
+  QObject::connect(
+      &p.driver, &CDraggerDriver::OnResizing, &p.driver,
+      [&](bool&, DragRect& r) {
+        ++resizings;
+        r.Right = 250;
+        r.Top = resizings;  // an edge handle 4 does not move
+      },
+      Qt::DirectConnection);
   QSignalSpy draged(&p.driver, &CDraggerDriver::OnDraged);
   const DragRect h4 = p.driver.Handles()[3];
   Press(p.page.get(), {h4.Left + 2, h4.Top + 2});
@@ -165,8 +170,9 @@ TEST(CDraggerDriver, RightButtonOnAHandleEndsAtTheNextMoveWithoutChange) {
   Release(p.page.get(), InWindow(t, {1, 1}));
   QSignalSpy draged(&p.driver, &CDraggerDriver::OnDraged);
   int resizing = 0;
-  QObject::connect(&p.driver, &CDraggerDriver::OnResizing, &p.driver, [&](bool&, DragRect&) { ++resizing; },
-                   Qt::DirectConnection);
+  QObject::connect(
+      &p.driver, &CDraggerDriver::OnResizing, &p.driver, [&](bool&, DragRect&) { ++resizing; },
+      Qt::DirectConnection);
   Press(p.page.get(), {203, 123}, Qt::RightButton);
   EXPECT_TRUE(p.driver.Dragging());
   Move(p.page.get(), {230, 150});
@@ -228,7 +234,9 @@ TEST(CDraggerDriver, HandlesArePaintedAsBlackSquaresWithWhiteOutline) {
 QImage OnScreen(QWidget* w) {
   QTest::qWait(20);
   const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
-  return w->screen()->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+  return w->screen()
+      ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
+      .toImage();
 }
 
 TEST(CDraggerDriver, MoveStepsRepaintTheHandlesOnScreen) {
@@ -252,15 +260,23 @@ TEST(CDraggerDriver, MoveStepsRepaintTheHandlesOnScreen) {
   } cases[] = {
       // First look: the handles painted at the press are gone, those of the
       // target at (50, 40) are shown.
-      {&shown, {94, 74}, white}, {&shown, {147, 74}, white}, {&shown, {203, 123}, white},
-      {&shown, {123, 53}, white}, {&shown, {45, 35}, black}, {&shown, {153, 83}, black},
+      {&shown, {94, 74}, white},
+      {&shown, {147, 74}, white},
+      {&shown, {203, 123}, white},
+      {&shown, {123, 53}, white},
+      {&shown, {45, 35}, black},
+      {&shown, {153, 83}, black},
       // Last look: the target at (150, 130).
-      {&last, {45, 35}, white}, {&last, {153, 83}, white}, {&last, {145, 125}, black},
-      {&last, {198, 125}, black}, {&last, {253, 173}, black}, {&last, {60, 45}, white},
+      {&last, {45, 35}, white},
+      {&last, {153, 83}, white},
+      {&last, {145, 125}, black},
+      {&last, {198, 125}, black},
+      {&last, {253, 173}, black},
+      {&last, {60, 45}, white},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(c.image->pixel(c.at), c.color) << (c.image == &shown ? "first " : "last ") << c.at.x() << ","
-                                              << c.at.y();
+    EXPECT_EQ(c.image->pixel(c.at), c.color)
+        << (c.image == &shown ? "first " : "last ") << c.at.x() << "," << c.at.y();
 }
 
 TEST(CDraggerDriver, BindingAnotherTargetRestoresThePreviousOne) {

@@ -36,9 +36,10 @@ TEST(CDraggerGridLayout, DotsStandOnEveryGridPointAndFollowGridSize) {
   struct Case {
     int x, y;
     bool dot;
-  } cases[] = {{0, 0, true}, {8, 0, true}, {8, 8, true}, {96, 56, true}, {1, 0, false},
-               {7, 8, false}, {4, 4, false}, {9, 9, false}};
-  for (const auto& c : cases) EXPECT_EQ(img.pixel(c.x, c.y), c.dot ? dot : back) << c.x << "," << c.y;
+  } cases[] = {{0, 0, true},  {8, 0, true},  {8, 8, true},  {96, 56, true},
+               {1, 0, false}, {7, 8, false}, {4, 4, false}, {9, 9, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(img.pixel(c.x, c.y), c.dot ? dot : back) << c.x << "," << c.y;
 
   p.layout.setGridSize(5);
   EXPECT_EQ(p.page->Image().pixel(5, 10), dot);

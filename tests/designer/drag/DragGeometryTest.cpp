@@ -8,8 +8,8 @@ namespace {
 TEST(DragGeometry, HandlesSitOutsideTheTargetTouchingIt) {
   const auto h = DragGeometry::ComputeHandles(10, 20, 100, 50);
   const DragRect expected[8] = {
-      {3, 13, 10, 20},     {56, 13, 63, 20},    {110, 13, 117, 20}, {110, 42, 117, 49},
-      {110, 70, 117, 77},  {56, 70, 63, 77},    {3, 70, 10, 77},    {3, 42, 10, 49},
+      {3, 13, 10, 20},    {56, 13, 63, 20}, {110, 13, 117, 20}, {110, 42, 117, 49},
+      {110, 70, 117, 77}, {56, 70, 63, 77}, {3, 70, 10, 77},    {3, 42, 10, 49},
   };
   for (int i = 0; i < 8; ++i) EXPECT_EQ(h[i], expected[i]) << "handle " << i + 1;
 }
@@ -33,9 +33,9 @@ TEST(DragGeometry, HitTestIncludesEdgesAndLowerHandleWins) {
     double x, y;
     int handle;  // its number, -1 for none
   } cases[] = {
-      {3, 13, 1},     {10, 20, 1},   {6.5, 16.5, 1}, {2.9, 13, -1}, {11, 21, -1},
-      {63, 13, 2},    {117, 20, 3},  {110, 48, 4},   {117, 77, 5},  {56, 77, 6},
-      {3, 77, 7},     {10, 45, 8},   {60, 45, -1},   {64, 13, -1},
+      {3, 13, 1},  {10, 20, 1},  {6.5, 16.5, 1}, {2.9, 13, -1}, {11, 21, -1},
+      {63, 13, 2}, {117, 20, 3}, {110, 48, 4},   {117, 77, 5},  {56, 77, 6},
+      {3, 77, 7},  {10, 45, 8},  {60, 45, -1},   {64, 13, -1},
   };
   for (const auto& c : cases)
     EXPECT_EQ(HandleNumber(DragGeometry::HitTest(h, c.x, c.y)), c.handle) << c.x << "," << c.y;

@@ -32,17 +32,25 @@ public:
 // Real input through the window system, so that Qt's own routing (a press
 // on a child, moves after the child disabled itself) is what the code sees.
 // Points are in the coordinates of `w`.
-inline QWindow* WindowOf(QWidget* w) { return w->window()->windowHandle(); }
-inline QPoint InWindow(QWidget* w, QPoint p) { return w->mapTo(w->window(), p); }
+inline QWindow* WindowOf(QWidget* w) {
+  return w->window()->windowHandle();
+}
+inline QPoint InWindow(QWidget* w, QPoint p) {
+  return w->mapTo(w->window(), p);
+}
 inline void Press(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
   QTest::mousePress(WindowOf(w), b, Qt::NoModifier, InWindow(w, p));
 }
-inline void Move(QWidget* w, QPoint p) { QTest::mouseMove(WindowOf(w), InWindow(w, p)); }
+inline void Move(QWidget* w, QPoint p) {
+  QTest::mouseMove(WindowOf(w), InWindow(w, p));
+}
 inline void Release(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
   QTest::mouseRelease(WindowOf(w), b, Qt::NoModifier, InWindow(w, p));
 }
 
-inline QRgb Rgb(uint32_t color) { return ui::ToQColor(color).rgb(); }
+inline QRgb Rgb(uint32_t color) {
+  return ui::ToQColor(color).rgb();
+}
 
 // A shown page surface whose targets bind the driver on a press, the way the
 // design canvas does (twips of the target's client area).
@@ -61,7 +69,8 @@ struct DriverPage {
     t->Move(left, top, width, height);
     t->show();
     QObject::connect(t, &ui::Control::MouseDown, t, [this, t](int, int, float x, float y) {
-      driver.BindTarget(t, x * float(automation::TwipsPerPixelX()), y * float(automation::TwipsPerPixelY()));
+      driver.BindTarget(t, x * float(automation::TwipsPerPixelX()),
+                        y * float(automation::TwipsPerPixelY()));
     });
     return t;
   }

@@ -32,9 +32,14 @@ TEST(CodePage, ConvertsBothWays) {
       {"é€", "\xA8\xA6\x80"},
       // self-made characters: the user-defined areas and their private-use
       // characters, at the edges of each area
-      {"\uE000", "\xAA\xA1"}, {"\uE233", "\xAF\xFE"}, {"\uE234", "\xF8\xA1"},
-      {"\uE4C5", "\xFE\xFE"}, {"\uE4C6", "\xA1\x40"}, {"\uE504", "\xA1\x7E"},
-      {"\uE505", "\xA1\x80"}, {"\uE765", "\xA7\xA0"},
+      {"\uE000", "\xAA\xA1"},
+      {"\uE233", "\xAF\xFE"},
+      {"\uE234", "\xF8\xA1"},
+      {"\uE4C5", "\xFE\xFE"},
+      {"\uE4C6", "\xA1\x40"},
+      {"\uE504", "\xA1\x7E"},
+      {"\uE505", "\xA1\x80"},
+      {"\uE765", "\xA7\xA0"},
   };
   for (const Pair& c : cases) {
     EXPECT_EQ(CodePage::ToGbk(c.utf8), c.gbk) << c.utf8;
@@ -82,19 +87,18 @@ TEST(CodePage, TextOutsideTheCodePageFailsNamingTheCharacter) {
       ADD_FAILURE() << "no error for " << c.utf8;
     } catch (const automation::Error& e) {
       EXPECT_EQ(e.Number(), 5);
-      EXPECT_THAT(e.Description(),
-                  AllOf(HasSubstr("Invalid procedure call or argument"), HasSubstr(c.named),
-                        HasSubstr("code page 936")));
+      EXPECT_THAT(e.Description(), AllOf(HasSubstr("Invalid procedure call or argument"),
+                                         HasSubstr(c.named), HasSubstr("code page 936")));
     }
   }
 }
 
 TEST(CodePage, MalformedUtf8FailsWithItsOffset) {
   const std::pair<std::string, const char*> cases[] = {
-      {"ab\xC3", "byte offset 2"},          // cut off at the end
-      {"\xFF", "byte offset 0"},            // never valid
-      {"x\xED\xA0\x80", "byte offset 1"},   // an encoded surrogate
-      {"xy\xC0\xAF", "byte offset 2"},      // overlong '/'
+      {"ab\xC3", "byte offset 2"},         // cut off at the end
+      {"\xFF", "byte offset 0"},           // never valid
+      {"x\xED\xA0\x80", "byte offset 1"},  // an encoded surrogate
+      {"xy\xC0\xAF", "byte offset 2"},     // overlong '/'
   };
   for (const auto& [text, where] : cases) {
     try {
@@ -112,7 +116,9 @@ TEST(CodePage, InvalidGbkBytesFailWithTheirOffset) {
       {"ab\x81", "0x81 at offset 2 starts a character that is cut off"},
       {"\x81\x20", "0x81 0x20 at offset 0 are not a valid character"},
       {"\xCB\xCE\xFF", "0xFF at offset 2"},
-      {"\xCB\xCE\xFF" "abc", "0xFF at offset 2"},
+      {"\xCB\xCE\xFF"
+       "abc",
+       "0xFF at offset 2"},
       {"\xA1\x7F", "0xA1 0x7F at offset 0"},
   };
   for (const auto& [bytes, named] : cases) {
@@ -130,13 +136,17 @@ TEST(CodePage, InvalidGbkBytesFailWithTheirOffset) {
 // convert, and fail, exactly as the whole text would.
 TEST(CodePage, AsciiBesideOtherTextConvertsAsAWhole) {
   const Pair cases[] = {
-      {"a丂b", "a\x81\x40" "b"},        // a trail byte that is an ASCII '@'
+      {"a丂b",
+       "a\x81\x40"
+       "b"},  // a trail byte that is an ASCII '@'
       {"丂", "\x81\x40"},
-      {"x\uE4C6y", "x\xA1\x40y"},       // user-defined, ASCII trail
+      {"x\uE4C6y", "x\xA1\x40y"},  // user-defined, ASCII trail
       {"abc€xyz€", "abc\x80xyz\x80"},
       {"<Name>制表元素_12</Name><Value>數</Value>",
        "<Name>\xD6\xC6\xB1\xED\xD4\xAA\xCB\xD8_12</Name><Value>\x94\xB5</Value>"},
-      {"0123456789abcdef宋0123456789abcdef", "0123456789abcdef\xCB\xCE" "0123456789abcdef"},
+      {"0123456789abcdef宋0123456789abcdef",
+       "0123456789abcdef\xCB\xCE"
+       "0123456789abcdef"},
       // runs seen before convert as the first time, replacements included
       {"\uE000x\uE000y\uE000宋", "\xAA\xA1x\xAA\xA1y\xAA\xA1\xCB\xCE"},
       {"数量<数量>数量", "\xCA\xFD\xC1\xBF<\xCA\xFD\xC1\xBF>\xCA\xFD\xC1\xBF"},
@@ -147,11 +157,24 @@ TEST(CodePage, AsciiBesideOtherTextConvertsAsAWhole) {
   }
 
   const std::pair<std::string, const char*> badGbk[] = {
-      {"a\x81\x7F" "b", "bytes 0x81 0x7F at offset 1 are not a valid character"},
-      {"\xCB\xCE" "a\x81\x20" "bc", "bytes 0x81 0x20 at offset 3 are not a valid character"},
-      {"0123456789\xFF" "abc", "0xFF at offset 10 is not valid"},
-      {"0123456789\xCB\xCE" "a\xCB", "0xCB at offset 13 starts a character that is cut off"},
-      {"\xCB\xCE" "a\xCB\xCE" "b\xCB\xCE" "c\xCB", "0xCB at offset 9 starts a character that is cut off"},
+      {"a\x81\x7F"
+       "b",
+       "bytes 0x81 0x7F at offset 1 are not a valid character"},
+      {"\xCB\xCE"
+       "a\x81\x20"
+       "bc",
+       "bytes 0x81 0x20 at offset 3 are not a valid character"},
+      {"0123456789\xFF"
+       "abc",
+       "0xFF at offset 10 is not valid"},
+      {"0123456789\xCB\xCE"
+       "a\xCB",
+       "0xCB at offset 13 starts a character that is cut off"},
+      {"\xCB\xCE"
+       "a\xCB\xCE"
+       "b\xCB\xCE"
+       "c\xCB",
+       "0xCB at offset 9 starts a character that is cut off"},
   };
   for (const auto& [bytes, named] : badGbk) {
     try {
@@ -163,9 +186,13 @@ TEST(CodePage, AsciiBesideOtherTextConvertsAsAWhole) {
   }
   const std::pair<std::string, const char*> badUtf8[] = {
       {"a宋b😀", "U+1F600 '😀' at position 4 (byte offset 5)"},
-      {"a\xC3" "b", "malformed UTF-8 at byte offset 1"},
+      {"a\xC3"
+       "b",
+       "malformed UTF-8 at byte offset 1"},
       {"宋a\xE4\xB8", "malformed UTF-8 at byte offset 4"},
-      {"0123456789宋\xE4\xB8" "0123456789", "malformed UTF-8 at byte offset 13"},
+      {"0123456789宋\xE4\xB8"
+       "0123456789",
+       "malformed UTF-8 at byte offset 13"},
       {"宋a宋b宋\xE4", "malformed UTF-8 at byte offset 11"},
   };
   for (const auto& [text, named] : badUtf8) {
@@ -194,7 +221,8 @@ std::string WholeTextIconv(const char* to, const char* from, const std::string& 
 
 TEST(CodePage, MixedTextsMatchOneIconvCallOverTheWholeText) {
   // GBK pairs whose trail bytes fall in and out of the ASCII range.
-  const char* pieces[] = {"a", "Z", "@", " ", "\r\n", "<x>", "宋", "丂", "們", "€", "é", "数量", "_7"};
+  const char* pieces[] = {"a",  "Z",  "@", " ", "\r\n", "<x>", "宋",
+                          "丂", "們", "€", "é", "数量", "_7"};
   std::mt19937 random(936);
   for (int round = 0; round < 200; ++round) {
     std::string utf8;
@@ -211,14 +239,29 @@ TEST(CodePage, MixedTextsMatchOneIconvCallOverTheWholeText) {
 // fails.
 TEST(CodePage, InPlaceConversionAgreesWithToGbk) {
   std::vector<std::string> texts = {
-      "", "plain", "宋体", "a丂b", "\uE000x\uE000y\uE000宋", "数量<数量>数量", "é€", std::string("x\0宋", 5),
-      "ab😀c", "宋a\xE4\xB8", "a\xC3" "b", "x\xED\xA0\x80", "0123456789宋\xE4\xB8" "0123456789", "\uE766",
+      "",
+      "plain",
+      "宋体",
+      "a丂b",
+      "\uE000x\uE000y\uE000宋",
+      "数量<数量>数量",
+      "é€",
+      std::string("x\0宋", 5),
+      "ab😀c",
+      "宋a\xE4\xB8",
+      "a\xC3"
+      "b",
+      "x\xED\xA0\x80",
+      "0123456789宋\xE4\xB8"
+      "0123456789",
+      "\uE766",
   };
   const char* pieces[] = {"a", "<x>", "宋", "們", "€", "é", "数量", "\uE4C6", "😀", "\xC3"};
   std::mt19937 random(937);
   for (int round = 0; round < 200; ++round) {
     std::string text;
-    for (int i = static_cast<int>(random() % 30); i > 0; --i) text += pieces[random() % (round % 2 ? 8 : 10)];
+    for (int i = static_cast<int>(random() % 30); i > 0; --i)
+      text += pieces[random() % (round % 2 ? 8 : 10)];
     texts.push_back(text);
   }
   for (const std::string& text : texts) {
@@ -243,11 +286,11 @@ TEST(CodePage, WideNamesKeepOnlyWhatTheCodePageHolds) {
       {u"BillWidth", "BillWidth"},
       {u"制表元素_1們", "制表元素_1們"},
       {u"a😀b", "a?b"},
-      {u"\uE000", "\uE000"},          // a surrogate pair is one character
+      {u"\uE000", "\uE000"},  // a surrogate pair is one character
       {u"한글x", "??x"},
-      {std::u16string(u"\xD800x"), "?x"},   // unpaired high surrogate
-      {std::u16string(u"x\xDC00"), "x?"},   // unpaired low surrogate
-      {std::u16string(u"x\xD800"), "x?"},   // high surrogate at the end
+      {std::u16string(u"\xD800x"), "?x"},  // unpaired high surrogate
+      {std::u16string(u"x\xDC00"), "x?"},  // unpaired low surrogate
+      {std::u16string(u"x\xD800"), "x?"},  // high surrogate at the end
   };
   for (const auto& [wide, expected] : cases) {
     EXPECT_EQ(CodePage::WideToCodePageText(wide), expected) << expected;

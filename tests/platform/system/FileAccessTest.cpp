@@ -32,7 +32,7 @@ using ::testing::HasSubstr;
 namespace {
 
 class FileAccessTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     std::string tmpl = (fs::temp_directory_path() / "sysplat-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
@@ -130,7 +130,7 @@ TEST_F(FileAccessTest, ReplacedFileKeepsItsModeAndNewFileFollowsTheUmask) {
   Put(old, "old");
   ::chmod(old.c_str(), 0640);
   FileAccess::WriteFileAtomic(old, "new");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(old.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 
@@ -164,10 +164,14 @@ TEST_F(FileAccessTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     long number;
   } cases[] = {
       {"open",
-       [](FileSystemOps& o) { o.open = [](const char*, int, mode_t) { return errno = EACCES, -1; }; },
+       [](FileSystemOps& o) {
+         o.open = [](const char*, int, mode_t) { return errno = EACCES, -1; };
+       },
        75},
       {"write",
-       [](FileSystemOps& o) { o.write = [](int, const void*, std::size_t) { return errno = ENOSPC, ssize_t{-1}; }; },
+       [](FileSystemOps& o) {
+         o.write = [](int, const void*, std::size_t) { return errno = ENOSPC, ssize_t{-1}; };
+       },
        61},
       {"second write",
        [](FileSystemOps& o) {
@@ -186,9 +190,12 @@ TEST_F(FileAccessTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
          o.close = [real](int fd) { return real(fd), errno = EDQUOT, -1; };
        },
        61},
-      {"fchmod", [](FileSystemOps& o) { o.fchmod = [](int, mode_t) { return errno = EPERM, -1; }; }, 75},
+      {"fchmod", [](FileSystemOps& o) { o.fchmod = [](int, mode_t) { return errno = EPERM, -1; }; },
+       75},
       {"rename",
-       [](FileSystemOps& o) { o.rename = [](const char*, const char*) { return errno = EXDEV, -1; }; },
+       [](FileSystemOps& o) {
+         o.rename = [](const char*, const char*) { return errno = EXDEV, -1; };
+       },
        75},
   };
   const std::string path = Path("label.xml");
@@ -217,7 +224,9 @@ TEST_F(FileAccessTest, ShortAndInterruptedCallsStillMoveEveryByte) {
     if (!*interrupted) return *interrupted = true, errno = EINTR, -1;
     return real(fd, buf, n < 7 ? n : 7);
   };
-  ops.read = [real = ops.read](int fd, void* buf, std::size_t n) { return real(fd, buf, n < 5 ? n : 5); };
+  ops.read = [real = ops.read](int fd, void* buf, std::size_t n) {
+    return real(fd, buf, n < 5 ? n : 5);
+  };
   FileSystemOps::Scoped scope(ops);
   FileAccess::WriteFileAtomic(Path("big.xml"), big);
   EXPECT_EQ(Get(Path("big.xml")), big);
@@ -238,7 +247,8 @@ TEST_F(FileAccessTest, TextFilesAreGbkOnDisk) {
   EXPECT_EQ(Get(path), "\xCB\xCE\xCC\xE5 \x82\x83");
   EXPECT_EQ(FileAccess::ReadTextFile(path), "宋体 們");
 
-  const automation::Error unrepresentable = Failure([&] { FileAccess::WriteTextFile(path, "ok😀"); });
+  const automation::Error unrepresentable =
+      Failure([&] { FileAccess::WriteTextFile(path, "ok😀"); });
   EXPECT_EQ(unrepresentable.Number(), 5);
   EXPECT_EQ(Get(path), "\xCB\xCE\xCC\xE5 \x82\x83");
 
@@ -255,11 +265,16 @@ TEST_F(FileAccessTest, NormalFileExistsOnlyForVisibleRegularFiles) {
   fs::create_symlink("label.xml", dir_ / "link.xml");
   fs::create_symlink("absent.xml", dir_ / "dangling.xml");
   const std::pair<std::string, bool> cases[] = {
-      {Path("label.xml"), true},     {Path("link.xml"), true},
-      {Path(".hidden.xml"), false},  {Path("folder"), false},
-      {Path("missing.xml"), false},  {Path("dangling.xml"), false},
-      {Path("label.xml/"), false},   {Path("*.xml"), false},
-      {"", false},                   {std::string("label.xml\0x", 11), false},
+      {Path("label.xml"), true},
+      {Path("link.xml"), true},
+      {Path(".hidden.xml"), false},
+      {Path("folder"), false},
+      {Path("missing.xml"), false},
+      {Path("dangling.xml"), false},
+      {Path("label.xml/"), false},
+      {Path("*.xml"), false},
+      {"", false},
+      {std::string("label.xml\0x", 11), false},
       {"/dev/null", false},
   };
   for (const auto& [path, exists] : cases) {

@@ -70,8 +70,8 @@ TEST(ControlTest, CursorCodesMapToQtCursors) {
   QWidget form;
   ui::Control c(&form);
   const std::vector<std::pair<int, Qt::CursorShape>> cases = {
-      {1, Qt::ArrowCursor},    {2, Qt::CrossCursor},     {6, Qt::SizeBDiagCursor},
-      {7, Qt::SizeVerCursor},  {8, Qt::SizeFDiagCursor}, {9, Qt::SizeHorCursor},
+      {1, Qt::ArrowCursor},   {2, Qt::CrossCursor},     {6, Qt::SizeBDiagCursor},
+      {7, Qt::SizeVerCursor}, {8, Qt::SizeFDiagCursor}, {9, Qt::SizeHorCursor},
   };
   for (const auto& [code, shape] : cases) {
     c.setMousePointer(code);
@@ -150,7 +150,8 @@ TEST(WindowTest, SuspendAndResumeNest) {
 
 TEST(WindowTest, DoEventsRunsPendingEvents) {
   bool ran = false;
-  QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [&] { ran = true; }, Qt::QueuedConnection);
   ui::DoEvents();
   EXPECT_TRUE(ran);
 }

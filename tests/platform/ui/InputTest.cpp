@@ -117,7 +117,8 @@ TEST_F(InputTest, InputOverADisabledChildGoesToItsContainer) {
   std::vector<MouseCall> log;
   Record(page, log, "page.");
   Record(element, log, "element.");
-  QObject::connect(element, &ui::Control::MouseDown, element, [this] { element->setEnabled(false); });
+  QObject::connect(element, &ui::Control::MouseDown, element,
+                   [this] { element->setEnabled(false); });
 
   QTest::mouseMove(window(), onPage(45, 35));
   log.clear();
@@ -128,11 +129,8 @@ TEST_F(InputTest, InputOverADisabledChildGoesToItsContainer) {
   QTest::mouseMove(window(), onPage(46, 36));  // over the disabled element, no button
 
   const std::vector<MouseCall> expected = {
-      {"element.down", 1, 0, 5, 5},
-      {"page.move", 1, 0, 60, 40},
-      {"page.move", 1, 0, 200, 150},
-      {"page.up", 1, 0, 200, 150},
-      {"page.move", 0, 0, 46, 36},
+      {"element.down", 1, 0, 5, 5}, {"page.move", 1, 0, 60, 40}, {"page.move", 1, 0, 200, 150},
+      {"page.up", 1, 0, 200, 150},  {"page.move", 0, 0, 46, 36},
   };
   EXPECT_EQ(log, expected);
 }
@@ -143,7 +141,9 @@ TEST_F(InputTest, ClassicKeyCodesAndCharacters) {
   QTRY_VERIFY(page->hasFocus());
   std::vector<std::pair<int, int>> downs;
   std::vector<int> presses;
-  QObject::connect(page, &ui::Control::KeyDown, [&](int& code, int shift) { downs.push_back({code, shift}); });
+  QObject::connect(page, &ui::Control::KeyDown, [&](int& code, int shift) {
+    downs.push_back({code, shift});
+  });
   QObject::connect(page, &ui::Control::KeyPress, [&](int& ascii) { presses.push_back(ascii); });
 
   struct Case {
@@ -194,14 +194,10 @@ TEST(KeyAsciiTest, CharacterCodesComeFromTheTextOfTheKey) {
     int ascii;
   };
   const std::vector<Case> cases = {
-      {Qt::Key_Z, Qt::ShiftModifier, "Z", 'Z'},
-      {Qt::Key_unknown, {}, "中", 0x4E2D},
-      {Qt::Key_C, Qt::ControlModifier, "\x03", 3},
-      {Qt::Key_C, Qt::ControlModifier, "", 3},
-      {Qt::Key_C, Qt::AltModifier, "c", 0},
-      {Qt::Key_Enter, Qt::KeypadModifier, "\r", 13},
-      {Qt::Key_Shift, Qt::ShiftModifier, "", 0},
-      {Qt::Key_Delete, {}, "\x7f", 0},
+      {Qt::Key_Z, Qt::ShiftModifier, "Z", 'Z'},    {Qt::Key_unknown, {}, "中", 0x4E2D},
+      {Qt::Key_C, Qt::ControlModifier, "\x03", 3}, {Qt::Key_C, Qt::ControlModifier, "", 3},
+      {Qt::Key_C, Qt::AltModifier, "c", 0},        {Qt::Key_Enter, Qt::KeypadModifier, "\r", 13},
+      {Qt::Key_Shift, Qt::ShiftModifier, "", 0},   {Qt::Key_Delete, {}, "\x7f", 0},
   };
   for (const Case& c : cases) {
     QKeyEvent e(QEvent::KeyPress, c.key, c.mods, QString::fromUtf8(c.text));

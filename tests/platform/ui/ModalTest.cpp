@@ -96,7 +96,8 @@ TEST(ModalTest, ScopedSeamIsCurrentAndAnswersFromItsQueues) {
     EXPECT_EQ(ui::Modal().ChooseColor(0xFF), std::optional<uint32_t>(0x123456));
     EXPECT_EQ(ui::Modal().ChooseColor(0xFF), std::nullopt);
     EXPECT_EQ(ui::Modal().ChooseFont(QFont("宋体")), std::nullopt);
-    EXPECT_EQ(ui::Modal().OpenFileName("Layout|*.xml", "/tmp", "打开"), std::optional<std::string>("/tmp/a.xml"));
+    EXPECT_EQ(ui::Modal().OpenFileName("Layout|*.xml", "/tmp", "打开"),
+              std::optional<std::string>("/tmp/a.xml"));
     EXPECT_EQ(ui::Modal().SaveFileName("Layout|*.xml", "/tmp", "保存"), std::nullopt);
     QDialog dialog;
     dialog.setWindowTitle("标签尺寸设置");
@@ -133,7 +134,8 @@ TEST(ColorTest, ClassicColoursConvert) {
   EXPECT_EQ(ui::ToQColor(0x80000005), QColor(255, 255, 255));  // window background
   EXPECT_EQ(ui::ToQColor(0x800000FF), QColor(0, 0, 0));        // no such system colour
   EXPECT_EQ(ui::ToQColor(0x00FFFFFF), QColor(255, 255, 255));
-  EXPECT_EQ(ui::ToQColor(0x01000000), QColor(0, 0, 0)) << "the high byte of a plain colour is ignored";
+  EXPECT_EQ(ui::ToQColor(0x01000000), QColor(0, 0, 0))
+      << "the high byte of a plain colour is ignored";
 }
 
 TEST(FontTest, LayoutFontsMapToInstalledFonts) {

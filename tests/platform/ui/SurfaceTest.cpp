@@ -16,7 +16,9 @@ constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlue = 0xFF0000;
 
-QRgb Px(uint32_t color) { return ui::ToQColor(color).rgb(); }
+QRgb Px(uint32_t color) {
+  return ui::ToQColor(color).rgb();
+}
 
 struct SurfaceTest : ::testing::Test {
   void SetUp() override {
@@ -51,7 +53,8 @@ TEST_F(SurfaceTest, PaintIsRaisedOnRepaintOnlyWithoutAutoRedrawAndItsDrawingShow
   EXPECT_EQ(spy.count(), 0);
 
   surface.setAutoRedraw(false);
-  QObject::connect(&surface, &ui::Surface::Paint, [this] { surface.Box(2, 2, 9, 9, kGreen, true); });
+  QObject::connect(&surface, &ui::Surface::Paint,
+                   [this] { surface.Box(2, 2, 9, 9, kGreen, true); });
   surface.Refresh();
   EXPECT_EQ(spy.count(), 1);
   EXPECT_EQ(at(5, 5), Px(kGreen));
@@ -248,7 +251,8 @@ TEST_F(SurfaceTest, DotPatternPutsADotOnEveryGridPoint) {
   const QImage img = surface.ScreenImage();
   for (int y = 0; y < 80; ++y)
     for (int x = 0; x < 120; ++x)
-      ASSERT_EQ(img.pixel(x, y), Px(x % 8 == 0 && y % 8 == 0 ? ui::kBlack : ui::kWhite)) << x << "," << y;
+      ASSERT_EQ(img.pixel(x, y), Px(x % 8 == 0 && y % 8 == 0 ? ui::kBlack : ui::kWhite))
+          << x << "," << y;
 }
 
 TEST_F(SurfaceTest, FilledPolygonAndCircle) {

@@ -25,8 +25,8 @@ struct ToolBarTest : ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
   }
   std::vector<int> values() const {
-    return {bold->Value(), left->Value(), center->Value(), right->Value(), all->Value(), none->Value(),
-            plain->Value()};
+    return {bold->Value(), left->Value(), center->Value(), right->Value(),
+            all->Value(),  none->Value(), plain->Value()};
   }
   ui::ToolBar bar;
   ui::ToolButton *bold, *left, *center, *right, *all, *none, *plain;
