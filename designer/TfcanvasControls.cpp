@@ -13,33 +13,16 @@
 namespace tfcanvas {
 namespace {
 
-// A control is created on a host's window: its identifier gives the maker of
-// such controls. A control with a fixed class id is registered under it.
-automation::CreatableClass Control(const char* name, ui::ControlClass::Make make,
-                                   const char* classId = nullptr) {
-  return {name,
-          [name, make] {
-            return automation::ObjectPtr(std::make_shared<ui::ControlClass>(name, make));
-          },
-          classId};
-}
-
 const struct ControlRegistration {
   ControlRegistration() {
     // Add a line per control.
     automation::DeclareClasses(
-        Library(),
-        {
-            Control("tfDesigner",
-                    [](QWidget* parent) -> QWidget* { return new tfDesigner(parent); }),
-            Control("layoutField",
-                    [](QWidget* parent) -> QWidget* { return new layoutField(parent); }),
-            Control("layoutFieldEx",
-                    [](QWidget* parent) -> QWidget* { return new layoutFieldEx(parent); }),
-            Control(
-                "epHeader", [](QWidget* parent) -> QWidget* { return new epHeader(parent); },
-                epHeader::kClassId),
-        });
+        Library(), {
+                       ui::ControlClass::Creatable<tfDesigner>("tfDesigner"),
+                       ui::ControlClass::Creatable<layoutField>("layoutField"),
+                       ui::ControlClass::Creatable<layoutFieldEx>("layoutFieldEx"),
+                       ui::ControlClass::Creatable<epHeader>("epHeader", epHeader::kClassId),
+                   });
   }
 } g_controlRegistration;
 

@@ -1,7 +1,6 @@
 #include "labelhost/LumerakLibrary.h"
 
 #include "labelhost/RadOvezo.h"
-#include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/CreatableClass.h"
 #include "platform/ui/ControlClass.h"
 
@@ -16,22 +15,12 @@ const struct AutoRegistration {
 }  // namespace
 
 automation::ComponentLibrary& Library() {
-  // The registry is created first so that it outlives the library object,
-  // whose destructor unregisters from it.
-  automation::ComponentRegistry::Instance();
-  static struct Declared {
-    automation::ComponentLibrary library{"Lumerak"};
-    Declared() {
-      // A control is placed on a host's window: its identifier gives the
-      // maker of such controls.
-      automation::DeclareClasses(
-          library,
-          {{"RadOvezo", [] {
-              return automation::ObjectPtr(std::make_shared<ui::ControlClass>(
-                  "RadOvezo", [](QWidget* parent) -> QWidget* { return new RadOvezo(parent); }));
-            }}});
-    }
-  } declared;
+  // Every creatable class of the library; add a line to publish another.
+  static const automation::LibraryDeclaration declared{
+      "Lumerak",
+      {
+          ui::ControlClass::Creatable<RadOvezo>("RadOvezo"),
+      }};
   return declared.library;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "formsui_export.h"
+#include "platform/automation/CreatableClass.h"
 #include "platform/automation/Object.h"
 
 class QWidget;
@@ -24,6 +26,18 @@ public:
   QWidget* CreateControl(QWidget* parent) const;
 
   std::string ClassName() const override;
+
+  // The line of a library's list of creatable classes for control `T`; a
+  // control with a fixed class id is registered under it.
+  template <class T>
+  static automation::CreatableClass Creatable(const char* name, const char* classId = nullptr) {
+    return {name,
+            [name] {
+              return automation::ObjectPtr(std::make_shared<ControlClass>(
+                  name, [](QWidget* parent) -> QWidget* { return new T(parent); }));
+            },
+            classId};
+  }
 
 private:
   std::string name_;
