@@ -42,7 +42,7 @@ constexpr double kFontSizeBoxTwips = 855;
 constexpr int kLargestFontSize = 409;
 constexpr const char* kPromptTitle = "系统提示";
 
-struct ButtonSpec {
+struct ButtonDef {
   const char* key;
   const char* tip;
   EditorIcon icon;
@@ -50,16 +50,16 @@ struct ButtonSpec {
 };
 
 // Between two groups of one toolbar (a group is a run of group buttons).
-constexpr ButtonSpec kSeparator{"", "", EditorIcon::Pointer, ui::tbrSeparator};
+constexpr ButtonDef kSeparator{"", "", EditorIcon::Pointer, ui::tbrSeparator};
 
-void AddButtons(ui::ToolBar* bar, std::initializer_list<ButtonSpec> specs) {
-  for (const ButtonSpec& spec : specs) {
-    ui::ToolButton* button = bar->AddButton(spec.key, {}, spec.style);
-    if (spec.style == ui::tbrSeparator) continue;
+void AddButtons(ui::ToolBar* bar, std::initializer_list<ButtonDef> buttons) {
+  for (const ButtonDef& def : buttons) {
+    ui::ToolButton* button = bar->AddButton(def.key, {}, def.style);
+    if (def.style == ui::tbrSeparator) continue;
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setIconSize(ToolbarIconSize());
-    button->setImage(MakeEditorIcon(spec.icon));
-    if (*spec.tip) button->setToolTipText(spec.tip);
+    button->setImage(MakeEditorIcon(def.icon));
+    if (*def.tip) button->setToolTipText(def.tip);
   }
 }
 

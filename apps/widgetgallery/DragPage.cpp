@@ -50,7 +50,7 @@ DragPage::DragPage(QWidget* parent) : QWidget(parent) {
   page_->setScaleMode(ui::ScaleModeCode::smPixels);
   grid_.setGridSize(11);
 
-  struct Spec {
+  struct Placement {
     const char* caption;
     QColor color;
     int left, top, width, height;
@@ -58,7 +58,7 @@ DragPage::DragPage(QWidget* parent) : QWidget(parent) {
                {"商品名称", QColor(0xd5, 0xf5, 0xd5), 54, 65, 166, 23},
                {"批号", QColor(0xff, 0xe8, 0xc0), 274, 43, 56, 45},
                {"数量", QColor(0xf0, 0xd8, 0xf0), 164, 131, 111, 23}};
-  for (const Spec& s : items) {
+  for (const Placement& s : items) {
     auto* item = new Item(page_, s.caption, s.color);
     item->setGeometry(s.left, s.top, s.width, s.height);
     connect(item, &ui::Control::MouseDown, this, [this, item](int, int, float x, float y) {

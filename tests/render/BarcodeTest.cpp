@@ -30,7 +30,7 @@ protected:
 // 300 dpi, scans back to the record's value.
 TEST_P(BarcodeDecode, ScansBackFromThePage) {
   const DecodeCase& c = GetParam();
-  Spec barcode;
+  ElementDesc barcode;
   barcode.type = tfcanvas::betBarcode;
   barcode.name = "code";
   barcode.source = "cInvCode";
@@ -92,7 +92,7 @@ protected:
 // the record number and zint's reason; it never prints a blank.
 TEST_P(BarcodeRefusal, NamesElementRecordAndReason) {
   const FailCase& c = GetParam();
-  Spec barcode;
+  ElementDesc barcode;
   barcode.type = tfcanvas::betBarcode;
   barcode.name = "制表元素_7";
   barcode.source = "cInvCode";

@@ -140,7 +140,7 @@ TEST_F(LabelOutputTest, FailedRunLeavesNothingBehind) {
   std::ofstream(dir_ / "labels.pdf") << "old";
   const render::CsvTable table =
       render::CsvTable::Parse("code\n5901234123457\n4006381333931\nABC\n", "data.csv");
-  Spec barcode;
+  ElementDesc barcode;
   barcode.type = tfcanvas::betBarcode;
   barcode.source = "code";
   barcode.width = 4320;

@@ -29,7 +29,7 @@ protected:
 // Twips are physical: a framed 1440 by 720-twip element at one inch from
 // the corner spans dpi by dpi/2 pixels at every resolution.
 TEST_F(LabelPainterTest, ElementsHaveTheirPhysicalSize) {
-  Spec frame;
+  ElementDesc frame;
   frame.left = 1440;
   frame.top = 720;
   frame.border = 1;
@@ -59,7 +59,7 @@ TEST_F(LabelPainterTest, ChinesePrintsInSimplifiedShapes) {
   // 骨 and 直 are drawn differently in China and in Japan.
   const std::string text = "骨直角";
   auto render = [&](const std::string& font) {
-    Spec field;
+    ElementDesc field;
     field.type = tfcanvas::betField;
     field.value = "caption";
     field.source = "cInvName";
@@ -87,7 +87,7 @@ TEST_F(LabelPainterTest, ChinesePrintsInSimplifiedShapes) {
 // What each kind prints, shown by comparing with a label element that
 // holds the expected text.
 TEST_F(LabelPainterTest, FieldsPrintTheirRecordOrTheirCaption) {
-  auto textOf = [](const Spec& element, const std::vector<std::string>& columns,
+  auto textOf = [](const ElementDesc& element, const std::vector<std::string>& columns,
                    const std::vector<std::string>* record) {
     auto label = MakeLabel(200, 60, {element});
     render::LabelPainter painter(*label, {render::Symbology::Code128, QDate(2024, 5, 1)});
@@ -95,12 +95,12 @@ TEST_F(LabelPainterTest, FieldsPrintTheirRecordOrTheirCaption) {
     return RenderImage(painter, 200, record, 1);
   };
   auto labelWith = [&](const std::string& text) {
-    Spec shown;
+    ElementDesc shown;
     shown.value = text;
     shown.width = 2880;
     return textOf(shown, {}, nullptr);
   };
-  Spec field;
+  ElementDesc field;
   field.type = tfcanvas::betField;
   field.value = "存货名称";
   field.source = "cInvName";
@@ -109,7 +109,7 @@ TEST_F(LabelPainterTest, FieldsPrintTheirRecordOrTheirCaption) {
   EXPECT_EQ(textOf(field, {"code", "CINVNAME"}, &record), labelWith("螺丝钉"));
   EXPECT_EQ(textOf(field, {"code", "cInvName"}, nullptr), labelWith("存货名称"));
   EXPECT_EQ(textOf(field, {"code", "other"}, &record), labelWith("存货名称"));
-  Spec date = field;
+  ElementDesc date = field;
   date.type = tfcanvas::betDate;
   date.source.clear();
   // The tests run under the C locale, which has no user's short date.
@@ -119,7 +119,7 @@ TEST_F(LabelPainterTest, FieldsPrintTheirRecordOrTheirCaption) {
 }
 
 TEST_F(LabelPainterTest, BarcodeWithoutRecordEncodesItsFieldCode) {
-  Spec barcode;
+  ElementDesc barcode;
   barcode.type = tfcanvas::betBarcode;
   barcode.value = "存货编码";
   barcode.source = "cInvCode";
@@ -134,7 +134,7 @@ TEST_F(LabelPainterTest, BarcodeWithoutRecordEncodesItsFieldCode) {
 }
 
 TEST_F(LabelPainterTest, MissingColumnsAreNamedOnceInElementOrder) {
-  Spec a, b, c, d;
+  ElementDesc a, b, c, d;
   a.type = tfcanvas::betField, a.source = "cInvName";
   b.type = tfcanvas::betBarcode, b.source = "cInvCode";
   c.type = tfcanvas::betField, c.source = "cInvName";
@@ -148,7 +148,7 @@ TEST_F(LabelPainterTest, MissingColumnsAreNamedOnceInElementOrder) {
 // Borders as the element holds them; tables and unknown kinds print nothing.
 TEST_F(LabelPainterTest, BordersAndKindsThatDoNotPrint) {
   auto render = [](tfcanvas::EnumBillElementType type, int border) {
-    Spec s;
+    ElementDesc s;
     s.type = type;
     s.border = border;
     s.value = "";
@@ -172,7 +172,7 @@ TEST_F(LabelPainterTest, BordersAndKindsThatDoNotPrint) {
 
 TEST_F(LabelPainterTest, TextIsAlignedTwoPixelsFromItsSide) {
   auto inkOf = [](int align) {
-    Spec s;
+    ElementDesc s;
     s.value = "ABC";
     s.width = 1440;
     s.align = align;
@@ -189,7 +189,7 @@ TEST_F(LabelPainterTest, TextIsAlignedTwoPixelsFromItsSide) {
 
 TEST_F(LabelPainterTest, TextThatDoesNotFitIsCutAtItsBox) {
   for (int align : {0, 1, 2}) {
-    Spec s;
+    ElementDesc s;
     s.value = "螺丝钉螺丝钉螺丝钉螺丝钉螺丝钉螺丝钉";
     s.left = 720;
     s.top = 360;
@@ -207,7 +207,7 @@ TEST_F(LabelPainterTest, TextThatDoesNotFitIsCutAtItsBox) {
 // Check boxes, option buttons and combo boxes as the designer draws them, at
 // 96 dpi where a canvas pixel is a pixel.
 TEST_F(LabelPainterTest, ControlsPrintAsTheDesignerDrawsThem) {
-  Spec check, option, combo;
+  ElementDesc check, option, combo;
   check.type = tfcanvas::betCheckBox, check.name = "", check.width = 1500, check.height = 450;
   option.type = tfcanvas::betOption, option.name = "", option.top = 450, option.width = 1500,
   option.height = 450;
@@ -234,14 +234,14 @@ namespace {
 // colours draw what fits on the page and nothing else, without a fault.
 TEST_F(LabelPainterTest, HostileValuesDrawWithoutFault) {
   constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
-  std::vector<Spec> specs;
+  std::vector<ElementDesc> descs;
   for (auto type :
        {tfcanvas::betField, tfcanvas::betLabel, tfcanvas::betDate, tfcanvas::betCheckBox,
         tfcanvas::betOption, tfcanvas::betCmbBox, tfcanvas::betBarcode}) {
     for (auto [l, t, w, h] :
          {std::array{kMin, kMin, kMax, kMax}, std::array{kMax, kMax, kMax, kMax},
           std::array{-1000, -1000, 1, 1}, std::array{0, 0, 3, kMax}}) {
-      Spec s;
+      ElementDesc s;
       s.type = type;
       s.value = "12";
       s.name = "x";
@@ -250,10 +250,10 @@ TEST_F(LabelPainterTest, HostileValuesDrawWithoutFault) {
       s.border = 255;
       s.fontColor = kMin;
       s.backColor = -1;
-      specs.push_back(s);
+      descs.push_back(s);
     }
   }
-  auto label = MakeLabel(kMax, kMax, specs);
+  auto label = MakeLabel(kMax, kMax, descs);
   render::LabelPainter painter(*label);
   EXPECT_EQ(painter.PageSizeTwips(), QSizeF(15.0 * kMax, 15.0 * kMax));
   // Drawn on a small device: the page is far larger than the image.

@@ -35,7 +35,7 @@ inline void EnsureApp() {
   (void)app;
 }
 
-struct Spec {
+struct ElementDesc {
   tfcanvas::EnumBillElementType type = tfcanvas::betLabel;
   std::string name = "e1";
   std::string value;
@@ -48,7 +48,7 @@ struct Spec {
   int backColor = 0xFFFFFF;
 };
 
-inline tfcanvas::CEntityElementPtr MakeElement(const Spec& s) {
+inline tfcanvas::CEntityElementPtr MakeElement(const ElementDesc& s) {
   auto e = std::make_shared<tfcanvas::CEntityElement>();
   e->setName(s.name);
   e->setTypeCode(s.type);
@@ -65,11 +65,12 @@ inline tfcanvas::CEntityElementPtr MakeElement(const Spec& s) {
 
 // A label of `width` by `height` canvas pixels holding the given elements.
 inline std::shared_ptr<tfcanvas::CEntityLabel> MakeLabel(int width, int height,
-                                                         const std::vector<Spec>& elements) {
+                                                         const std::vector<ElementDesc>& elements) {
   auto label = std::make_shared<tfcanvas::CEntityLabel>();
   label->setBillWidth(width);
   label->setBillHeight(height);
-  for (const Spec& s : elements) label->BillElements()->Add(automation::Variant(MakeElement(s)));
+  for (const ElementDesc& s : elements)
+    label->BillElements()->Add(automation::Variant(MakeElement(s)));
   return label;
 }
 

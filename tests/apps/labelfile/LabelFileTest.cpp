@@ -16,21 +16,19 @@
 #include "apps/labelfile/LabelJson.h"
 #include "apps/labelfile/LabelSummary.h"
 #include "platform/system/FileAccess.h"
+#include "tests/apps/labelfile/LabelfileProcess.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
+using labelfiletest::ReadAll;
+using labelfiletest::Result;
+
 std::string Fixture(const std::string& name) {
   return std::string(LDS_TEST_DATA_DIR) + "/layouts/" + name;
 }
-
-struct Result {
-  int exit = -1;
-  std::string out;
-  std::string err;
-};
 
 Result RunInProcess(const std::vector<std::string>& args, const std::string& input = "") {
   std::istringstream in(input);
@@ -40,11 +38,6 @@ Result RunInProcess(const std::vector<std::string>& args, const std::string& inp
   r.out = out.str();
   r.err = err.str();
   return r;
-}
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
 class LabelFileTool : public ::testing::Test {
@@ -62,26 +55,7 @@ protected:
 
   // Runs the built executable with `input` on its standard input.
   Result Spawn(const std::vector<std::string>& args, const std::string& input = "") const {
-    const fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
-    std::ofstream(in, std::ios::binary) << input;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::dup2(::open(in.c_str(), O_RDONLY), 0);
-      ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-      ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-      std::vector<char*> argv{const_cast<char*>(LABELFILE_EXE)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(LABELFILE_EXE, argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Result r;
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
+    return labelfiletest::RunLabelfile(dir_, args, input);
   }
 
   fs::path dir_;

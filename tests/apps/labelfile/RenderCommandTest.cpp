@@ -10,20 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/apps/labelfile/LabelfileProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int exit = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using labelfiletest::ReadAll;
+using labelfiletest::Result;
 
 std::string Sample(const std::string& name) {
   return std::string(LDS_SOURCE_DIR) + "/examples/" + name;
@@ -54,28 +48,12 @@ protected:
   // The built labelfile, under the C locale and without a display, as a
   // print server's job would run it.
   Result Spawn(const std::vector<std::string>& args) const {
-    const fs::path out = dir_ / ".stdout", err = dir_ / ".stderr";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-      ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+    return labelfiletest::RunLabelfile(dir_, args, "", [] {
       ::setenv("LC_ALL", "C", 1);
       ::unsetenv("LANG");
       ::unsetenv("DISPLAY");
       ::unsetenv("QT_QPA_PLATFORM");
-      std::vector<char*> argv{const_cast<char*>(LABELFILE_EXE)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(LABELFILE_EXE, argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Result r;
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
+    });
   }
 
   fs::path dir_;
