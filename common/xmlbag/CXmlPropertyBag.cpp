@@ -38,9 +38,13 @@ constexpr const char* kBase64Type = "bin.base64";
 // of blanks reads back as written. Line ends are kept as they are in the text
 // rather than normalised: the bag writes CR as a raw byte, and texts from the
 // older tools carry the CR LF of their multi-line edit boxes, so this is what
-// round-trips exactly.
+// round-trips exactly. The text that starts an element is kept in the
+// element itself rather than in a node of its own: nearly every element of a
+// layout file is a key holding one text, so this halves the nodes a load
+// makes and the steps a read takes; the document serialises the same.
 constexpr unsigned kParseOptions =
-    (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+    ((pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol) |
+    pugi::parse_embed_pcdata;
 
 enum class Kind { Empty, Null, Nothing, Persistable, Invalid, Number, Date, Bytes, Markup, Text };
 
@@ -189,19 +193,24 @@ bool AsciiNameMatches(const char* element, std::string_view wanted) {
   return element[wanted.size()] == '\0';
 }
 
+bool HoldsText(pugi::xml_node node) {
+  const pugi::xml_node_type type = node.type();
+  return type == pugi::node_element || type == pugi::node_pcdata || type == pugi::node_cdata;
+}
+
 // Text of an element: its character data and that of every descendant, in
 // document order. Adjacent CDATA sections join up again, which is how a text
-// holding "]]>" comes back whole. Walks without recursion.
+// holding "]]>" comes back whole. An element's value is the text the parser
+// kept in it, which comes before its children. Walks without recursion.
 std::string TextOf(pugi::xml_node element) {
   pugi::xml_node first = element.first_child();
-  if (!first) return {};
-  const pugi::xml_node_type type = first.type();
-  if ((type == pugi::node_pcdata || type == pugi::node_cdata) && !first.next_sibling())
+  if (!first) return element.value();
+  std::string text = element.value();
+  if (text.empty() && HoldsText(first) && !first.next_sibling() && !first.first_child())
     return first.value();
-  std::string text;
   pugi::xml_node node = first;
   while (node && node != element) {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
+    if (HoldsText(node)) text += node.value();
     if (node.first_child()) {
       node = node.first_child();
       continue;
@@ -246,10 +255,16 @@ bool IsBase64(pugi::xml_node element) {
 // parent holds more than that text, so `firstAppend` false skips the look.
 pugi::xml_node AppendValueElement(pugi::xml_node parent, std::string_view name, bool firstAppend) {
   if (firstAppend) {
+    auto blank = [](const char* text) {
+      return std::string_view(text).find_first_not_of(" \t\r\n") == std::string_view::npos;
+    };
     const pugi::xml_node only = parent.first_child();
-    if (only && only.type() == pugi::node_pcdata && !only.next_sibling() &&
-        std::string_view(only.value()).find_first_not_of(" \t\r\n") == std::string_view::npos)
+    if (!only && *parent.value() && blank(parent.value())) {
+      Done(parent.text().set(""));
+    } else if (only && only.type() == pugi::node_pcdata && !only.next_sibling() &&
+               blank(only.value())) {
       parent.remove_child(only);
+    }
   }
   // The parser takes terminated names (a checked name holds no NUL); names
   // are short, so most need no allocation for that.
@@ -332,6 +347,7 @@ std::string KeyOf(pugi::xml_node element) {
   while (node) {
     if (node.type() == pugi::node_element) {
       check(node, "the name of the key", node.name());
+      check(node, "the value of the key", node.value());
       for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
         check(node, "an attribute name of the key", a.name());
         check(node, "an attribute of the key", a.value());

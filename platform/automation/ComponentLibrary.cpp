@@ -20,19 +20,12 @@ struct ComponentLibrary::State {
   mutable std::mutex mutex;
   bool registered = false;
   long locks = 0;
-  std::vector<std::weak_ptr<Object>> handedOut;
-  std::size_t pruneAt = 64;
+  // Objects handed out and not yet destroyed. Each object counts itself
+  // out as it goes, so a library keeps no reference to what it made (a weak
+  // one would hold each object's memory until it was looked at again).
+  std::shared_ptr<std::atomic<long>> live = std::make_shared<std::atomic<long>>(0);
   // folded class name -> factory, in declaration order for registration
   std::vector<std::pair<std::string, ClassFactoryPtr>> classes;
-
-  void Track(const ObjectPtr& obj) {
-    std::lock_guard lock(mutex);
-    handedOut.push_back(obj);
-    if (handedOut.size() >= pruneAt) {
-      std::erase_if(handedOut, [](const std::weak_ptr<Object>& w) { return w.expired(); });
-      pruneAt = std::max<std::size_t>(64, handedOut.size() * 2);
-    }
-  }
 };
 
 namespace {
@@ -58,7 +51,7 @@ public:
             StandardDescription(err::CannotCreateObject) + ": " + e.what());
     }
     if (!obj) Raise(err::CannotCreateObject);
-    if (auto state = state_.lock()) state->Track(obj);
+    if (auto state = state_.lock(); state && obj) Object::CountAsLive(*obj, state->live);
     return obj;
   }
 
@@ -173,10 +166,7 @@ ClassFactoryPtr ComponentLibrary::GetClassObject(std::string_view classId) const
 }
 
 long ComponentLibrary::LiveObjects() const {
-  std::lock_guard lock(state_->mutex);
-  long n = 0;
-  for (const auto& w : state_->handedOut) n += w.expired() ? 0 : 1;
-  return n;
+  return state_->live->load(std::memory_order_relaxed);
 }
 
 long ComponentLibrary::Locks() const {

@@ -433,6 +433,16 @@ TEST_F(XmlBagTest, WhitespaceBetweenElementsCarriesNoValue) {
   EXPECT_EQ(blank.Contents(), Doc("<B>2</B><C>3</C>"));
 }
 
+// A value's text is all the character data inside its element in document
+// order, however text, CDATA and nested elements alternate.
+TEST_F(XmlBagTest, MixedContentReadsInDocumentOrder) {
+  bag.setContents(
+      "<PropertyBag><A>x<b>y<c/>z</b>&amp;<![CDATA[<w>]]>v</A><B><i>only</i></B></PropertyBag>");
+  EXPECT_EQ(bag.ReadProperty("A"), Variant("xyz&<w>v"));
+  EXPECT_EQ(bag.ReadProperty("B"), Variant("only"));
+  EXPECT_EQ(bag.Contents(), Doc("<A>x<b>y<c/>z</b>&amp;<![CDATA[<w>]]>v</A><B><i>only</i></B>"));
+}
+
 TEST_F(XmlBagTest, UnparsableContentsFailAndDropTheDocument) {
   bag.WriteProperty("A", 1);
   const struct {
@@ -733,6 +743,12 @@ TEST_F(XmlBagFileTest, FileFailuresAreReportedAndKeepWhatWasThere) {
   Put(target, "old");
   bag.WriteProperty("Smile", "\xF0\x9F\x98\x80");  // outside the code page
   ExpectError([&] { bag.SaveToFile(target); }, 5, "cannot be represented");
+  EXPECT_EQ(Bytes(target), "old");
+
+  // The same text in a document that was parsed, not written, is named by its key too.
+  bag.setContents(
+      "<PropertyBag><Outer progid=\"x\"><Smile>\xF0\x9F\x98\x80</Smile></Outer></PropertyBag>");
+  ExpectError([&] { bag.SaveToFile(target); }, 5, "\"Outer/Smile\"");
   EXPECT_EQ(Bytes(target), "old");
 }
 
