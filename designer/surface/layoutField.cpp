@@ -148,9 +148,9 @@ void layoutField::LoadEntity(const CEntityElementPtr& eleEnty, float OriX, float
   const double height = m_Element->Height() / ty;
   // An origin that is no number leaves the control where it was.
   if (std::isfinite(left) && std::isfinite(top))
-    setGeometry(ToPixels(left, -kMaxPosition, kMaxPosition),
-                ToPixels(top, -kMaxPosition, kMaxPosition), ToPixels(width, 0, kMaxExtent),
-                ToPixels(height, 0, kMaxExtent));
+    setGeometryInContainer(QRect(ToPixels(left, -kMaxPosition, kMaxPosition),
+                                 ToPixels(top, -kMaxPosition, kMaxPosition),
+                                 ToPixels(width, 0, kMaxExtent), ToPixels(height, 0, kMaxExtent)));
   applyElementFont();
   ui::Surface::setForeColor(static_cast<uint32_t>(m_Element->FontColor()));
   ui::Surface::setBackColor(static_cast<uint32_t>(m_Element->BackColor()));
@@ -166,8 +166,9 @@ void layoutField::NotifyMoved(float OriX, float OriY) {
   if (!m_Loaded || !m_Element) return;
   const double tx = automation::TwipsPerPixelX();
   const double ty = automation::TwipsPerPixelY();
-  const double left = (x() + double(OriX)) * tx;
-  const double top = (y() + double(OriY)) * ty;
+  const QRect placed = GeometryInContainer();
+  const double left = (placed.x() + double(OriX)) * tx;
+  const double top = (placed.y() + double(OriY)) * ty;
   if (std::isfinite(left)) m_Element->setLeft(ToTwips(left));
   if (std::isfinite(top)) m_Element->setTop(ToTwips(top));
   m_Element->setWidth(ToTwips(width() * tx));

@@ -15,6 +15,7 @@
 #include "platform/automation/Object.h"
 #include "platform/automation/Rounding.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/ControlLayer.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/Input.h"
 
@@ -166,7 +167,9 @@ automation::CollectionPtr layoutor::RowScales() const {
 
 layoutField* layoutor::newElementControl() {
   const int index = m_txtElement.rbegin()->first + 1;
-  auto* control = new layoutField(m_picMain);
+  // In a layer of the page: the window system then walks a few dozen
+  // siblings, not every element, on each repaint of part of the page.
+  auto* control = new layoutField(ui::ControlLayer::ParentFor(m_picMain));
   // Not opaque to the window system: each move of a child would make Qt
   // gather the region of every opaque sibling again, a cost that grows with
   // the number of elements; painting the page under a control is a copy.

@@ -7,6 +7,7 @@
 
 #include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"
+#include "platform/ui/ControlLayer.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/EventDispatch.h"
 #include "platform/ui/Fonts.h"
@@ -92,25 +93,42 @@ Control* Control::FromHandle(int32_t handle) {
   return it == Handles().end() ? nullptr : it->second;
 }
 
+QWidget* Control::container() const {
+  if (const ControlLayer* layer = ControlLayer::Of(this)) return layer->parentWidget();
+  return parentWidget();
+}
+
+QRect Control::GeometryInContainer() const {
+  const ControlLayer* layer = ControlLayer::Of(this);
+  return layer ? geometry().translated(layer->pos()) : geometry();
+}
+
+void Control::setGeometryInContainer(const QRect& rect) {
+  if (ControlLayer* layer = ControlLayer::Of(this))
+    layer->Place(this, rect);
+  else
+    setGeometry(rect);
+}
+
 double Control::ContainerPixelsPerUnitX() const {
-  const auto* parent = qobject_cast<const Control*>(parentWidget());
+  const auto* parent = qobject_cast<const Control*>(container());
   const ScaleModeCode mode = parent ? parent->ScaleMode() : ScaleModeCode::smTwips;
   return mode == ScaleModeCode::smPixels ? 1.0
                                          : 1.0 / Convert(1.0, ScaleModeCode::smPixels, mode, true);
 }
 
 double Control::ContainerPixelsPerUnitY() const {
-  const auto* parent = qobject_cast<const Control*>(parentWidget());
+  const auto* parent = qobject_cast<const Control*>(container());
   const ScaleModeCode mode = parent ? parent->ScaleMode() : ScaleModeCode::smTwips;
   return mode == ScaleModeCode::smPixels ? 1.0
                                          : 1.0 / Convert(1.0, ScaleModeCode::smPixels, mode, false);
 }
 
 double Control::Left() const {
-  return x() / ContainerPixelsPerUnitX();
+  return GeometryInContainer().x() / ContainerPixelsPerUnitX();
 }
 double Control::Top() const {
-  return y() / ContainerPixelsPerUnitY();
+  return GeometryInContainer().y() / ContainerPixelsPerUnitY();
 }
 double Control::Width() const {
   return width() / ContainerPixelsPerUnitX();
@@ -120,22 +138,48 @@ double Control::Height() const {
 }
 
 void Control::setLeft(double value) {
-  move(ToPixels(value * ContainerPixelsPerUnitX()), y());
+  const int x = ToPixels(value * ContainerPixelsPerUnitX());
+  if (ControlLayer* layer = ControlLayer::Of(this)) {
+    QRect r = GeometryInContainer();
+    r.moveLeft(x);
+    layer->Place(this, r);
+  } else {
+    move(x, y());
+  }
 }
 void Control::setTop(double value) {
-  move(x(), ToPixels(value * ContainerPixelsPerUnitY()));
+  const int y = ToPixels(value * ContainerPixelsPerUnitY());
+  if (ControlLayer* layer = ControlLayer::Of(this)) {
+    QRect r = GeometryInContainer();
+    r.moveTop(y);
+    layer->Place(this, r);
+  } else {
+    move(x(), y);
+  }
 }
 
 void Control::setWidth(double value) {
   const int w = ToPixels(value * ContainerPixelsPerUnitX());
   CheckExtent(w);
-  resize(w, height());
+  if (ControlLayer* layer = ControlLayer::Of(this)) {
+    QRect r = GeometryInContainer();
+    r.setWidth(w);
+    layer->Place(this, r);
+  } else {
+    resize(w, height());
+  }
 }
 
 void Control::setHeight(double value) {
   const int h = ToPixels(value * ContainerPixelsPerUnitY());
   CheckExtent(h);
-  resize(width(), h);
+  if (ControlLayer* layer = ControlLayer::Of(this)) {
+    QRect r = GeometryInContainer();
+    r.setHeight(h);
+    layer->Place(this, r);
+  } else {
+    resize(width(), h);
+  }
 }
 
 void Control::Move(double left, double top, double width, double height) {
@@ -145,11 +189,16 @@ void Control::Move(double left, double top, double width, double height) {
   const int h = ToPixels(height * py);
   CheckExtent(w);
   CheckExtent(h);
-  setGeometry(ToPixels(left * px), ToPixels(top * py), w, h);
+  setGeometryInContainer(QRect(ToPixels(left * px), ToPixels(top * py), w, h));
 }
 
 void Control::Move(double left, double top) {
-  move(ToPixels(left * ContainerPixelsPerUnitX()), ToPixels(top * ContainerPixelsPerUnitY()));
+  const int x = ToPixels(left * ContainerPixelsPerUnitX());
+  const int y = ToPixels(top * ContainerPixelsPerUnitY());
+  if (ControlLayer* layer = ControlLayer::Of(this))
+    layer->Place(this, QRect(QPoint(x, y), size()));
+  else
+    move(x, y);
 }
 
 void Control::setScaleMode(ScaleModeCode mode) {
@@ -212,14 +261,22 @@ void Control::SetFocus() {
 }
 
 void Control::ZOrder(int position) {
-  if (position == 0)
-    raise();
-  else
-    lower();
+  ControlLayer* layer = ControlLayer::Of(this);
+  if (position == 0) {
+    if (layer)
+      layer->BringToFront(this);
+    else
+      raise();
+  } else {
+    if (layer)
+      layer->SendToBack(this);
+    else
+      lower();
+  }
 }
 
 int32_t Control::ContainerHandle() const {
-  const auto* parent = qobject_cast<const Control*>(parentWidget());
+  const auto* parent = qobject_cast<const Control*>(container());
   return parent ? parent->hWnd() : 0;
 }
 

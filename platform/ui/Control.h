@@ -2,6 +2,7 @@
 
 #include "formsui_export.h"
 
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -67,8 +68,13 @@ public:
   // 0 brings the control to the front of its siblings, 1 sends it to the back.
   void ZOrder(int position = 0);
 
-  // The window that holds this control, or null.
-  QWidget* container() const { return parentWidget(); }  // fixed name
+  // The window that holds this control, or null. A control kept in a
+  // ControlLayer answers for the layer's container: the layer is not seen.
+  QWidget* container() const;  // fixed name
+  // The control's rectangle in its container's pixels, and its placement
+  // there (geometry() is relative to the layer when the control has one).
+  QRect GeometryInContainer() const;
+  void setGeometryInContainer(const QRect& rect);
   // The container's handle when the container is a Control, else 0.
   int32_t ContainerHandle() const;
   // Every Control inside this control's top-level window, in tree order.

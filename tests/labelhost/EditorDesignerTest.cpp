@@ -93,7 +93,7 @@ protected:
   ui::Surface* page() const { return canvas()->picMain(); }
   tfcanvas::CEntityElementPtr element(int i) const { return window_.Label()->BillElement(i); }
   void Select(const std::string& name) {
-    const QPoint at = canvas()->ControlOf(name)->geometry().center();
+    const QPoint at = canvas()->ControlOf(name)->GeometryInContainer().center();
     Press(page(), at);
     Release(page(), at);
     QCoreApplication::processEvents();
@@ -197,7 +197,7 @@ TEST_F(EditorDesignerTest, ANewFieldIsBoundThroughTheFieldChooserAndSavedToANewF
   });
   tfcanvas::layoutField* control = canvas()->ControlOf(element(1)->Name());
   ASSERT_NE(control, nullptr);
-  DoubleClick(page(), control->geometry().center());
+  DoubleClick(page(), control->GeometryInContainer().center());
   EXPECT_EQ(modal_.PendingAnswers(), 0u);
   EXPECT_EQ(element(1)->value(), "数量");
   EXPECT_EQ(element(1)->DataSource(), "allowQty");
@@ -217,7 +217,7 @@ TEST_F(EditorDesignerTest, AFieldChooserCancelledLeavesTheElement) {
   window_.tfDesigner1()->Init(window_.Label());
   OnModal<lumerak::dlgFields>(
       modal_, [](lumerak::dlgFields& d) { QTest::mouseClick(d.CancelButton(), Qt::LeftButton); });
-  DoubleClick(page(), canvas()->ControlOf("制表元素_1")->geometry().center());
+  DoubleClick(page(), canvas()->ControlOf("制表元素_1")->GeometryInContainer().center());
   EXPECT_EQ(modal_.PendingAnswers(), 0u);
   EXPECT_EQ(field->value(), "品名");
   EXPECT_EQ(field->DataSource(), "");

@@ -131,7 +131,7 @@ struct DesignerHost {
   // A press on the middle of the element's control and its release.
   void Select(const std::string& name) {
     layoutField* c = control(name);
-    const QPoint at = c->geometry().center();
+    const QPoint at = c->GeometryInContainer().center();
     Press(page(), at);
     Release(page(), at);
   }

@@ -37,8 +37,8 @@ struct Canvas {
     return canvas->ControlOf(e->Name());
   }
   void Select(layoutField* c) {
-    Press(page(), c->geometry().center());
-    Release(page(), c->geometry().center());
+    Press(page(), c->GeometryInContainer().center());
+    Release(page(), c->GeometryInContainer().center());
   }
 
   QWidget window;
@@ -197,13 +197,13 @@ TEST(layoutor, EveryMoveStepIsWrittenIntoTheElementBeforeItIsReported) {
     EXPECT_EQ(name, "a");
     seen.push_back(e->Left());
   });
-  const QPoint grip = a->geometry().center();
+  const QPoint grip = a->GeometryInContainer().center();
   Press(c.page(), grip);
   for (int dx = 10; dx <= 110; dx += 10) Move(c.page(), grip + QPoint(dx, 0));
   Release(c.page(), {200, 32});
   // Snapped twice: into column C, then D; no report while the cell stayed.
   EXPECT_EQ(seen, (std::vector<int32_t>{TwX(109), TwX(164)}));
-  EXPECT_EQ(a->pos(), QPoint(164, 21));
+  EXPECT_EQ(a->GeometryInContainer().topLeft(), QPoint(164, 21));
   EXPECT_EQ(e->Top(), TwY(21));
 }
 

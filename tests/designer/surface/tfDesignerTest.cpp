@@ -36,7 +36,7 @@ TEST(tfDesigner, InitWritesPageDefaultsIntoTheLabelAndShowsItsElements) {
   EXPECT_EQ(host.canvas()->ElementControlCount(), 2);
   EXPECT_EQ(host.control("grid"), nullptr);
   ASSERT_NE(host.control("fld"), nullptr);
-  EXPECT_EQ(host.control("fld")->geometry(), QRect(109, 43, 56, 23));
+  EXPECT_EQ(host.control("fld")->GeometryInContainer(), QRect(109, 43, 56, 23));
   EXPECT_EQ(host.page()->ScreenImage().pixel(300, 11), Rgb(layoutor::kEdgeColor));
 
   // Init again shows only the other layout.
@@ -101,7 +101,7 @@ TEST(tfDesigner, DragAcrossCellsCreatesANamedStyledElementInTwips) {
   EXPECT_EQ(e->FontColor(), 0);
   EXPECT_EQ(e->BackColor(), 0xFFFFFF);
   ASSERT_NE(host.control("制表元素_1"), nullptr);
-  EXPECT_EQ(host.control("制表元素_1")->geometry(), QRect(-1, -1, 111, 23));
+  EXPECT_EQ(host.control("制表元素_1")->GeometryInContainer(), QRect(-1, -1, 111, 23));
   EXPECT_FALSE(host.designer->CreateMode());
   EXPECT_EQ(host.elementBar->Buttons("tbNewNo")->Value(), ui::tbrPressed);
   EXPECT_EQ(host.designer->MousePointer(), ui::ccDefault);
@@ -161,7 +161,7 @@ TEST(tfDesigner, MovingAndResizingWithTheMouseLandInTheModel) {
   EXPECT_EQ(e->Top(), TwY(21));
   EXPECT_EQ(e->Width(), TwX(56));
   // Bottom-right handle, one column to the right.
-  const QRect r = host.control("lbl")->geometry();
+  const QRect r = host.control("lbl")->GeometryInContainer();
   Drag(host.page(), r.bottomRight() + QPoint(4, 4), r.bottomRight() + QPoint(59, 4));
   EXPECT_EQ(e->Left(), TwX(109));
   EXPECT_EQ(e->Width(), TwX(111));
@@ -215,7 +215,7 @@ TEST(tfDesigner, DeleteRemovesControlAndElementButNeverABarcode) {
   ui::ScopedModal scope(modal);
   modal.QueueMenuChoice("mnuDelete");
   QPointer<layoutField> fld = host.control("fld");
-  const QPoint at = fld->geometry().center();
+  const QPoint at = fld->GeometryInContainer().center();
   Press(host.page(), at, Qt::RightButton);
   Release(host.page(), at, Qt::RightButton);
   EXPECT_TRUE(fld.isNull());
@@ -269,7 +269,7 @@ TEST(tfDesigner, DoubleClickEditsALabelInPlace) {
   DesignerHost host;
   auto label = MakeLabel({MakeElement("lbl", betLabel, 54, 21, 110, 23, "Old")});
   host.Init(label);
-  const QPoint at = host.control("lbl")->geometry().center();
+  const QPoint at = host.control("lbl")->GeometryInContainer().center();
   DoubleClick(host.page(), at);
   QLineEdit* edit = host.control("lbl")->txtEdit();
   ASSERT_TRUE(edit->isVisible());
@@ -311,7 +311,7 @@ TEST(tfDesigner, DoubleClickOnAFieldAsksTheHostAndTakesItsAnswer) {
       asked.push_back(NewValue);
       NewValue = k.answer;
     });
-    const QPoint at = host.control("fld")->geometry().center();
+    const QPoint at = host.control("fld")->GeometryInContainer().center();
     DoubleClick(host.page(), at);
     EXPECT_EQ(asked, std::vector<std::string>{"Old"}) << k.answer;
     EXPECT_EQ(field->value(), k.value) << k.answer;
