@@ -168,12 +168,11 @@ automation::CollectionPtr layoutor::RowScales() const {
 layoutField* layoutor::newElementControl() {
   const int index = m_txtElement.rbegin()->first + 1;
   // In a layer of the page: the window system then walks a few dozen
-  // siblings, not every element, on each repaint of part of the page.
+  // siblings, not every element, on each repaint of part of the page or move
+  // of an element. The control stays opaque, as every surface is: a repaint
+  // then skips the page and the layers wherever elements cover them, and
+  // gathering the covered region costs one layer's controls, not the page's.
   auto* control = new layoutField(ui::ControlLayer::ParentFor(m_picMain));
-  // Not opaque to the window system: each move of a child would make Qt
-  // gather the region of every opaque sibling again, a cost that grows with
-  // the number of elements; painting the page under a control is a copy.
-  control->setAttribute(Qt::WA_OpaquePaintEvent, false);
   m_txtElement.emplace(index, control);
   wireElementControl(control);
   return control;

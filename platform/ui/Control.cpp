@@ -86,6 +86,7 @@ Control::Control(QWidget* parent) : QWidget(parent), m_Handle(NextHandle()) {
 
 Control::~Control() {
   Handles().erase(m_Handle);
+  if (ControlLayer* layer = ControlLayer::Of(this)) layer->Leaving(this);
 }
 
 Control* Control::FromHandle(int32_t handle) {

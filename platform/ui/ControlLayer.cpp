@@ -1,6 +1,5 @@
 #include "platform/ui/ControlLayer.h"
 
-#include <QChildEvent>
 #include <algorithm>
 #include <cstdint>
 
@@ -27,8 +26,10 @@ int StackedCount(const QObject* parent) {
 bool UniteWithin(const QRect& a, const QRect& b, QRect& united) {
   const int64_t left = std::min<int64_t>(a.left(), b.left());
   const int64_t top = std::min<int64_t>(a.top(), b.top());
-  const int64_t right = std::max<int64_t>(int64_t(a.left()) + a.width(), int64_t(b.left()) + b.width());
-  const int64_t bottom = std::max<int64_t>(int64_t(a.top()) + a.height(), int64_t(b.top()) + b.height());
+  const int64_t right =
+      std::max<int64_t>(int64_t(a.left()) + a.width(), int64_t(b.left()) + b.width());
+  const int64_t bottom =
+      std::max<int64_t>(int64_t(a.top()) + a.height(), int64_t(b.top()) + b.height());
   if (right - left > QWIDGETSIZE_MAX || bottom - top > QWIDGETSIZE_MAX) return false;
   united = QRect(int(left), int(top), int(right - left), int(bottom - top));
   return true;
@@ -45,9 +46,7 @@ ControlLayer::ControlLayer(QWidget* container) : QWidget(container) {
   show();
 }
 
-ControlLayer::~ControlLayer() {
-  m_Dying = true;
-}
+ControlLayer::~ControlLayer() = default;
 
 ControlLayer* ControlLayer::Of(const QWidget* control) {
   return control ? qobject_cast<ControlLayer*>(control->parentWidget()) : nullptr;
@@ -109,6 +108,7 @@ void ControlLayer::Place(Control* control, const QRect& rect) {
     if (above) control->stackUnder(above);
     control->setGeometry(rect);
     if (shown) control->show();
+    RetireIfEmpty();
     return;
   }
   Grow(box);
@@ -129,9 +129,11 @@ void ControlLayer::Grow(const QRect& box) {
 void ControlLayer::Take(Control* control) {
   const QRect rect = control->GeometryInContainer();
   const bool shown = !control->isHidden();
+  ControlLayer* from = Of(control);
   control->setParent(this);  // on top of this layer's controls
   Place(control, rect);
   if (shown) control->show();
+  if (from) from->RetireIfEmpty();
 }
 
 bool ControlLayer::IsTopOf(const QWidget* container) const {
@@ -177,11 +179,15 @@ void ControlLayer::SendToBack(Control* control) {
   control->lower();
 }
 
+void ControlLayer::Leaving(const QWidget* control) {
+  RetireIfEmpty(control);
+}
+
 // A layer left empty goes; a container's next control starts a new one.
-void ControlLayer::childEvent(QChildEvent* event) {
-  QWidget::childEvent(event);
-  if (!event->removed() || m_Dying || m_Retired || !event->child()->isWidgetType()) return;
-  if (StackedCount(this) > 0) return;
+void ControlLayer::RetireIfEmpty(const QWidget* leaving) {
+  if (m_Retired) return;
+  for (QObject* o : children())
+    if (o != leaving && StackedWidget(o)) return;
   m_Retired = true;
   hide();
   deleteLater();

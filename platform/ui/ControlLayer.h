@@ -50,9 +50,8 @@ public:
   // The front and the back of all the container's controls.
   void BringToFront(Control* control);
   void SendToBack(Control* control);
-
-protected:
-  void childEvent(QChildEvent* event) override;
+  // `control` is about to be destroyed: a layer left without controls goes.
+  void Leaving(const QWidget* control);
 
 private:
   explicit ControlLayer(QWidget* container);
@@ -69,8 +68,10 @@ private:
   void Take(Control* control);
   void Grow(const QRect& box);
 
+  // Emptied (`leaving` aside): hidden at once and freed later.
+  void RetireIfEmpty(const QWidget* leaving = nullptr);
+
   bool m_Retired = false;
-  bool m_Dying = false;
 };
 
 }  // namespace ui

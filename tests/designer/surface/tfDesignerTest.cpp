@@ -168,6 +168,33 @@ TEST(tfDesigner, MovingAndResizingWithTheMouseLandInTheModel) {
   EXPECT_EQ(e->Height(), TwY(23));
 }
 
+// Forty overlapping elements, more than one layer of the page holds: one
+// dragged across the page lands in the model, and the page then shows what a
+// fresh designer on the same layout shows, stacking included.
+TEST(tfDesigner, AnElementDraggedAmongManyIsDrawnAsAFreshLoadDrawsIt) {
+  DesignerHost host;  // first: the twips below need the screen's metrics
+  auto label = MakeLabel({}, 560, 200);
+  for (int k = 0; k < 40; ++k)
+    label->BillElements()->Add(
+        automation::Variant(MakeElement("e" + std::to_string(k), betLabel, -1 + 55 * (k % 10),
+                                        -1 + 22 * (k / 10), 56, 23, "存货 " + std::to_string(k))));
+  host.Init(label);
+  const QRect from = host.control("e5")->GeometryInContainer();
+  Drag(host.page(), from.center(), from.center() + QPoint(-3 * 55, 2 * 22));
+  EXPECT_EQ(label->BillElement(6)->Left(), TwX(109));
+  EXPECT_EQ(label->BillElement(6)->Top(), TwY(43));
+  Press(host.page(), {500, 150});  // empty page: deselects
+  Release(host.page(), {500, 150});
+  QCoreApplication::processEvents();
+
+  DesignerHost fresh;
+  fresh.Init(label);
+  const QImage dragged = host.page()->grab().toImage();
+  const QImage loaded = fresh.page()->grab().toImage();
+  ASSERT_EQ(dragged.size(), loaded.size());
+  EXPECT_TRUE(dragged == loaded) << "the moved element lies under the later e22 it covers";
+}
+
 TEST(tfDesigner, RulerBorderDragResnapsElementsAndStoresTheBorderLists) {
   DesignerHost host;
   auto label = MakeLabel(
