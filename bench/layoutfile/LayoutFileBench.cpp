@@ -468,10 +468,13 @@ int main(int argc, char** argv) {
     pugi::xml_document doc;
     doc.load_buffer(l.utf8.data(), l.utf8.size(), pugi::parse_default, pugi::encoding_utf8);
   });
+  const double fileBytes = static_cast<double>(fs::file_size(l.path));
   std::printf(
-      "  peak memory of a 10000-element load: ours %.1f MB, pugixml document %.1f MB, ratio %.2f\n",
+      "  peak memory of a 10000-element load: ours %.1f MB, pugixml document %.1f MB, ratio %.2f; "
+      "%.2f times the file\n",
       static_cast<double>(ours) / 1e6, static_cast<double>(floor) / 1e6,
-      Ratio(static_cast<double>(ours), static_cast<double>(floor)));
+      Ratio(static_cast<double>(ours), static_cast<double>(floor)),
+      Ratio(static_cast<double>(ours), fileBytes));
   std::printf("  files in %s\n\n", Folder().c_str());
 
   std::printf(
@@ -488,6 +491,9 @@ int main(int argc, char** argv) {
       Ratio(Time(reporter, "BM_SaveLabelFile", 100000), Time(reporter, "BM_SaveLabelFile", 10000)));
   std::printf("TARGET load_peak_memory_vs_pugixml_10000 %.2f 4\n",
               Ratio(static_cast<double>(ours), static_cast<double>(floor)));
+  // The file read, its text, the document and the label: all alive at the peak.
+  std::printf("TARGET load_peak_memory_vs_file_10000 %.2f 6\n",
+              Ratio(static_cast<double>(ours), fileBytes));
 
   // Time per byte of the amplifying file over that of the plain one.
   const auto named = [&](const char* name) {

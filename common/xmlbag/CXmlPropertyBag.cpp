@@ -500,8 +500,9 @@ void CXmlPropertyBag::Save(const std::string& fileName) {
 }
 
 bool CXmlPropertyBag::TryParseInPlace(std::string&& text) {
-  if (XmlCharacters::FindUnwritable(text) || XmlCharacters::FindIllegalReference(text))
-    return false;
+  // The text was decoded from the code page: well-formed, and outside XML's
+  // characters only where it holds a control.
+  if (XmlCharacters::FindControl(text) || XmlCharacters::FindIllegalReference(text)) return false;
   // The document keeps the text it was parsed from; members go in reverse
   // order, so the document goes before its text.
   struct ParsedText {
@@ -664,15 +665,27 @@ void CXmlPropertyBag::WriteValue(std::string_view propertyName, const Variant& p
 
 pugi::xml_node CXmlPropertyBag::FindSequential(std::string_view name) const {
   const pugi::xml_node candidate = cursor_ ? cursor_.next_sibling() : current_.first_child();
-  if (!candidate || candidate.type() != pugi::node_element) return {};
+  // No node at all is of type node_null.
+  if (candidate.type() != pugi::node_element) return {};
   const char* element = candidate.name();
   // The name as written, the usual case, matches however it folds. The
   // element's name ends at its NUL, so a NUL stops the comparison.
   std::size_t same = 0;
   while (same < name.size() && element[same] == name[same] && name[same] != '\0') ++same;
-  if (same == name.size() && element[same] == '\0') return candidate;
-  if (name.find('\0') != std::string_view::npos)
-    return {};  // no element name holds one, folded or not
+  if (same == name.size()) return element[same] == '\0' ? candidate : pugi::xml_node();
+  // The usual miss, the next key being another one, is told at the first
+  // byte that differs: where the element's name ends, or the name holds a
+  // NUL (no element name does), or two ASCII letters differ however they
+  // fold, the rest cannot match, since the bytes before are the same whole
+  // characters.
+  const unsigned char e = static_cast<unsigned char>(element[same]);
+  const unsigned char n = static_cast<unsigned char>(name[same]);
+  if (e == 0 || n == 0 ||
+      (e < 0x80 && n < 0x80 &&
+       automation::AsciiLower(static_cast<char>(e)) !=
+           automation::AsciiLower(static_cast<char>(n))))
+    return {};
+  if (name.find('\0') != std::string_view::npos) return {};
   if (IsAscii(name)) return AsciiNameMatches(element, name) ? candidate : pugi::xml_node();
   const std::string folded = automation::FoldCase(name);
   return NamesMatch(element, name, folded) ? candidate : pugi::xml_node();
@@ -733,12 +746,14 @@ std::int64_t CXmlPropertyBag::NextNumberedKey(std::string_view prefix, std::int6
   EnsureDocument();
   if (!sequenceMode_ && (!index_->built || index_->budget > 0)) return from;
   const pugi::xml_node candidate = cursor_ ? cursor_.next_sibling() : current_.first_child();
-  if (!candidate || candidate.type() != pugi::node_element) return -1;
+  if (candidate.type() != pugi::node_element) return -1;
   // The candidate is found by the key it equals without regard to case.
   const std::string_view name = candidate.name();
   std::string folded;
   std::string_view digits;
-  if (IsAscii(name) && IsAscii(prefix)) {
+  if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
+    digits = name.substr(prefix.size());  // the key as written, the usual case
+  } else if (IsAscii(name) && IsAscii(prefix)) {
     if (name.size() <= prefix.size()) return -1;
     for (std::size_t i = 0; i < prefix.size(); ++i)
       if (automation::AsciiLower(name[i]) != automation::AsciiLower(prefix[i])) return -1;
@@ -769,7 +784,7 @@ Variant CXmlPropertyBag::ReadProperty(std::string_view propertyName, const Varia
 
 bool CXmlPropertyBag::ReadInto(std::string_view propertyName, Variant& value) {
   EnsureDocument();
-  if (path_.empty()) path_ = kRootName;
+  if (!sequenceMode_ && path_.empty()) path_ = kRootName;
   // A cursor is a child of the current element, so only without one can the
   // element be empty.
   if (!cursor_ && !current_.first_child()) return false;
@@ -796,9 +811,11 @@ bool CXmlPropertyBag::ReadInto(std::string_view propertyName, Variant& value) {
     auto* persistable = dynamic_cast<automation::IPersistPropertyBag*>(object.get());
     if (!persistable) return false;
     auto nested = NestedBag(found);
-    nested->path_.reserve(path_.size() + 1 + propertyName.size());
-    nested->path_.append(path_).append(1, '/').append(propertyName);
     nested->sequenceMode_ = sequenceMode_;
+    if (!sequenceMode_) {
+      nested->path_.reserve(path_.size() + 1 + propertyName.size());
+      nested->path_.append(path_).append(1, '/').append(propertyName);
+    }
     persistable->Load(*nested, nested.get());
     value = Variant(std::move(object));
     return true;

@@ -113,8 +113,9 @@ private:
 
   void EnsureDocument();
   void ReplaceDocument(Document document);
-  // Parses `text` in place into the bag's document when it makes one that
-  // setContents would accept; false, leaving the bag as it was, otherwise.
+  // Parses `text`, decoded from the code page, in place into the bag's
+  // document when it makes one that setContents would accept; false, leaving
+  // the bag as it was, otherwise.
   bool TryParseInPlace(std::string&& text);
   // Makes a nested bag on `element` of this bag's document.
   std::shared_ptr<CXmlPropertyBag> NestedBag(pugi::xml_node element) const;
@@ -134,7 +135,7 @@ private:
   Document document_;
   std::shared_ptr<SearchIndex> index_;
   pugi::xml_node current_;
-  std::string path_;
+  std::string path_;  // where the bag stands, for reading without sequential mode
   bool sequenceMode_ = true;
   pugi::xml_node cursor_;
   int depth_ = 0;          // objects between this bag and the top-level one

@@ -162,6 +162,24 @@ std::optional<XmlCharacters::Fault> XmlCharacters::FindUnwritable(std::string_vi
   return std::nullopt;
 }
 
+std::optional<std::size_t> XmlCharacters::FindControl(std::string_view utf8) {
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    // Eight bytes at a time: a borrow when 0x20 is taken away flags a byte
+    // below it (bytes of 0x80 and above flag nothing here).
+    if (pos + 8 <= utf8.size()) {
+      const std::uint64_t w = Word(utf8, pos);
+      const unsigned clear = LeadingUnflagged((w - kOnes * 0x20) & ~w & kHighBits);
+      pos += clear;
+      if (clear == 8) continue;
+    }
+    const unsigned char b = static_cast<unsigned char>(utf8[pos]);
+    if (b < 0x20 && b != 0x9 && b != 0xA && b != 0xD) return pos;
+    ++pos;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::size_t> XmlCharacters::FindMalformed(std::string_view utf8) {
   std::size_t pos = 0;
   while (pos < utf8.size()) {

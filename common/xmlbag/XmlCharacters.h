@@ -27,6 +27,11 @@ public:
   // CR and LF, surrogates, U+FFFE and U+FFFF.
   static std::optional<Fault> FindUnwritable(std::string_view utf8);
 
+  // The byte offset of the first control other than tab, CR and LF: all
+  // that FindUnwritable can find in text known to be well-formed and to hold
+  // no surrogate, U+FFFE or U+FFFF, as text decoded from the code page is.
+  static std::optional<std::size_t> FindControl(std::string_view utf8);
+
   // The byte offset of the first sequence that is not well-formed UTF-8
   // (encoded surrogates included).
   static std::optional<std::size_t> FindMalformed(std::string_view utf8);

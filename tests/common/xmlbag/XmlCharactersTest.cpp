@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/automation/Error.h"
+#include "platform/system/CodePage.h"
+
 namespace tallycore {
 namespace {
 
@@ -80,9 +83,39 @@ TEST(XmlCharacters, FaultsAreFoundWhereverTheyFallInPlainText) {
         EXPECT_EQ(fault->character, f.character);
         EXPECT_EQ(XmlCharacters::FindMalformed(text),
                   f.malformed ? std::optional<std::size_t>(before) : std::nullopt);
+        if (f.character < 0x20) {
+          EXPECT_EQ(XmlCharacters::FindControl(text), before);
+        }
       }
+      EXPECT_FALSE(
+          XmlCharacters::FindControl(plain + "\t\r\n\xE6\x95\xB0" + std::string(after, 'a'))
+              .has_value());
     }
   }
+}
+
+// A file is checked only for controls once decoded: every character the code
+// page decodes to, one byte or two, must be one XML can carry, controls aside.
+TEST(XmlCharacters, CodePageTextHoldsNothingButControlsToFind) {
+  int decoded = 0;
+  auto check = [&](std::string gbk) {
+    std::string utf8;
+    try {
+      utf8 = sys::CodePage::FromGbk(gbk);
+    } catch (const automation::Error&) {
+      return;  // not a character of the code page
+    }
+    ++decoded;
+    const auto fault = XmlCharacters::FindUnwritable(utf8);
+    EXPECT_EQ(fault.has_value(), XmlCharacters::FindControl(utf8).has_value())
+        << std::hex << static_cast<int>(static_cast<unsigned char>(gbk[0]));
+  };
+  for (int lead = 0; lead < 0x100; ++lead) {
+    check(std::string(1, static_cast<char>(lead)));
+    for (int trail = 0; trail < 0x100; ++trail)
+      check(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+  }
+  EXPECT_GT(decoded, 20000);
 }
 
 }  // namespace
