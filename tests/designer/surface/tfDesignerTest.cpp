@@ -168,9 +168,29 @@ TEST(tfDesigner, MovingAndResizingWithTheMouseLandInTheModel) {
   EXPECT_EQ(e->Height(), TwY(23));
 }
 
-// Forty overlapping elements, more than one layer of the page holds: one
-// dragged across the page lands in the model, and the page then shows what a
-// fresh designer on the same layout shows, stacking included.
+// What the window system shows of `w`, read back from the window's backing
+// store, so that a part left out of a repaint shows up.
+QImage OnScreen(QWidget* w) {
+  QTest::qWait(20);
+  const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+  return w->screen()
+      ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
+      .toImage();
+}
+
+// Whether the screen shows what a repaint of all of `w` draws (where the
+// window does not cut `w` off).
+bool ShowsWhatAFullRepaintDraws(QWidget* w) {
+  const QImage shown = OnScreen(w).convertToFormat(QImage::Format_RGB32);
+  const QImage drawn =
+      w->grab(QRect(QPoint(0, 0), shown.size())).toImage().convertToFormat(QImage::Format_RGB32);
+  return shown == drawn;
+}
+
+// Forty overlapping elements, more than one layer of the page holds, and one
+// dragged across them: at every step the screen shows what a full repaint of
+// the page draws, and after the drag what a fresh designer on the same
+// layout draws, stacking included.
 TEST(tfDesigner, AnElementDraggedAmongManyIsDrawnAsAFreshLoadDrawsIt) {
   DesignerHost host;  // first: the twips below need the screen's metrics
   auto label = MakeLabel({}, 560, 200);
@@ -179,20 +199,24 @@ TEST(tfDesigner, AnElementDraggedAmongManyIsDrawnAsAFreshLoadDrawsIt) {
         automation::Variant(MakeElement("e" + std::to_string(k), betLabel, -1 + 55 * (k % 10),
                                         -1 + 22 * (k / 10), 56, 23, "存货 " + std::to_string(k))));
   host.Init(label);
-  const QRect from = host.control("e5")->GeometryInContainer();
-  Drag(host.page(), from.center(), from.center() + QPoint(-3 * 55, 2 * 22));
+  const QPoint from = host.control("e5")->GeometryInContainer().center();
+  const QPoint to = from + QPoint(-3 * 55, 2 * 22);
+  Press(host.page(), from);
+  for (int i = 1; i <= 6; ++i) {
+    Move(host.page(), from + (to - from) * i / 6);
+    EXPECT_TRUE(ShowsWhatAFullRepaintDraws(host.page())) << "step " << i;
+  }
+  Release(host.page(), to);
   EXPECT_EQ(label->BillElement(6)->Left(), TwX(109));
   EXPECT_EQ(label->BillElement(6)->Top(), TwY(43));
   Press(host.page(), {500, 150});  // empty page: deselects
   Release(host.page(), {500, 150});
-  QCoreApplication::processEvents();
 
   DesignerHost fresh;
   fresh.Init(label);
-  const QImage dragged = host.page()->grab().toImage();
-  const QImage loaded = fresh.page()->grab().toImage();
-  ASSERT_EQ(dragged.size(), loaded.size());
-  EXPECT_TRUE(dragged == loaded) << "the moved element lies under the later e22 it covers";
+  EXPECT_TRUE(ShowsWhatAFullRepaintDraws(host.page()));
+  EXPECT_TRUE(OnScreen(host.page()) == OnScreen(fresh.page()))
+      << "the moved element lies under the later e22 it covers";
 }
 
 TEST(tfDesigner, RulerBorderDragResnapsElementsAndStoresTheBorderLists) {
