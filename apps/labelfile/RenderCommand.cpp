@@ -209,6 +209,25 @@ labelprint::PrintFunction LoadPrintModule() {
       (reasons.empty() ? std::string("no ") + LABELPRINT_MODULE + " beside labelfile" : reasons));
 }
 
+// What both commands begin with: the arguments parsed (a usage error ends
+// the command here), the layout and its records loaded, and the painter made
+// and bound to the records; `draw` does the rest with them.
+template <class Draw>
+int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& err, Draw&& draw) {
+  Options options;
+  try {
+    options = Parse(args, print);
+  } catch (const Usage& usage) {
+    err << "labelfile: " << usage.message << " (see labelfile --help)\n";
+    return ExitUsage;
+  }
+  EnsureGuiApplication();
+  Loaded loaded = Load(options);
+  render::LabelPainter painter(*loaded.label, {options.symbology, {}});
+  if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
+  return draw(options, loaded, painter);
+}
+
 }  // namespace
 
 std::string RenderCommandUsage() {
@@ -224,68 +243,54 @@ std::string RenderCommandUsage() {
 }
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Options options;
-  try {
-    options = Parse(args, false);
-  } catch (const Usage& usage) {
-    err << "labelfile: " << usage.message << " (see labelfile --help)\n";
-    return ExitUsage;
-  }
-  EnsureGuiApplication();
-  Loaded loaded = Load(options);
-  render::LabelPainter painter(*loaded.label, {options.symbology, {}});
-  if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
-
-  std::string extension = std::filesystem::path(options.out).extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const bool pdf = extension == ".pdf";
-  const int dpi = options.dpi.value_or(pdf ? 1200 : 300);
-  auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
-                                          loaded.records.has_value());
-  const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
-  std::size_t pages = 0;
-  {
-    ProgressBar bar(err, options.last ? options.last - options.first + 1 : count);
-    render::LabelBatch::Run(painter, loaded.records ? &*loaded.records : nullptr, options.first,
-                            options.last, *output, [&](std::size_t done, std::size_t total) {
-                              pages = done;
-                              bar(done, total);
-                            });
-  }
-  output->Commit();
-  std::string written = options.out;
-  if (!pdf && loaded.records) {
-    const std::size_t last = options.last ? options.last : count;
-    written = render::LabelOutput::NumberedName(options.out, options.first);
-    if (last != options.first)
-      written += " ... " + render::LabelOutput::NumberedName(options.out, last);
-  }
-  out << "written: " << written << " (" << pages << (pages == 1 ? " label" : " labels") << ")\n";
-  return ExitOk;
+  return WithPainter(
+      args, false, err, [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
+        std::string extension = std::filesystem::path(options.out).extension().string();
+        for (char& c : extension)
+          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const bool pdf = extension == ".pdf";
+        const int dpi = options.dpi.value_or(pdf ? 1200 : 300);
+        auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
+                                                loaded.records.has_value());
+        const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
+        std::size_t pages = 0;
+        {
+          ProgressBar bar(err, options.last ? options.last - options.first + 1 : count);
+          render::LabelBatch::Run(painter, loaded.records ? &*loaded.records : nullptr,
+                                  options.first, options.last, *output,
+                                  [&](std::size_t done, std::size_t total) {
+                                    pages = done;
+                                    bar(done, total);
+                                  });
+        }
+        output->Commit();
+        std::string written = options.out;
+        if (!pdf && loaded.records) {
+          const std::size_t last = options.last ? options.last : count;
+          written = render::LabelOutput::NumberedName(options.out, options.first);
+          if (last != options.first)
+            written += " ... " + render::LabelOutput::NumberedName(options.out, last);
+        }
+        out << "written: " << written << " (" << pages << (pages == 1 ? " label" : " labels")
+            << ")\n";
+        return ExitOk;
+      });
 }
 
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Options options;
-  try {
-    options = Parse(args, true);
-  } catch (const Usage& usage) {
-    err << "labelfile: " << usage.message << " (see labelfile --help)\n";
-    return ExitUsage;
-  }
-  EnsureGuiApplication();
-  Loaded loaded = Load(options);
-  render::LabelPainter painter(*loaded.label, {options.symbology, {}});
-  if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
-  const labelprint::PrintFunction print = LoadPrintModule();
-  labelprint::PrintJob job;
-  job.painter = &painter;
-  job.records = loaded.records ? &*loaded.records : nullptr;
-  job.first = options.first;
-  job.last = options.last;
-  job.printer = options.printer;
-  print(job);
-  out << "printed on " << job.printedOn << "\n";
-  return ExitOk;
+  return WithPainter(args, true, err,
+                     [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
+                       const labelprint::PrintFunction print = LoadPrintModule();
+                       labelprint::PrintJob job;
+                       job.painter = &painter;
+                       job.records = loaded.records ? &*loaded.records : nullptr;
+                       job.first = options.first;
+                       job.last = options.last;
+                       job.printer = options.printer;
+                       print(job);
+                       out << "printed on " << job.printedOn << "\n";
+                       return ExitOk;
+                     });
 }
 
 }  // namespace lumerak

@@ -17,11 +17,11 @@
 #include <QUiLoader>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/BestTimes.h"
 #include "designer/model/CEntityElement.h"
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CStrings.h"
@@ -315,22 +315,6 @@ BENCHMARK(BM_QtChildMoveStep)
 BENCHMARK(BM_OpenLayout)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_QtFormLoader)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations <= 0 || r.error_occurred) continue;
-      const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
-      std::string name = r.benchmark_name();
-      name = name.substr(0, name.find("/min_time"));
-      auto [it, fresh] = fastest.emplace(name, t);
-      if (!fresh && t < it->second) it->second = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> fastest;
-};
-
 struct TargetLine {
   const char* name;
   const char* measured;
@@ -348,22 +332,10 @@ const TargetLine kTargets[] = {
     {"editor_open_5000_vs_init", "BM_EditorOpen5000", "BM_DesignerInit5000", 3.0},
 };
 
-void PrintRatio(const RecordingReporter& reporter, const char* measured, const char* against) {
-  const auto a = reporter.fastest.find(measured), b = reporter.fastest.find(against);
-  if (a == reporter.fastest.end() || b == reporter.fastest.end() || b->second <= 0) return;
-  std::printf("ratio %s / %s = %.3f\n", measured, against, a->second / b->second);
-}
-
-void PrintTargets(const RecordingReporter& reporter) {
+void PrintTargets(const bench::BestTimes& times) {
   // Not a target: how plain Qt widgets grow on the move step.
-  PrintRatio(reporter, "BM_QtChildMoveStep/1000", "BM_QtChildMoveStep/10");
-  for (const TargetLine& t : kTargets) {
-    const auto a = reporter.fastest.find(t.measured), b = reporter.fastest.find(t.against);
-    if (a == reporter.fastest.end() || b == reporter.fastest.end() || b->second <= 0) continue;
-    const double ratio = a->second / b->second;
-    PrintRatio(reporter, t.measured, t.against);
-    std::printf("TARGET %s %.3f %.3f\n", t.name, ratio, t.limit);
-  }
+  times.PrintRatio("BM_QtChildMoveStep/1000", "BM_QtChildMoveStep/10");
+  for (const TargetLine& t : kTargets) times.PrintTarget(t.name, t.measured, t.against, t.limit);
 }
 
 }  // namespace
@@ -374,9 +346,9 @@ int main(int argc, char** argv) {
   // Both sides of the comparisons see 宋体 mapped to the installed CJK font.
   ui::InstallFontSubstitutions();
   benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintTargets(reporter);
+  bench::BestTimes times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  PrintTargets(times);
   benchmark::Shutdown();
   return 0;
 }

@@ -10,11 +10,11 @@
 #include <QPainter>
 #include <QStaticText>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/BestTimes.h"
 #include "designer/drag/CDraggerCellLayoutEx.h"
 #include "designer/drag/CDraggerDriver.h"
 #include "designer/drag/CellGeometry.h"
@@ -200,44 +200,17 @@ BENCHMARK(BM_Resnap)
     ->MinTime(0.2)
     ->Repetitions(3);
 
-// Keeps each run's time per iteration so the targets can be printed as
-// ratios of runs made in this same process.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations <= 0 || r.error_occurred) continue;
-      const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
-      std::string name = r.benchmark_name();
-      name = name.substr(0, name.find("/min_time"));
-      auto [it, fresh] = times.emplace(name, t);
-      if (!fresh && t < it->second) it->second = t;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
-void PrintTarget(const RecordingReporter& rep, const char* name, const std::string& num,
-                 const std::string& den, double limit) {
-  const auto a = rep.times.find(num), b = rep.times.find(den);
-  if (a == rep.times.end() || b == rep.times.end() || b->second <= 0) return;
-  const double ratio = a->second / b->second;
-  std::printf("ratio %s / %s = %.3f\n", num.c_str(), den.c_str(), ratio);
-  std::printf("TARGET %s %.3f %.3f\n", name, ratio, limit);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintTarget(reporter, "ruler_drag_step_vs_qpainter", "BM_RulerDragStep", "BM_QPainterFloor", 1.0);
-  PrintTarget(reporter, "move_step_1000_vs_10", "BM_MoveStep/1000", "BM_MoveStep/10", 1.5);
-  PrintTarget(reporter, "resnap_5000_vs_1000", "BM_Resnap/5000", "BM_Resnap/1000", 6.0);
+  bench::BestTimes times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  times.PrintTarget("ruler_drag_step_vs_qpainter", "BM_RulerDragStep", "BM_QPainterFloor", 1.0);
+  times.PrintTarget("move_step_1000_vs_10", "BM_MoveStep/1000", "BM_MoveStep/10", 1.5);
+  times.PrintTarget("resnap_5000_vs_1000", "BM_Resnap/5000", "BM_Resnap/1000", 6.0);
   benchmark::Shutdown();
   return 0;
 }

@@ -6,11 +6,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "bench/support/BestTimes.h"
 #include "designer/widgets/epListBox.h"
 
 namespace {
@@ -56,40 +55,18 @@ BENCHMARK(BM_ListBoxRepaint)
     ->Repetitions(3);
 BENCHMARK(BM_QPainterPageFloor)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(3);
 
-// Remembers the best time per iteration of each benchmark, for ratios of
-// runs made in this process.
-class BestTimes : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations <= 0 || run.error_occurred) continue;
-      std::string name = run.benchmark_name();
-      name = name.substr(0, name.find("/min_time"));
-      const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
-      auto [it, added] = best.emplace(name, perIteration);
-      if (!added) it->second = std::min(it->second, perIteration);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Ratio(const std::string& a, const std::string& b) const {
-    const auto x = best.find(a), y = best.find(b);
-    return x == best.end() || y == best.end() || y->second <= 0 ? -1 : x->second / y->second;
-  }
-  std::map<std::string, double> best;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  BestTimes times;
+  bench::BestTimes times;
   benchmark::RunSpecifiedBenchmarks(&times);
-  const double floor = times.Ratio("BM_ListBoxRepaint/100", "BM_QPainterPageFloor");
-  if (floor > 0) std::printf("ratio list box page / raw QPainter page = %.3f\n", floor);
-  const double ratio = times.Ratio("BM_ListBoxRepaint/1000000", "BM_ListBoxRepaint/100");
-  if (ratio > 0) std::printf("TARGET listbox_repaint_1e6_vs_1e2 %.3f 1.5\n", ratio);
+  if (const auto floor = times.Ratio("BM_ListBoxRepaint/100", "BM_QPainterPageFloor"))
+    std::printf("ratio list box page / raw QPainter page = %.3f\n", *floor);
+  if (const auto ratio = times.Ratio("BM_ListBoxRepaint/1000000", "BM_ListBoxRepaint/100"))
+    std::printf("TARGET listbox_repaint_1e6_vs_1e2 %.3f 1.5\n", *ratio);
   benchmark::Shutdown();
   return 0;
 }
