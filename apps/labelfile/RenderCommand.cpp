@@ -13,10 +13,10 @@
 #include "apps/labelfile/labelprint/LabelPrint.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
-#include "render/CsvTable.h"
-#include "render/LabelBatch.h"
-#include "render/LabelOutput.h"
-#include "render/LabelPainter.h"
+#include "render/sources/CsvTable.h"
+#include "render/output/LabelBatch.h"
+#include "render/output/LabelOutput.h"
+#include "render/paint/LabelPainter.h"
 #include "render/RenderError.h"
 
 namespace lumerak {

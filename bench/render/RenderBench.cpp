@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "labelhost/mdlCommon.h"
-#include "render/CsvTable.h"
-#include "render/LabelBatch.h"
-#include "render/LabelOutput.h"
-#include "render/LabelPainter.h"
+#include "render/sources/CsvTable.h"
+#include "render/output/LabelBatch.h"
+#include "render/output/LabelOutput.h"
+#include "render/paint/LabelPainter.h"
 
 namespace fs = std::filesystem;
 

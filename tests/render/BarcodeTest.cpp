@@ -3,7 +3,7 @@
 #include <ZXing/BarcodeFormat.h>
 
 #include "RenderTestSupport.h"
-#include "render/BarcodeSymbol.h"
+#include "render/paint/BarcodeSymbol.h"
 #include "render/RenderError.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "render/CsvTable.h"
+#include "render/sources/CsvTable.h"
 #include "render/RenderError.h"
 
 namespace fs = std::filesystem;

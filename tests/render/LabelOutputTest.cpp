@@ -11,9 +11,9 @@
 
 #include "RenderTestSupport.h"
 #include "labelhost/mdlCommon.h"
-#include "render/CsvTable.h"
-#include "render/LabelBatch.h"
-#include "render/LabelOutput.h"
+#include "render/sources/CsvTable.h"
+#include "render/output/LabelBatch.h"
+#include "render/output/LabelOutput.h"
 #include "render/RenderError.h"
 
 namespace fs = std::filesystem;

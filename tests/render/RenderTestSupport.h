@@ -14,7 +14,7 @@
 #include "designer/model/CEntityElement.h"
 #include "designer/model/CEntityLabel.h"
 #include "platform/automation/Collection.h"
-#include "render/LabelPainter.h"
+#include "render/paint/LabelPainter.h"
 
 namespace rendertest {
 

@@ -8,9 +8,9 @@
 #include <QPrinterInfo>
 #include <QStringList>
 
-#include "render/LabelBatch.h"
-#include "render/LabelOutput.h"
-#include "render/LabelPainter.h"
+#include "render/output/LabelBatch.h"
+#include "render/output/LabelOutput.h"
+#include "render/paint/LabelPainter.h"
 #include "render/RenderError.h"
 
 namespace labelprint {

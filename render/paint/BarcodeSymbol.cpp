@@ -1,4 +1,4 @@
-#include "render/BarcodeSymbol.h"
+#include "render/paint/BarcodeSymbol.h"
 
 #include <zint.h>
 

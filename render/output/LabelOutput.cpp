@@ -1,4 +1,4 @@
-#include "render/LabelOutput.h"
+#include "render/output/LabelOutput.h"
 
 #include <sys/stat.h>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "labelrender_export.h"
-#include "render/Symbology.h"
+#include "render/paint/Symbology.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "render/PrintFont.h"
+#include "render/paint/PrintFont.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -10,7 +10,7 @@
 
 #include "labelrender_export.h"
 #include "render/RenderError.h"
-#include "render/Symbology.h"
+#include "render/paint/Symbology.h"
 
 class QPainter;
 

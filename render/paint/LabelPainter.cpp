@@ -1,4 +1,4 @@
-#include "render/LabelPainter.h"
+#include "render/paint/LabelPainter.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -11,8 +11,8 @@
 #include "platform/automation/Collection.h"
 #include "platform/automation/Rounding.h"
 #include "platform/ui/Colors.h"
-#include "render/BarcodeSymbol.h"
-#include "render/PrintFont.h"
+#include "render/paint/BarcodeSymbol.h"
+#include "render/paint/PrintFont.h"
 #include "render/RenderError.h"
 
 namespace render {

@@ -1,10 +1,10 @@
-#include "render/LabelBatch.h"
+#include "render/output/LabelBatch.h"
 
 #include <QPainter>
 
-#include "render/CsvTable.h"
-#include "render/LabelOutput.h"
-#include "render/LabelPainter.h"
+#include "render/sources/CsvTable.h"
+#include "render/output/LabelOutput.h"
+#include "render/paint/LabelPainter.h"
 #include "render/RenderError.h"
 
 namespace render {

@@ -1,4 +1,4 @@
-#include "render/CsvTable.h"
+#include "render/sources/CsvTable.h"
 
 #include <csv.h>
 

@@ -1,4 +1,4 @@
-#include "render/Symbology.h"
+#include "render/paint/Symbology.h"
 
 #include <cctype>
 
