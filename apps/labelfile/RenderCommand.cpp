@@ -13,11 +13,11 @@
 #include "apps/labelfile/labelprint/LabelPrint.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
-#include "render/sources/CsvTable.h"
+#include "render/RenderError.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
 #include "render/paint/LabelPainter.h"
-#include "render/RenderError.h"
+#include "render/sources/CsvTable.h"
 
 namespace lumerak {
 namespace {

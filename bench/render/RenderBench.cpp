@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "labelhost/mdlCommon.h"
-#include "render/sources/CsvTable.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
 #include "render/paint/LabelPainter.h"
+#include "render/sources/CsvTable.h"
 
 namespace fs = std::filesystem;
 

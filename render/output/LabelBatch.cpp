@@ -2,10 +2,10 @@
 
 #include <QPainter>
 
-#include "render/sources/CsvTable.h"
+#include "render/RenderError.h"
 #include "render/output/LabelOutput.h"
 #include "render/paint/LabelPainter.h"
-#include "render/RenderError.h"
+#include "render/sources/CsvTable.h"
 
 namespace render {
 

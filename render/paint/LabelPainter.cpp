@@ -11,9 +11,9 @@
 #include "platform/automation/Collection.h"
 #include "platform/automation/Rounding.h"
 #include "platform/ui/Colors.h"
+#include "render/RenderError.h"
 #include "render/paint/BarcodeSymbol.h"
 #include "render/paint/PrintFont.h"
-#include "render/RenderError.h"
 
 namespace render {
 namespace {

@@ -3,8 +3,8 @@
 #include <ZXing/BarcodeFormat.h>
 
 #include "RenderTestSupport.h"
-#include "render/paint/BarcodeSymbol.h"
 #include "render/RenderError.h"
+#include "render/paint/BarcodeSymbol.h"
 
 namespace {
 

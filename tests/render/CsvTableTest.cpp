@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "render/sources/CsvTable.h"
 #include "render/RenderError.h"
+#include "render/sources/CsvTable.h"
 
 namespace fs = std::filesystem;
 

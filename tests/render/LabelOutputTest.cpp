@@ -11,10 +11,10 @@
 
 #include "RenderTestSupport.h"
 #include "labelhost/mdlCommon.h"
-#include "render/sources/CsvTable.h"
+#include "render/RenderError.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
-#include "render/RenderError.h"
+#include "render/sources/CsvTable.h"
 
 namespace fs = std::filesystem;
 

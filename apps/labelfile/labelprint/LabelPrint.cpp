@@ -8,10 +8,10 @@
 #include <QPrinterInfo>
 #include <QStringList>
 
+#include "render/RenderError.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
 #include "render/paint/LabelPainter.h"
-#include "render/RenderError.h"
 
 namespace labelprint {
 namespace {

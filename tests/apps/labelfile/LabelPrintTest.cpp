@@ -11,9 +11,9 @@
 #include "apps/labelfile/labelprint/LabelPrint.h"
 #include "apps/labelfile/labelprint/PrintOn.h"
 #include "labelhost/mdlCommon.h"
-#include "render/sources/CsvTable.h"
 #include "render/output/LabelBatch.h"
 #include "render/paint/LabelPainter.h"
+#include "render/sources/CsvTable.h"
 
 namespace fs = std::filesystem;
 
