@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -14,10 +15,12 @@
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
 #include "render/RenderError.h"
+#include "render/output/CounterState.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
+#include "render/output/RecordRun.h"
 #include "render/paint/LabelPainter.h"
-#include "render/sources/CsvTable.h"
+#include "render/sources/RecordSource.h"
 
 namespace lumerak {
 namespace {
@@ -34,6 +37,10 @@ struct Options {
   std::string file;
   std::string out;
   std::string data;
+  std::string dataFormat;
+  std::string copiesFrom;
+  std::optional<render::Counter> counter;
+  std::string counterState;
   std::string printer;
   render::Symbology symbology = render::Symbology::Code128;
   std::optional<int> dpi;
@@ -83,6 +90,26 @@ Options Parse(const std::vector<std::string>& args, bool print) {
       options.out = value();
     } else if (arg == "--data") {
       options.data = value();
+    } else if (arg == "--data-format") {
+      options.dataFormat = value();
+      const auto& known = render::RecordSource::Formats();
+      if (std::find(known.begin(), known.end(), options.dataFormat) == known.end()) {
+        std::string names;
+        for (const std::string& n : known) names += (names.empty() ? "" : ", ") + n;
+        throw Usage{"unknown data format '" + options.dataFormat + "' (known: " + names + ")"};
+      }
+    } else if (arg == "--copies-from") {
+      options.copiesFrom = value();
+      if (options.copiesFrom.empty()) throw Usage{"--copies-from needs a field name"};
+    } else if (arg == "--counter") {
+      const std::string text = value();
+      options.counter = render::Counter::Parse(text);
+      if (!options.counter)
+        throw Usage{"--counter takes FIELD=START[:STEP[:WIDTH]] (for example SN=1:1:6), not '" +
+                    text + "'"};
+    } else if (arg == "--counter-state") {
+      options.counterState = value();
+      if (options.counterState.empty()) throw Usage{"--counter-state needs a file"};
     } else if (arg == "--symbology") {
       const std::string name = value();
       const auto symbology = render::SymbologyFromName(name);
@@ -114,6 +141,13 @@ Options Parse(const std::vector<std::string>& args, bool print) {
   if (!print && options.out.empty())
     throw Usage{"'render' needs -o OUT (a .pdf, .png or .svg file)"};
   if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
+  if (!options.dataFormat.empty() && options.data.empty())
+    throw Usage{"--data-format needs --data"};
+  if (!options.copiesFrom.empty() && options.data.empty())
+    throw Usage{"--copies-from needs --data"};
+  if (options.counter && options.data.empty()) throw Usage{"--counter needs --data"};
+  if (!options.counterState.empty() && !options.counter)
+    throw Usage{"--counter-state needs --counter"};
   return options;
 }
 
@@ -145,7 +179,9 @@ void EnsureGuiApplication() {
 
 struct Loaded {
   std::shared_ptr<tfcanvas::CEntityLabel> label;
-  std::optional<render::CsvTable> records;
+  std::unique_ptr<render::RecordSource> records;
+  std::unique_ptr<render::CounterState> state;
+  std::unique_ptr<render::RecordRun> run;
 };
 
 Loaded Load(const Options& options) {
@@ -155,20 +191,40 @@ Loaded Load(const Options& options) {
     throw automation::Error(
         automation::err::ObjectRequired,
         "no label: the file holds no \"CEntityLabel\" as the first entry of its PropertyBag");
-  if (!options.data.empty()) loaded.records = render::CsvTable::Read(options.data);
+  if (options.data.empty()) return loaded;
+  loaded.records = render::RecordSource::Open(options.data, options.dataFormat);
+  render::RunPlan plan;
+  plan.first = options.first;
+  plan.last = options.last;
+  plan.copiesFrom = options.copiesFrom;
+  plan.counter = options.counter;
+  if (options.counter) {
+    plan.counterNext = options.counter->start;
+    // The state file's number, when it keeps one, goes on from the last run.
+    if (!options.counterState.empty()) {
+      loaded.state = std::make_unique<render::CounterState>(options.counterState);
+      if (loaded.state->Next()) plan.counterNext = *loaded.state->Next();
+    }
+  }
+  loaded.run = std::make_unique<render::RecordRun>(*loaded.records, plan);
   return loaded;
 }
 
 class ProgressBar {
 public:
-  ProgressBar(std::ostream& err, std::size_t total)
-      : err_(err),
-        on_(&err == &std::cerr && total >= ProgressFrom && ::isatty(STDERR_FILENO) == 1) {}
+  explicit ProgressBar(std::ostream& err)
+      : err_(err), on_(&err == &std::cerr && ::isatty(STDERR_FILENO) == 1) {}
   ~ProgressBar() {
     if (on_ && shown_) err_ << "\n";
   }
+  // `total` 0: not known before the records are read.
   void operator()(std::size_t done, std::size_t total) {
-    if (!on_) return;
+    if (!on_ || (total != 0 && total < ProgressFrom) || (total == 0 && done < ProgressFrom)) return;
+    if (total == 0) {
+      if (done % 100 == 0) err_ << "\r" << done << " labels" << std::flush;
+      shown_ = true;
+      return;
+    }
     const std::size_t percent = done * 100 / total;
     if (shown_ && percent == percent_ && done != total) return;
     percent_ = percent;
@@ -224,22 +280,38 @@ int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& 
   EnsureGuiApplication();
   Loaded loaded = Load(options);
   render::LabelPainter painter(*loaded.label, {options.symbology, {}});
-  if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
+  if (loaded.run) loaded.run->Bind(painter);
   return draw(options, loaded, painter);
 }
 
 }  // namespace
 
 std::string RenderCommandUsage() {
-  return "  render FILE -o OUT [--data CSV] [--symbology NAME] [--dpi N] [--records FIRST-LAST]\n"
+  return "  render FILE -o OUT [--data SOURCE] [--symbology NAME] [--dpi N] [--records "
+         "FIRST-LAST]\n"
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
          "                        without --data one label with the captions;\n"
          "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
          "pdf417\n"
-         "  print FILE [--data CSV] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
-         "                        print the labels (the default printer unless named)\n";
+         "  print FILE [--data SOURCE] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
+         "                        print the labels (the default printer unless named)\n"
+         "  record options of render and print:\n"
+         "    --data SOURCE       the records: a .csv, .xlsx, .ods or .jsonl file "
+         "(BOOK.xlsx?sheet=S\n"
+         "                        for a sheet other than the first), sqlite:FILE?table=T or\n"
+         "                        ?query=Q, postgresql://USER@HOST[:PORT]/DB?table=T, "
+         "mysql://...,\n"
+         "                        odbc:DSN?query=Q (passwords from PGPASSWORD, ~/.pgpass, "
+         "MYSQL_PWD,\n"
+         "                        ~/.my.cnf or the DSN, never from the command line)\n"
+         "    --data-format KIND  csv, xlsx, ods, jsonl or sqlite, whatever the file's extension\n"
+         "    --copies-from FIELD each record as many labels as FIELD says (0 to 100000)\n"
+         "    --counter FIELD=START[:STEP[:WIDTH]]\n"
+         "                        fill FIELD with a running number, zero-padded to WIDTH digits\n"
+         "    --counter-state FILE\n"
+         "                        keep the counter's next number in FILE between runs\n";
 }
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -251,25 +323,29 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         const bool pdf = extension == ".pdf";
         const int dpi = options.dpi.value_or(pdf ? 1200 : 300);
         auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
-                                                loaded.records.has_value());
-        const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
+                                                loaded.run != nullptr);
         std::size_t pages = 0;
         {
-          ProgressBar bar(err, options.last ? options.last - options.first + 1 : count);
-          render::LabelBatch::Run(painter, loaded.records ? &*loaded.records : nullptr,
-                                  options.first, options.last, *output,
-                                  [&](std::size_t done, std::size_t total) {
-                                    pages = done;
-                                    bar(done, total);
-                                  });
+          ProgressBar bar(err);
+          const auto progress = [&](std::size_t done, std::size_t total) {
+            pages = done;
+            bar(done, total);
+          };
+          if (loaded.run)
+            loaded.run->Run(painter, *output, progress);
+          else
+            render::LabelBatch::Run(painter, nullptr, 1, 0, *output, progress);
         }
+        // The next number is kept before the labels appear: a run that
+        // fails from here skips numbers but never prints one twice.
+        if (loaded.state) loaded.state->Save(loaded.run->CounterNext());
         output->Commit();
         std::string written = options.out;
-        if (!pdf && loaded.records) {
-          const std::size_t last = options.last ? options.last : count;
-          written = render::LabelOutput::NumberedName(options.out, options.first);
-          if (last != options.first)
-            written += " ... " + render::LabelOutput::NumberedName(options.out, last);
+        if (!pdf && loaded.run) {
+          written = render::LabelOutput::NumberedName(options.out, loaded.run->FirstPage());
+          if (loaded.run->LastPage() != loaded.run->FirstPage())
+            written +=
+                " ... " + render::LabelOutput::NumberedName(options.out, loaded.run->LastPage());
         }
         out << "written: " << written << " (" << pages << (pages == 1 ? " label" : " labels")
             << ")\n";
@@ -283,11 +359,10 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
                        const labelprint::PrintFunction print = LoadPrintModule();
                        labelprint::PrintJob job;
                        job.painter = &painter;
-                       job.records = loaded.records ? &*loaded.records : nullptr;
-                       job.first = options.first;
-                       job.last = options.last;
+                       job.run = loaded.run.get();
                        job.printer = options.printer;
                        print(job);
+                       if (loaded.state) loaded.state->Save(loaded.run->CounterNext());
                        out << "printed on " << job.printedOn << "\n";
                        return ExitOk;
                      });

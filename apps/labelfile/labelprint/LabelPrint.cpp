@@ -11,6 +11,7 @@
 #include "render/RenderError.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
+#include "render/output/RecordRun.h"
 #include "render/paint/LabelPainter.h"
 
 namespace labelprint {
@@ -67,7 +68,10 @@ void PrintOn(QPrinter& printer, const PrintJob& job) {
                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   printer.setDocName(QStringLiteral("labels"));
   PrinterOutput output(printer);
-  render::LabelBatch::Run(*job.painter, job.records, job.first, job.last, output);
+  if (job.run)
+    job.run->Run(*job.painter, output);
+  else
+    render::LabelBatch::Run(*job.painter, nullptr, 1, 0, output);
   output.Commit();
 }
 

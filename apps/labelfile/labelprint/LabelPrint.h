@@ -4,8 +4,8 @@
 #include <string>
 
 namespace render {
-class CsvTable;
 class LabelPainter;
+class RecordRun;
 }  // namespace render
 
 // The interface of the labelprint module. Qt's print support pulls in Qt
@@ -15,11 +15,9 @@ namespace labelprint {
 
 struct PrintJob {
   const render::LabelPainter* painter = nullptr;
-  const render::CsvTable* records = nullptr;  // null: one label of captions
-  std::size_t first = 1;
-  std::size_t last = 0;   // 0: to the end
-  std::string printer;    // empty: the default printer
-  std::string printedOn;  // out: the printer's name
+  render::RecordRun* run = nullptr;  // its records; null: one label of captions
+  std::string printer;               // empty: the default printer
+  std::string printedOn;             // out: the printer's name
 };
 
 // Prints the job; render::RenderError when there is no such printer (or

@@ -11,9 +11,9 @@
 #include "apps/labelfile/labelprint/LabelPrint.h"
 #include "apps/labelfile/labelprint/PrintOn.h"
 #include "labelhost/mdlCommon.h"
-#include "render/output/LabelBatch.h"
+#include "render/output/RecordRun.h"
 #include "render/paint/LabelPainter.h"
-#include "render/sources/CsvTable.h"
+#include "render/sources/RecordSource.h"
 
 namespace fs = std::filesystem;
 
@@ -38,10 +38,14 @@ TEST(LabelPrint, PagesAreTheLabelsSizeWithoutMargins) {
     new QGuiApplication(argc, argv);
   }
   auto label = lumerak::LoadLabelFile(std::string(LDS_SOURCE_DIR) + "/examples/sample.xml");
-  const render::CsvTable table =
-      render::CsvTable::Read(std::string(LDS_SOURCE_DIR) + "/examples/sample.csv");
+  const auto source =
+      render::RecordSource::Open(std::string(LDS_SOURCE_DIR) + "/examples/sample.csv");
   render::LabelPainter painter(*label);
-  render::LabelBatch::Bind(painter, table, "sample.csv");
+  render::RunPlan plan;
+  plan.first = 2;
+  plan.last = 4;
+  render::RecordRun run(*source, plan);
+  run.Bind(painter);
   const fs::path pdf =
       fs::temp_directory_path() / ("labelprint-" + std::to_string(::getpid()) + ".pdf");
   QPrinter printer(QPrinter::HighResolution);
@@ -49,9 +53,7 @@ TEST(LabelPrint, PagesAreTheLabelsSizeWithoutMargins) {
   printer.setOutputFileName(QString::fromStdString(pdf.string()));
   labelprint::PrintJob job;
   job.painter = &painter;
-  job.records = &table;
-  job.first = 2;
-  job.last = 4;
+  job.run = &run;
   labelprint::PrintOn(printer, job);
   const std::string info = PdfInfo(pdf);
   fs::remove(pdf);
