@@ -78,8 +78,11 @@ std::unique_ptr<RecordSource> OpenServer(const std::string& location, const QStr
   QUrl url(Q(location), QUrl::StrictMode);
   if (!url.isValid())
     throw RenderError("the data location is not a valid URL: " + url.errorString().toStdString());
-  if (!url.password().isEmpty()) {
+  QUrlQuery items(url);
+  if (!url.password().isEmpty() || items.hasQueryItem(QStringLiteral("password"))) {
     url.setPassword(QString());
+    items.removeAllQueryItems(QStringLiteral("password"));
+    url.setQuery(items);
     throw RenderError(url.toString().toStdString() +
                       ": a password does not belong in the data location; give it in the "
                       "environment (PGPASSWORD, MYSQL_PWD) or the client's own file (~/.pgpass, "
