@@ -75,21 +75,25 @@ void NeedTableOrQuery(const Parameters& p, const std::string& name) {
 }
 
 std::unique_ptr<RecordSource> OpenServer(const std::string& location, const QString& driver) {
-  QUrl url(Q(location), QUrl::StrictMode);
+  // The settings after '?' are taken as typed (a query need not be
+  // percent-encoded, but for '&' and '%'); QUrl reads the part before.
+  const auto mark = location.find('?');
+  QUrl url(Q(location.substr(0, mark)), QUrl::StrictMode);
   if (!url.isValid())
     throw RenderError("the data location is not a valid URL: " + url.errorString().toStdString());
-  QUrlQuery items(url);
+  QUrlQuery items(Q(mark == std::string::npos ? std::string() : location.substr(mark + 1)));
   if (!url.password().isEmpty() || items.hasQueryItem(QStringLiteral("password"))) {
     url.setPassword(QString());
     items.removeAllQueryItems(QStringLiteral("password"));
-    url.setQuery(items);
     throw RenderError(url.toString().toStdString() +
+                      (items.isEmpty() ? "" : "?" + items.toString().toStdString()) +
                       ": a password does not belong in the data location; give it in the "
                       "environment (PGPASSWORD, MYSQL_PWD) or the client's own file (~/.pgpass, "
                       "~/.my.cnf)");
   }
-  const std::string name = url.toString().toStdString();
-  const Parameters p = ParametersOf(url.query(QUrl::FullyEncoded), name);
+  const std::string name =
+      url.toString().toStdString() + (mark == std::string::npos ? "" : location.substr(mark));
+  const Parameters p = ParametersOf(items.toString(), name);
   NeedTableOrQuery(p, name);
   SqlSource::Settings s;
   s.driver = driver;

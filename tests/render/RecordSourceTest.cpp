@@ -61,8 +61,9 @@ TEST(RecordSourceTest, SpreadsheetsReadAsTheSheetShowsThem) {
     auto stock = RecordSource::Open(Fixture(file) + "?sheet=Stock");
     EXPECT_EQ(stock->Columns(), (std::vector<std::string>{"SN", "qty"}));
     EXPECT_EQ(AllValues(*stock), (Rows{{"S1", "2"}}));
-    EXPECT_NE(Message([&] { RecordSource::Open(Fixture(file) + "?sheet=Nope"); })
-                  .find("no sheet named Nope (sheets: Items, Stock)"),
+    EXPECT_NE(Message([&] {
+                RecordSource::Open(Fixture(file) + "?sheet=Nope");
+              }).find("no sheet named Nope (sheets: Items, Stock)"),
               std::string::npos);
   }
 }
@@ -100,10 +101,12 @@ protected:
       db.setDatabaseName(QString::fromStdString(path_));
       ASSERT_TRUE(db.open());
       QSqlQuery q(db);
-      ASSERT_TRUE(q.exec("CREATE TABLE \"stock items\" (cInvCode TEXT, allowQty INTEGER, "
-                         "price REAL, made TEXT, bad BLOB)"));
-      ASSERT_TRUE(q.exec("INSERT INTO \"stock items\" VALUES ('A-1', 10000000, 1e7, "
-                         "'2024-03-09', NULL), ('''; DROP TABLE x; --', 3, 0.1, NULL, NULL)"));
+      ASSERT_TRUE(
+          q.exec("CREATE TABLE \"stock items\" (cInvCode TEXT, allowQty INTEGER, "
+                 "price REAL, made TEXT, bad BLOB)"));
+      ASSERT_TRUE(
+          q.exec("INSERT INTO \"stock items\" VALUES ('A-1', 10000000, 1e7, "
+                 "'2024-03-09', NULL), ('''; DROP TABLE x; --', 3, 0.1, NULL, NULL)"));
       ASSERT_TRUE(q.exec("INSERT INTO \"stock items\" VALUES ('bytes', 1, 1, '', X'41FF')"));
       db.close();
     }
@@ -120,8 +123,7 @@ TEST_F(SqliteSource, TableOrQueryReadOnly) {
   auto query = RecordSource::Open(
       "sqlite:" + path_ +
       "?query=SELECT cInvCode, allowQty, price, made FROM \"stock items\" WHERE allowQty > 1");
-  EXPECT_EQ(query->Columns(),
-            (std::vector<std::string>{"cInvCode", "allowQty", "price", "made"}));
+  EXPECT_EQ(query->Columns(), (std::vector<std::string>{"cInvCode", "allowQty", "price", "made"}));
   EXPECT_EQ(AllValues(*query), (Rows{{"A-1", "10000000", "10000000", "2024-03-09"},
                                      {"'; DROP TABLE x; --", "3", "0.1", ""}}));
   query.reset();
@@ -144,15 +146,15 @@ TEST_F(SqliteSource, TableOrQueryReadOnly) {
               RecordSource::Open("sqlite:" + path_ + "?query=DELETE FROM \"stock items\"");
             }).find("sqlite:" + path_),
             std::string::npos);
-  auto count = RecordSource::Open("sqlite:" + path_ +
-                                  "?query=SELECT count(*) AS n FROM \"stock items\"");
+  auto count =
+      RecordSource::Open("sqlite:" + path_ + "?query=SELECT count(*) AS n FROM \"stock items\"");
   EXPECT_EQ(AllValues(*count), (Rows{{"3"}}));
 }
 
 struct Refusal {
   const char* name;
   std::function<std::string(const TempFolder&)> location;  // makes the source's file
-  std::string message;                                      // a piece of the error
+  std::string message;                                     // a piece of the error
 };
 
 std::string Repeated(std::string_view piece, std::size_t times) {
@@ -166,18 +168,21 @@ std::string Repeated(std::string_view piece, std::size_t times) {
 std::string Workbook(const TempFolder& dir, const std::string& sheet,
                      const std::string& strings = "<sst/>") {
   const std::string path = dir.File("book.xlsx");
-  WriteZip(path,
-           {{"xl/workbook.xml",
-             "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
-            {"xl/_rels/workbook.xml.rels",
-             "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
-             "</Relationships>"},
-            {"xl/sharedStrings.xml", strings},
-            {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheet + "</sheetData></worksheet>"}});
+  WriteZip(
+      path,
+      {{"xl/workbook.xml",
+        "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+       {"xl/_rels/workbook.xml.rels",
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+        "</Relationships>"},
+       {"xl/sharedStrings.xml", strings},
+       {"xl/worksheets/sheet1.xml",
+        "<worksheet><sheetData>" + sheet + "</sheetData></worksheet>"}});
   return path;
 }
 
-const std::string kHeader = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>code</t></is></c></row>";
+const std::string kHeader =
+    "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>code</t></is></c></row>";
 
 class SourceRefusal : public ::testing::TestWithParam<Refusal> {};
 
@@ -201,8 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "merged-header.xlsx: row 1: the header has merged cells"},
         Refusal{"MergedOdsHeader", [](const TempFolder&) { return Fixture("merged-header.ods"); },
                 "merged-header.ods: row 1: the header has merged cells"},
-        Refusal{"NotAZip",
-                [](const TempFolder& d) { return d.File("plain.xlsx", "code\nA-1\n"); },
+        Refusal{"NotAZip", [](const TempFolder& d) { return d.File("plain.xlsx", "code\nA-1\n"); },
                 "plain.xlsx: the file is not a spreadsheet (no zip archive)"},
         Refusal{"ZipWithoutWorkbook",
                 [](const TempFolder& d) {
@@ -227,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "book.xlsx: row 4: a value in column C, beyond the header's 1 columns"},
         Refusal{"SharedStringOutOfRange",
                 [](const TempFolder& d) {
-                  return Workbook(d, kHeader + "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>5</v></c></row>");
+                  return Workbook(d,
+                                  kHeader + "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>5</v></c></row>");
                 },
                 "book.xlsx: row 2: cell A names shared string '5'"},
         Refusal{"EmptySheet", [](const TempFolder& d) { return Workbook(d, ""); },

@@ -21,8 +21,7 @@ namespace rendertest {
 class TempFolder {
 public:
   TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lds-sources-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "lds-sources-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
   }
   ~TempFolder() {
