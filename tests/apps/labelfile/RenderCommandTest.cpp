@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <ZXing/ReadBarcode.h>
+
+#include <QImage>
+
 #include "tests/apps/labelfile/LabelfileProcess.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +109,14 @@ TEST_F(RenderCommand, WrongUsageIsExitTwo) {
       {{"render", xml, "-o", Out("x.pdf"), "--records", "1-2"}, "--records needs --data"},
       {{"render", xml, "-o", Out("x.pdf"), "--colour", "red"}, "unknown option --colour"},
       {{"render", xml, "-o"}, "-o needs a value"},
+      {{"render", xml, "-o", Out("x.pdf"), "--data", "a.csv", "--data-format", "xls"},
+       "unknown data format 'xls'"},
+      {{"render", xml, "-o", Out("x.pdf"), "--data", "a.csv", "--counter", "SN"},
+       "--counter takes FIELD=START[:STEP[:WIDTH]]"},
+      {{"render", xml, "-o", Out("x.pdf"), "--data", "a.csv", "--counter-state", "s"},
+       "--counter-state needs --counter"},
+      {{"render", xml, "-o", Out("x.pdf"), "--copies-from", "allowQty"},
+       "--copies-from needs --data"},
       {{"print", xml, "-o", Out("x.pdf")}, "unknown option -o"},
   };
   for (const auto& [args, message] : cases) {
@@ -153,4 +165,81 @@ TEST_F(RenderCommand, PrintWithoutPrinterSaysSo) {
   const Result named = Spawn({"print", Sample("sample.xml"), "--printer", "nosuch"});
   EXPECT_EQ(named.exit, 1);
   EXPECT_NE(named.err.find("no printer named nosuch"), std::string::npos) << named.err;
+}
+
+namespace {
+
+std::string Source(const std::string& name) {
+  return std::string(LDS_SOURCE_DIR) + "/tests/data/sources/" + name;
+}
+
+// The one barcode on a rendered page.
+std::string Scan(const std::string& png) {
+  const QImage gray =
+      QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_Grayscale8);
+  const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
+                              ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
+  return ZXing::ReadBarcode(view, ZXing::DecodeHints().setTryHarder(true)).text();
+}
+
+}  // namespace
+
+// The sample's records from a spreadsheet, JSON Lines or a database print
+// the very pages they print from the CSV file.
+TEST_F(RenderCommand, EveryKindOfSourcePrintsWhatTheCsvPrints) {
+  const Result csv = Spawn({"render", Sample("sample.xml"), "--data", Sample("sample.csv"), "--dpi",
+                            "96", "-o", Path("csv.png")});
+  ASSERT_EQ(csv.exit, 0) << csv.err;
+  const std::string db = Source("sample.db");
+  for (const std::string& data :
+       {Source("sample.xlsx"), Source("sample.ods"), Source("sample.jsonl"),
+        "sqlite:" + db + "?table=sample", db + "?query=SELECT * FROM sample ORDER BY rowid"}) {
+    SCOPED_TRACE(data);
+    fs::remove_all(dir_ / "out");
+    fs::create_directories(dir_ / "out");
+    const Result r =
+        Spawn({"render", Sample("sample.xml"), "--data", data, "--dpi", "96", "-o", Out("l.png")});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "written: " + Out("l-0001.png") + " ... " + Out("l-0008.png") + " (8 labels)\n");
+    for (int i = 1; i <= 8; ++i) {
+      const std::string page = "-000" + std::to_string(i) + ".png";
+      EXPECT_EQ(ReadAll(Out("l" + page)), ReadAll(Path("csv" + page))) << page;
+    }
+  }
+}
+
+// Each record prints its quantity of labels, and the serials go on from one
+// run to the next through the state file; a run that fails keeps the state
+// and writes nothing.
+TEST_F(RenderCommand, CopiesAndSerialsAcrossTwoRuns) {
+  std::ofstream(Path("items.csv")) << "cInvCode,cInvName,allowQty\nA-1,x,2\nB-2,y,0\nC-3,z,1\n";
+  std::ofstream(Path("bad.csv")) << "cInvCode,cInvName,allowQty\nA-1,x,2\nB-2,y,lots\n";
+  const std::vector<std::string> options{"--copies-from",  "allowQty",        "--counter",
+                                         "cInvCode=1:1:6", "--counter-state", Path("serial")};
+  std::vector<std::string> serials;
+  for (const char* run : {"a", "b"}) {
+    std::vector<std::string> args{
+        "render", Sample("sample.xml"),          "--data", Path("items.csv"), "--dpi", "150",
+        "-o",     Out(std::string(run) + ".png")};
+    args.insert(args.end(), options.begin(), options.end());
+    const Result r = Spawn(args);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    for (int i = 1; i <= 3; ++i)
+      serials.push_back(Scan(Out(std::string(run) + "-000" + std::to_string(i) + ".png")));
+  }
+  EXPECT_EQ(serials,
+            (std::vector<std::string>{"000001", "000002", "000003", "000004", "000005", "000006"}));
+  EXPECT_EQ(ReadAll(Path("serial")), "7\n");
+
+  std::vector<std::string> args{"render", Sample("sample.xml"), "--data", Path("bad.csv"),
+                                "-o",     Out("c.pdf")};
+  args.insert(args.end(), options.begin(), options.end());
+  const Result bad = Spawn(args);
+  EXPECT_EQ(bad.exit, 1);
+  EXPECT_NE(bad.err.find("bad.csv: record 2: the copies field allowQty holds \"lots\""),
+            std::string::npos)
+      << bad.err;
+  EXPECT_EQ(ReadAll(Path("serial")), "7\n");
+  EXPECT_FALSE(fs::exists(Out("c.pdf")));
 }

@@ -96,3 +96,36 @@ ods("items.ods", [("Items", [HEADER] + ROWS), ("Stock", [["SN", "qty"], ["S1", 2
 spanned = TableCell(valuetype="string", numbercolumnsspanned=2)
 spanned.addElement(P(text="cInvCode"))
 ods("merged-header.ods", [("Items", [[spanned, CoveredTableCell(), "note"], ["A-1", "x", "y"]])])
+
+# The bundled sample's records in every kind of source: a label prints the
+# same from each.
+import csv
+import json
+import os
+import sqlite3
+
+with open("../../../examples/sample.csv", encoding="utf-8") as f:
+    rows = list(csv.reader(f))
+header, records = rows[0], rows[1:]
+typed = [[r[0], r[1], int(r[2])] for r in records]
+
+book = xlsxwriter.Workbook("sample.xlsx")
+sheet = book.add_worksheet("Sample")
+sheet.write_row(0, 0, header)
+for r, row in enumerate(typed, start=1):
+    sheet.write_row(r, 0, row)
+book.close()
+
+ods("sample.ods", [("Sample", [header] + typed)])
+
+with open("sample.jsonl", "w", encoding="utf-8") as f:
+    for row in typed:
+        f.write(json.dumps(dict(zip(header, row)), ensure_ascii=False) + "\n")
+
+if os.path.exists("sample.db"):
+    os.remove("sample.db")
+db = sqlite3.connect("sample.db")
+db.execute("CREATE TABLE sample (cInvCode TEXT, cInvName TEXT, allowQty INTEGER)")
+db.executemany("INSERT INTO sample VALUES (?, ?, ?)", typed)
+db.commit()
+db.close()
