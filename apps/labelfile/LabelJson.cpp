@@ -7,6 +7,7 @@
 #include "platform/automation/Currency.h"
 #include "platform/automation/Error.h"
 #include "platform/automation/Font.h"
+#include "render/paint/Symbology.h"
 
 namespace lumerak {
 
@@ -32,7 +33,7 @@ ordered_json FontSizeToJson(automation::Currency size) {
 
 ordered_json ElementToJson(CEntityElement& element) {
   const automation::FontPtr font = element.Font();
-  return ordered_json{
+  ordered_json out{
       {"Name", element.Name()},
       {"TypeCode", static_cast<std::int32_t>(element.TypeCode())},
       {"Value", element.value()},
@@ -51,6 +52,11 @@ ordered_json ElementToJson(CEntityElement& element) {
       {"FontColor", element.FontColor()},
       {"BackColor", element.BackColor()},
   };
+  // Only where set, as the layout file stores them: older files show as
+  // they did.
+  if (!element.Symbology().empty()) out["Symbology"] = element.Symbology();
+  if (!element.ShowText()) out["ShowText"] = false;
+  return out;
 }
 
 // Reads the keys of one JSON object, each checked for its type; `where` names
@@ -162,7 +168,7 @@ std::shared_ptr<CEntityElement> ElementFromJson(const json& object, const std::s
   const Reader r(object, where);
   r.OnlyKeys({"Name", "TypeCode", "Value", "DataSource", "Left", "Top", "Width", "Height", "Align",
               "Border", "TabIndex", "FontName", "FontSize", "FontBold", "FontItalic", "FontColor",
-              "BackColor"});
+              "BackColor", "Symbology", "ShowText"});
   auto e = std::make_shared<CEntityElement>();
   r.Text("Name", [&](std::string v) { e->setName(v); });
   r.Int32("TypeCode",
@@ -186,6 +192,19 @@ std::shared_ptr<CEntityElement> ElementFromJson(const json& object, const std::s
   r.Bool("FontItalic", [&](bool v) { font->setItalic(v); });
   r.Int32("FontColor", [&](std::int32_t v) { e->setFontColor(v); });
   r.Int32("BackColor", [&](std::int32_t v) { e->setBackColor(v); });
+  r.Text("Symbology", [&](std::string v) {
+    if (v.empty()) return;
+    const auto symbology = render::SymbologyFromName(v);
+    if (!symbology) {
+      std::string known;
+      for (const auto& [name, s] : render::SymbologyNames())
+        known += (known.empty() ? "" : ", ") + name;
+      r.Fail("Symbology", "unknown symbology '" + v + "' (known: " + known + ")",
+             automation::err::InvalidProcedureCall);
+    }
+    e->setSymbology(render::SymbologyName(*symbology));
+  });
+  r.Bool("ShowText", [&](bool v) { e->setShowText(v); });
   return e;
 }
 

@@ -25,6 +25,7 @@ struct Defaults {
   automation::Variant zero{std::int32_t{0}};
   automation::Variant noText{std::string{}};
   automation::Variant no{false};
+  automation::Variant yes{true};
   automation::Variant fontName{automation::Font::DefaultName};
   automation::Variant fontSize{std::int32_t{9}};
   automation::Variant backColor{DefaultBackColor};
@@ -100,6 +101,8 @@ void CEntityElement::WriteProperties(automation::PropertyBag& bag) {
   bag.WriteProperty("FontItalic", Variant(font->Italic()), d.no);
   bag.WriteProperty("FontColor", Variant(m_FontColor), zero);
   bag.WriteProperty("BackColor", Variant(m_BackColor), d.backColor);
+  bag.WriteProperty("Symbology", Variant(m_Symbology), noText);
+  bag.WriteProperty("ShowText", Variant(m_ShowText), d.yes);
 }
 
 void CEntityElement::ReadProperties(automation::PropertyBag& bag) {
@@ -134,6 +137,8 @@ void CEntityElement::ReadProperties(automation::PropertyBag& bag) {
   ReadStep([&] { font->setItalic(bag.ReadProperty("FontItalic", d.no)); });
   readLong("FontColor", m_FontColor, zero);
   readLong("BackColor", m_BackColor, d.backColor);
+  readText("Symbology", m_Symbology);
+  ReadStep([&] { m_ShowText = bag.ReadProperty("ShowText", d.yes).ToBoolean(); });
 }
 
 }  // namespace tfcanvas

@@ -63,6 +63,16 @@ public:
   std::int32_t BackColor() const { return m_BackColor; }
   void setBackColor(std::int32_t color) { m_BackColor = color; }
 
+  // A barcode element's symbology by its short name ("qr", "code128");
+  // empty: the one the print run chooses. Stored after the keys above, so
+  // older readers, which stop at a key they do not know, lose nothing.
+  const std::string& Symbology() const { return m_Symbology; }
+  void setSymbology(const std::string& symbology) { m_Symbology = symbology; }
+  // Whether a barcode prints its human-readable text (where the symbology
+  // has one and the box has room).
+  bool ShowText() const { return m_ShowText; }
+  void setShowText(bool showText) { m_ShowText = showText; }
+
   // Left, Top, Width and Height in that order, through the setters.
   void SetBound(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
 
@@ -91,6 +101,8 @@ private:
   automation::FontPtr m_Font;
   std::int32_t m_FontColor = 0;
   std::int32_t m_BackColor = 0;
+  std::string m_Symbology;
+  bool m_ShowText = true;
 };
 
 using CEntityElementPtr = std::shared_ptr<CEntityElement>;

@@ -2,6 +2,8 @@
 
 #include <zint.h>
 
+#include "render/paint/Gs1Check.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
@@ -26,6 +28,18 @@ int ZintSymbology(Symbology symbology) {
       return BARCODE_DATAMATRIX;
     case Symbology::Pdf417:
       return BARCODE_PDF417;
+    case Symbology::Ean8:
+      return BARCODE_EANX;
+    case Symbology::UpcA:
+      return BARCODE_UPCA;
+    case Symbology::Itf14:
+      return BARCODE_ITF14;
+    case Symbology::Gs1_128:
+      return BARCODE_GS1_128;
+    case Symbology::Gs1DataMatrix:
+      return BARCODE_DATAMATRIX;
+    case Symbology::Aztec:
+      return BARCODE_AZTEC;
   }
   return BARCODE_CODE128;
 }
@@ -62,15 +76,48 @@ BarcodeSymbol BarcodeSymbol::Encode(Symbology symbology, std::string_view data) 
   if (data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     throw BarcodeError("the value is too long");
   // zint's EAN takes up to 12 digits as EAN-8, EAN-5 or EAN-2 by their
-  // count; a short number asked for as EAN-13 is a fault, not another symbol.
-  if (symbology == Symbology::Ean13 && data.size() < 12 &&
-      std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    throw BarcodeError("EAN-13 takes 12 digits, or 13 with the check digit, not " +
-                       std::to_string(data.size()));
+  // count, and pads short numbers of the other fixed-length symbologies with
+  // zeros; a number of the wrong length is a fault, not another symbol.
+  const bool digits =
+      std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; });
+  struct Length {
+    Symbology symbology;
+    std::size_t bare;  // without the check digit; with it, one more
+  };
+  for (const Length& fixed : {Length{Symbology::Ean13, 12}, Length{Symbology::Ean8, 7},
+                              Length{Symbology::UpcA, 11}, Length{Symbology::Itf14, 13}}) {
+    if (symbology != fixed.symbology || !digits) continue;
+    if (data.size() != fixed.bare && data.size() != fixed.bare + 1)
+      throw BarcodeError(SymbologyTitle(symbology) + " takes " + std::to_string(fixed.bare) +
+                         " digits, or " + std::to_string(fixed.bare + 1) +
+                         " with the check digit, not " + std::to_string(data.size()));
+    // A check digit given is ours to verify: zint would read some of these
+    // lengths as other symbols.
+    if (data.size() == fixed.bare + 1) {
+      const char expected = Gs1CheckDigit(data.substr(0, fixed.bare));
+      if (data.back() != expected)
+        throw BarcodeError(std::string("Invalid check digit '") + data.back() + "', expecting '" +
+                           expected + "'");
+      data.remove_suffix(1);
+    }
+  }
+  if (IsGs1(symbology)) {
+    const std::string fault = Gs1CheckDigitFault(data);
+    if (!fault.empty()) throw BarcodeError(fault);
+  }
   std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
   if (!symbol) throw BarcodeError("out of memory");
   symbol->symbology = ZintSymbology(symbology);
   symbol->input_mode = UNICODE_MODE;
+  if (IsGs1(symbology)) {
+    // Application identifiers in brackets, or in parentheses as printed;
+    // zint checks them and their check digits.
+    if (data.front() != '[' && data.front() != '(')
+      throw BarcodeError(SymbologyTitle(symbology) +
+                         " data starts with an application identifier, for example "
+                         "[01]09501101530003 or (01)09501101530003");
+    symbol->input_mode = GS1_MODE | (data.front() == '(' ? GS1PARENS_MODE : 0);
+  }
   // Text outside ASCII goes into matrix symbols as UTF-8 under its ECI, so
   // that a scanner reads back exactly the characters we were given.
   if (!IsAscii(data) && ZBarcode_Cap(symbol->symbology, ZINT_CAP_ECI)) symbol->eci = 26;
@@ -100,7 +147,7 @@ void BarcodeSymbol::Draw(QPainter& painter, const Placement& at) const {
 
   double textHeight = 0;
   QFontMetricsF metrics(at.font);
-  if (linear_ && !text_.isEmpty()) {
+  if (linear_ && at.showText && !text_.isEmpty()) {
     textHeight = metrics.height() * k;
     // The bars keep at least half the box, and the text stays inside it;
     // otherwise the text is left out.

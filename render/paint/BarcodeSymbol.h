@@ -46,6 +46,7 @@ public:
     int align = 2;             // 0 left, 1 right, 2 centre
     QFont font;                // for the human-readable text
     QColor textColor = Qt::black;
+    bool showText = true;  // false: bars only, over the whole box
   };
   // Fills the box as far as the modules allow: every module a whole number
   // of device pixels when at least one fits, the symbol placed on whole

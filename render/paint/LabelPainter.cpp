@@ -94,6 +94,15 @@ LabelPainter::LabelPainter(tfcanvas::CEntityLabel& label, RenderOptions options)
     item.font = PrintFont(*element->Font());
     item.fore = ColorOf(element->FontColor());
     item.back = ColorOf(element->BackColor());
+    item.symbology = options_.symbology;
+    item.showText = element->ShowText();
+    if (item.type == tfcanvas::betBarcode && !element->Symbology().empty()) {
+      const auto own = SymbologyFromName(element->Symbology());
+      if (!own)
+        throw RenderError((item.name.empty() ? std::string("a barcode element") : item.name) +
+                          ": unknown symbology " + Quoted(element->Symbology()) + " in the layout");
+      item.symbology = *own;
+    }
     // Pages start white; a white background matters only over an element
     // drawn before it.
     item.fill = item.back != QColor(Qt::white) ||
@@ -244,12 +253,12 @@ void LabelPainter::PaintBarcode(QPainter& painter, double devicePerTwip, const I
                                 const std::string& data, std::size_t recordNumber) const {
   BarcodeSymbol symbol;
   try {
-    symbol = BarcodeSymbol::Encode(options_.symbology, data);
+    symbol = BarcodeSymbol::Encode(item.symbology, data);
   } catch (const BarcodeError& e) {
     std::string where = item.name.empty() ? std::string("a barcode element") : item.name;
     if (recordNumber > 0) where += ", record " + std::to_string(recordNumber);
     throw RenderError(where + ": cannot encode " + Quoted(data) + " as " +
-                      SymbologyTitle(options_.symbology) + ": " + e.what());
+                      SymbologyTitle(item.symbology) + ": " + e.what());
   }
   BarcodeSymbol::Placement placement;
   placement.box = item.box;
@@ -257,6 +266,7 @@ void LabelPainter::PaintBarcode(QPainter& painter, double devicePerTwip, const I
   placement.align = item.align;
   placement.font = item.font;
   placement.textColor = item.fore;
+  placement.showText = item.showText;
   symbol.Draw(painter, placement);
 }
 

@@ -22,6 +22,7 @@ class CEntityLabel;
 namespace render {
 
 struct RenderOptions {
+  // For barcode elements that do not keep a symbology of their own.
   Symbology symbology = Symbology::Code128;
   // What date elements print when no record gives them a value; invalid
   // means the day of the run.
@@ -37,6 +38,8 @@ struct RenderOptions {
 // converted), so later changes to the model do not show.
 class LABELRENDER_EXPORT LabelPainter {
 public:
+  // RenderError naming the element for a barcode whose stored symbology is
+  // not one we know.
   LabelPainter(tfcanvas::CEntityLabel& label, RenderOptions options = {});
   ~LabelPainter();
 
@@ -70,6 +73,8 @@ private:
     QFont font;
     QColor fore, back;
     bool fill = true;  // the background needs drawing
+    Symbology symbology = Symbology::Code128;
+    bool showText = true;
   };
   void PaintText(QPainter& painter, const Item& item, const QString& text) const;
   void PaintControl(QPainter& painter, const Item& item) const;

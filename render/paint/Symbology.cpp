@@ -6,9 +6,18 @@ namespace render {
 
 const std::vector<std::pair<std::string, Symbology>>& SymbologyNames() {
   static const std::vector<std::pair<std::string, Symbology>> names = {
-      {"code128", Symbology::Code128},       {"code39", Symbology::Code39},
-      {"ean13", Symbology::Ean13},           {"qr", Symbology::QrCode},
-      {"datamatrix", Symbology::DataMatrix}, {"pdf417", Symbology::Pdf417},
+      {"code128", Symbology::Code128},
+      {"code39", Symbology::Code39},
+      {"ean13", Symbology::Ean13},
+      {"qr", Symbology::QrCode},
+      {"datamatrix", Symbology::DataMatrix},
+      {"pdf417", Symbology::Pdf417},
+      {"ean8", Symbology::Ean8},
+      {"upca", Symbology::UpcA},
+      {"itf14", Symbology::Itf14},
+      {"gs1-128", Symbology::Gs1_128},
+      {"gs1-datamatrix", Symbology::Gs1DataMatrix},
+      {"aztec", Symbology::Aztec},
   };
   return names;
 }
@@ -20,9 +29,24 @@ std::optional<Symbology> SymbologyFromName(std::string_view name) {
     folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   if (folded == "qrcode") folded = "qr";
-  for (const auto& [known, symbology] : SymbologyNames())
-    if (folded == known) return symbology;
+  if (folded == "ean128") folded = "gs1128";
+  for (const auto& [known, symbology] : SymbologyNames()) {
+    std::string plain;
+    for (char c : known)
+      if (c != '-') plain += c;
+    if (folded == plain) return symbology;
+  }
   return std::nullopt;
+}
+
+std::string SymbologyName(Symbology symbology) {
+  for (const auto& [name, s] : SymbologyNames())
+    if (s == symbology) return name;
+  return "code128";
+}
+
+bool IsGs1(Symbology symbology) {
+  return symbology == Symbology::Gs1_128 || symbology == Symbology::Gs1DataMatrix;
 }
 
 std::string SymbologyTitle(Symbology symbology) {
@@ -39,6 +63,18 @@ std::string SymbologyTitle(Symbology symbology) {
       return "Data Matrix";
     case Symbology::Pdf417:
       return "PDF417";
+    case Symbology::Ean8:
+      return "EAN-8";
+    case Symbology::UpcA:
+      return "UPC-A";
+    case Symbology::Itf14:
+      return "ITF-14";
+    case Symbology::Gs1_128:
+      return "GS1-128";
+    case Symbology::Gs1DataMatrix:
+      return "GS1 DataMatrix";
+    case Symbology::Aztec:
+      return "Aztec Code";
   }
   return "?";
 }

@@ -44,8 +44,9 @@ TEST_P(BarcodeDecode, ScansBackFromThePage) {
   ASSERT_TRUE(painter.BindColumns({"cInvCode"}).empty());
   const std::vector<std::string> record{c.value};
   const QImage image = RenderImage(painter, 300, &record, 1);
-  const auto format =
-      c.symbology == Symbology::Ean13 ? ZXing::BarcodeFormat::EAN13 : ZXing::BarcodeFormat::Any;
+  const auto format = c.symbology == Symbology::Ean13  ? ZXing::BarcodeFormat::EAN13
+                      : c.symbology == Symbology::UpcA ? ZXing::BarcodeFormat::UPCA
+                                                       : ZXing::BarcodeFormat::Any;
   EXPECT_EQ(Decode(image, format), c.decoded.empty() ? c.value : c.decoded);
 }
 
@@ -59,23 +60,34 @@ const std::string kDigits120 = [] {
 
 INSTANTIATE_TEST_SUITE_P(
     Symbologies, BarcodeDecode,
-    ::testing::Values(DecodeCase{Symbology::Code128, "cInvCode"},
-                      DecodeCase{Symbology::Code128, "0001234567"},
-                      DecodeCase{Symbology::Code128, "A-10002 / x"},
-                      DecodeCase{Symbology::Code128, kDigits120, "", 12960, 1440},
-                      DecodeCase{Symbology::Code39, "CINV-CODE 42"},
-                      DecodeCase{Symbology::Code39, "0007"},
-                      DecodeCase{Symbology::Ean13, "590123412345", "5901234123457"},
-                      DecodeCase{Symbology::Ean13, "4006381333931"},
-                      DecodeCase{Symbology::Ean13, "001234567890", "0012345678905"},
-                      DecodeCase{Symbology::QrCode, "存货编码 螺丝钉 M3×8"},
-                      DecodeCase{Symbology::QrCode, "0001"},
-                      DecodeCase{Symbology::QrCode, std::string(400, 'Q') + "末", "", 4320, 4320},
-                      DecodeCase{Symbology::DataMatrix, "A-10001"},
-                      DecodeCase{Symbology::DataMatrix, "数量 1200"},
-                      DecodeCase{Symbology::DataMatrix, std::string(300, '7'), "", 4320, 4320},
-                      DecodeCase{Symbology::Pdf417, "cInvCode 0001"},
-                      DecodeCase{Symbology::Pdf417, "弹簧垫圈", "", 5760, 1440}));
+    ::testing::Values(
+        DecodeCase{Symbology::Code128, "cInvCode"}, DecodeCase{Symbology::Code128, "0001234567"},
+        DecodeCase{Symbology::Code128, "A-10002 / x"},
+        DecodeCase{Symbology::Code128, kDigits120, "", 12960, 1440},
+        DecodeCase{Symbology::Code39, "CINV-CODE 42"}, DecodeCase{Symbology::Code39, "0007"},
+        DecodeCase{Symbology::Ean13, "590123412345", "5901234123457"},
+        DecodeCase{Symbology::Ean13, "4006381333931"},
+        DecodeCase{Symbology::Ean13, "001234567890", "0012345678905"},
+        DecodeCase{Symbology::QrCode, "存货编码 螺丝钉 M3×8"},
+        DecodeCase{Symbology::QrCode, "0001"},
+        DecodeCase{Symbology::QrCode, std::string(400, 'Q') + "末", "", 4320, 4320},
+        DecodeCase{Symbology::DataMatrix, "A-10001"},
+        DecodeCase{Symbology::DataMatrix, "数量 1200"},
+        DecodeCase{Symbology::DataMatrix, std::string(300, '7'), "", 4320, 4320},
+        DecodeCase{Symbology::Pdf417, "cInvCode 0001"},
+        DecodeCase{Symbology::Pdf417, "弹簧垫圈", "", 5760, 1440},
+        DecodeCase{Symbology::Ean8, "9638507", "96385074"}, DecodeCase{Symbology::Ean8, "96385074"},
+        DecodeCase{Symbology::UpcA, "03600029145", "036000291452"},
+        DecodeCase{Symbology::UpcA, "036000291452"},
+        DecodeCase{Symbology::Itf14, "1540014128876", "15400141288763"},
+        DecodeCase{Symbology::Itf14, "15400141288763"},
+        // Scanners give GS1 data without the brackets.
+        DecodeCase{Symbology::Gs1_128, "[01]09501101530003[10]AB-12", "010950110153000310AB-12"},
+        DecodeCase{Symbology::Gs1_128, "(01)09501101530003(17)270101", "010950110153000317270101"},
+        DecodeCase{Symbology::Gs1DataMatrix, "[01]09501101530003[21]S1", "010950110153000321S1",
+                   4320, 4320},
+        DecodeCase{Symbology::Aztec, "Aztec A-10001", "", 4320, 4320},
+        DecodeCase{Symbology::Aztec, "存货编码 0001", "", 4320, 4320}));
 
 struct FailCase {
   Symbology symbology;
@@ -116,13 +128,25 @@ TEST_P(BarcodeRefusal, NamesElementRecordAndReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, BarcodeRefusal,
-    ::testing::Values(FailCase{Symbology::Ean13, "ABC", "Invalid character"},
-                      FailCase{Symbology::Ean13, "1234567", "12 digits"},
-                      FailCase{Symbology::Ean13, "5901234123458", "check digit"},
-                      FailCase{Symbology::Ean13, "59012341234567", "too long"},
-                      FailCase{Symbology::Code128, "存货", "Invalid character"},
-                      FailCase{Symbology::Code128, kDigits120 + "1", "too long"},
-                      FailCase{Symbology::QrCode, "", "no data"}));
+    ::testing::Values(
+        FailCase{Symbology::Ean13, "ABC", "Invalid character"},
+        FailCase{Symbology::Ean13, "1234567", "12 digits"},
+        FailCase{Symbology::Ean13, "5901234123458", "check digit"},
+        FailCase{Symbology::Ean13, "59012341234567", "or 13 with the check digit, not 14"},
+        FailCase{Symbology::Code128, "存货", "Invalid character"},
+        FailCase{Symbology::Code128, kDigits120 + "1", "too long"},
+        FailCase{Symbology::QrCode, "", "no data"},
+        FailCase{Symbology::Ean8, "123456", "EAN-8 takes 7 digits"},
+        FailCase{Symbology::UpcA, "1234567890123", "UPC-A takes 11 digits"},
+        FailCase{Symbology::Itf14, "12345", "ITF-14 takes 13 digits"},
+        FailCase{Symbology::Gs1_128, "09501101530003", "application identifier"},
+        FailCase{Symbology::Ean8, "96385075", "check digit '5', expecting '4'"},
+        FailCase{Symbology::Itf14, "15400141288760", "check digit"},
+        FailCase{Symbology::Gs1_128, "[01]09501101530004", "AI (01): the check digit is 4, not 3"},
+        FailCase{Symbology::Gs1DataMatrix, "(00)106141411234567891",
+                 "AI (00): the check digit is 1, not 7"},
+        FailCase{Symbology::Gs1_128, "[01]0950110153", "data length for AI (01)"},
+        FailCase{Symbology::Gs1DataMatrix, "[9]x", "Invalid AI"}));
 
 TEST(BarcodeSymbolTest, FillsTheBoxWithWholePixelModules) {
   EnsureApp();

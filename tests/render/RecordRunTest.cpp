@@ -77,8 +77,8 @@ Printed Print(render::RecordSource& source, const render::RunPlan& plan) {
 TEST(RecordRunTest, CopiesFromAFieldWithARunningSerial) {
   EnsureApp();
   TempFolder dir;
-  auto source = render::RecordSource::Open(
-      dir.File("items.csv", "code,qty\nA-1,2\nB-2,0\nC-3, 1 \nD-4,1\n"));
+  auto source =
+      render::RecordSource::Open(dir.File("items.csv", "code,qty\nA-1,2\nB-2,0\nC-3, 1 \nD-4,1\n"));
   render::RunPlan plan;
   plan.copiesFrom = "QTY";
   plan.counter = Counter::Parse("SN=7:5:4");
@@ -96,15 +96,13 @@ TEST(RecordRunTest, CopiesFromAFieldWithARunningSerial) {
 TEST(RecordRunTest, CounterFillsItsFieldEvenWhereTheDataHasIt) {
   EnsureApp();
   TempFolder dir;
-  auto source =
-      render::RecordSource::Open(dir.File("items.csv", "code,SN\nA-1,x\nB-2,y\nC-3,z\n"));
+  auto source = render::RecordSource::Open(dir.File("items.csv", "code,SN\nA-1,x\nB-2,y\nC-3,z\n"));
   render::RunPlan plan;
   plan.first = 2;
   plan.counter = Counter::Parse("sn=1");
   const Printed printed = Print(*source, plan);
   EXPECT_EQ(printed.pages, (std::vector<std::size_t>{2, 3}));
-  EXPECT_EQ(printed.symbols,
-            (std::vector<std::vector<std::string>>{{"B-2", "1"}, {"C-3", "2"}}));
+  EXPECT_EQ(printed.symbols, (std::vector<std::vector<std::string>>{{"B-2", "1"}, {"C-3", "2"}}));
 }
 
 // A copies value that is not a whole number from 0 to 100,000 stops the run
@@ -147,11 +145,11 @@ TEST(RecordRunTest, CounterSpecifications) {
     std::int64_t first;
     std::string printed;  // the first value as printed
   };
-  for (const Case& c : {Case{"SN=1", true, 1, "1"}, Case{"SN=5:2:6", true, 5, "000005"},
-                        Case{"SN=-3:-1:3", true, -3, "-003"}, Case{"SN", false, 0, ""},
-                        Case{"=1", false, 0, ""}, Case{"SN=1:0", false, 0, ""},
-                        Case{"SN=a", false, 0, ""}, Case{"SN=1:1:33", false, 0, ""},
-                        Case{"SN=1:1:1:1", false, 0, ""}, Case{"SN=", false, 0, ""}}) {
+  for (const Case& c :
+       {Case{"SN=1", true, 1, "1"}, Case{"SN=5:2:6", true, 5, "000005"},
+        Case{"SN=-3:-1:3", true, -3, "-003"}, Case{"SN", false, 0, ""}, Case{"=1", false, 0, ""},
+        Case{"SN=1:0", false, 0, ""}, Case{"SN=a", false, 0, ""}, Case{"SN=1:1:33", false, 0, ""},
+        Case{"SN=1:1:1:1", false, 0, ""}, Case{"SN=", false, 0, ""}}) {
     const auto counter = Counter::Parse(c.text);
     EXPECT_EQ(counter.has_value(), c.valid) << c.text;
     if (counter && c.valid) {

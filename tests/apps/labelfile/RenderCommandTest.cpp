@@ -101,7 +101,7 @@ TEST_F(RenderCommand, WrongUsageIsExitTwo) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"render", xml}, "needs -o OUT"},
       {{"render", "-o", Out("x.pdf")}, "one layout file"},
-      {{"render", xml, "-o", Out("x.pdf"), "--symbology", "aztec"}, "unknown symbology 'aztec'"},
+      {{"render", xml, "-o", Out("x.pdf"), "--symbology", "maxicode"}, "unknown symbology 'maxicode'"},
       {{"render", xml, "-o", Out("x.pdf"), "--dpi", "0"}, "--dpi takes a number"},
       {{"render", xml, "-o", Out("x.pdf"), "--dpi", "300x"}, "--dpi takes a number"},
       {{"render", xml, "-o", Out("x.pdf"), "--data", Sample("sample.csv"), "--records", "5-2"},
