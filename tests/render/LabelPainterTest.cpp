@@ -3,7 +3,10 @@
 #include <array>
 #include <limits>
 
+#include <ZXing/BarcodeFormat.h>
+
 #include "RenderTestSupport.h"
+#include "render/RenderError.h"
 
 namespace {
 
@@ -131,6 +134,61 @@ TEST_F(LabelPainterTest, BarcodeWithoutRecordEncodesItsFieldCode) {
   barcode.value = "A-7";
   label = MakeLabel(300, 80, {barcode});
   EXPECT_EQ(Decode(RenderImage(render::LabelPainter(*label), 300)), "A-7");
+}
+
+// Each barcode element prints in its own symbology: a QR code beside a
+// Code 128, both scanning to their record's values; the run's symbology
+// (here EAN-13) is only for elements without one of their own.
+TEST_F(LabelPainterTest, QrCodeAndCode128ShareALabel) {
+  ElementDesc qr;
+  qr.type = tfcanvas::betBarcode;
+  qr.name = "qr";
+  qr.source = "cInvCode";
+  qr.left = qr.top = 150;
+  qr.width = qr.height = 1800;
+  ElementDesc bars = qr;
+  bars.name = "bars";
+  bars.source = "cBatch";
+  bars.left = 2250;
+  bars.width = 3600;
+  auto label = MakeLabel(420, 140, {qr, bars});
+  label->BillElement(1)->setSymbology("qr");
+  label->BillElement(2)->setSymbology("code128");
+  render::LabelPainter painter(*label, {render::Symbology::Ean13, {}});
+  ASSERT_TRUE(painter.BindColumns({"cInvCode", "cBatch"}).empty());
+  const std::vector<std::string> record{"存货 A-10001", "B-2024-07"};
+  const QImage image = RenderImage(painter, 300, &record, 1);
+  EXPECT_EQ(Decode(image.copy(0, 0, 375, image.height()), ZXing::BarcodeFormat::QRCode),
+            "存货 A-10001");
+  EXPECT_EQ(Decode(image.copy(375, 0, image.width() - 375, image.height()),
+                   ZXing::BarcodeFormat::Code128),
+            "B-2024-07");
+
+  label->BillElement(2)->setSymbology("maxicode");
+  try {
+    render::LabelPainter refused(*label);
+    FAIL() << "an unknown stored symbology was taken";
+  } catch (const render::RenderError& e) {
+    EXPECT_STREQ(e.what(), "bars: unknown symbology \"maxicode\" in the layout");
+  }
+}
+
+// Without its text a linear barcode's bars run down to the bottom of its box.
+TEST_F(LabelPainterTest, HiddenTextLeavesTheBoxToTheBars) {
+  ElementDesc bars;
+  bars.type = tfcanvas::betBarcode;
+  bars.value = "A-10001";
+  bars.width = 4320;
+  bars.height = 1440;
+  auto label = MakeLabel(290, 100, {bars});
+  const int bottom = 1440 * 300 / 1440 - 2;  // the box's last pixel row but one
+  auto inkOnRow = [&](const QImage& image) { return InkIn(image, QRect(0, bottom, 900, 1)); };
+  const QImage shown = RenderImage(render::LabelPainter(*label), 300);
+  label->BillElement(1)->setShowText(false);
+  const QImage hidden = RenderImage(render::LabelPainter(*label), 300);
+  EXPECT_EQ(Decode(hidden), "A-10001");
+  EXPECT_GT(inkOnRow(hidden), 200) << "the bars stop short of the box's bottom";
+  EXPECT_LT(inkOnRow(shown), inkOnRow(hidden) / 2) << "the text's row holds bars";
 }
 
 TEST_F(LabelPainterTest, MissingColumnsAreNamedOnceInElementOrder) {

@@ -101,7 +101,8 @@ TEST_F(RenderCommand, WrongUsageIsExitTwo) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"render", xml}, "needs -o OUT"},
       {{"render", "-o", Out("x.pdf")}, "one layout file"},
-      {{"render", xml, "-o", Out("x.pdf"), "--symbology", "maxicode"}, "unknown symbology 'maxicode'"},
+      {{"render", xml, "-o", Out("x.pdf"), "--symbology", "maxicode"},
+       "unknown symbology 'maxicode'"},
       {{"render", xml, "-o", Out("x.pdf"), "--dpi", "0"}, "--dpi takes a number"},
       {{"render", xml, "-o", Out("x.pdf"), "--dpi", "300x"}, "--dpi takes a number"},
       {{"render", xml, "-o", Out("x.pdf"), "--data", Sample("sample.csv"), "--records", "5-2"},
@@ -242,4 +243,60 @@ TEST_F(RenderCommand, CopiesAndSerialsAcrossTwoRuns) {
       << bad.err;
   EXPECT_EQ(ReadAll(Path("serial")), "7\n");
   EXPECT_FALSE(fs::exists(Out("c.pdf")));
+}
+
+// A layout without the barcode keys renders to the very bytes it rendered
+// to before elements could keep a symbology.
+TEST_F(RenderCommand, OldLayoutsRenderAsBefore) {
+  const std::string golden = std::string(LDS_SOURCE_DIR) + "/tests/data/render/";
+  struct Case {
+    std::vector<std::string> options;
+    std::string out;   // the name given with -o
+    std::string page;  // the file it writes
+  };
+  for (const Case& c :
+       {Case{{"--data", Sample("sample.csv"), "--records", "2"}, "sample.png", "sample-0002.png"},
+        Case{{"--data", Sample("sample.csv"), "--records", "3", "--symbology", "qr"},
+             "sample-qr.png",
+             "sample-qr-0003.png"},
+        Case{{}, "captions.png", "captions.png"}}) {
+    std::vector<std::string> args{"render", Sample("sample.xml"), "--dpi", "96", "-o", Out(c.out)};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result r = Spawn(args);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(ReadAll(Out(c.page)), ReadAll(golden + c.page)) << c.page;
+  }
+}
+
+// `create` stores an element's symbology and hidden text, `show --json`
+// shows them, and the label prints in that symbology whatever --symbology
+// says; a symbology create does not know is refused.
+TEST_F(RenderCommand, StoredSymbologyTravelsThroughCreateShowAndRender) {
+  std::string json = ReadAll(Sample("sample.json"));
+  const std::string barcode = "\"DataSource\": \"cInvCode\",";
+  ASSERT_NE(json.find(barcode), std::string::npos);
+  std::string qr = json;
+  qr.replace(qr.find(barcode), barcode.size(),
+             barcode + " \"Symbology\": \"QR-Code\", \"ShowText\": false,");
+  std::ofstream(Path("qr.json")) << qr;
+  const Result created = Spawn({"create", Path("qr.json"), Path("qr.xml")});
+  ASSERT_EQ(created.exit, 0) << created.err;
+  const Result shown = Spawn({"show", "--json", Path("qr.xml")});
+  EXPECT_NE(shown.out.find("\"Symbology\": \"qr\",\n      \"ShowText\": false"), std::string::npos)
+      << shown.out;
+  const Result plain = Spawn({"show", "--json", Sample("sample.xml")});
+  EXPECT_EQ(plain.out.find("Symbology"), std::string::npos);
+  const Result r = Spawn({"render", Path("qr.xml"), "--data", Sample("sample.csv"), "--records",
+                          "1", "--symbology", "ean13", "-o", Out("qr.png")});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(Scan(Out("qr-0001.png")), "A-10001");
+
+  std::string bad = json;
+  bad.replace(bad.find(barcode), barcode.size(), barcode + " \"Symbology\": \"maxicode\",");
+  std::ofstream(Path("bad.json")) << bad;
+  const Result refused = Spawn({"create", Path("bad.json"), Path("bad.xml")});
+  EXPECT_EQ(refused.exit, 1);
+  EXPECT_NE(refused.err.find("Symbology: unknown symbology 'maxicode'"), std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(fs::exists(Path("bad.xml")));
 }

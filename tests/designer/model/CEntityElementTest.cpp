@@ -78,6 +78,31 @@ TEST(CEntityElementPersistence, WritesAllSeventeenKeysInOrder) {
   EXPECT_EQ(bag.Find("FontBold")->value, Variant("True"));
 }
 
+// A barcode's symbology and hidden text go after the seventeen keys, and
+// only when set, so that a file without them reads and writes as before.
+TEST(CEntityElementPersistence, BarcodeKeysComeLastAndOnlyWhenSet) {
+  auto original = FullyStyled();
+  original->setSymbology("qr");
+  original->setShowText(false);
+  auto bag = Written(*original);
+  const std::vector<std::string> names = bag.Names();
+  ASSERT_EQ(names.size(), 19u);
+  EXPECT_EQ(names[16], "BackColor");
+  EXPECT_EQ(names[17], "Symbology");
+  EXPECT_EQ(names[18], "ShowText");
+  EXPECT_EQ(bag.Find("ShowText")->value, Variant("False"));
+  CEntityElement copy;
+  ReadInto(copy, bag);
+  EXPECT_EQ(copy.Symbology(), "qr");
+  EXPECT_FALSE(copy.ShowText());
+
+  MemoryPropertyBag empty(true);
+  CEntityElement plain;
+  ReadInto(plain, empty);
+  EXPECT_EQ(plain.Symbology(), "");
+  EXPECT_TRUE(plain.ShowText());
+}
+
 TEST(CEntityElementPersistence, RoundTripRestoresEveryStoredProperty) {
   auto original = FullyStyled();
   original->Font()->setUnderline(true);
