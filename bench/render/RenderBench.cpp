@@ -9,6 +9,7 @@
 #include <malloc.h>
 #include <unistd.h>
 #include <zint.h>
+#include <zip.h>
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -31,8 +35,10 @@
 #include "labelhost/mdlCommon.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
+#include "render/output/RecordRun.h"
 #include "render/paint/LabelPainter.h"
 #include "render/sources/CsvTable.h"
+#include "render/sources/RecordSource.h"
 
 namespace fs = std::filesystem;
 
@@ -75,6 +81,92 @@ std::string CsvFile(int n) {
   return path.string();
 }
 
+std::string SqliteFile(int n) {
+  const fs::path path = Folder() / ("records-" + std::to_string(n) + ".db");
+  if (!fs::exists(path)) {
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bench-writer");
+      db.setDatabaseName(QString::fromStdString(path.string()));
+      db.open();
+      QSqlQuery q(db);
+      q.exec("CREATE TABLE records (cInvCode TEXT, cInvName TEXT, allowQty INTEGER)");
+      db.transaction();
+      q.prepare("INSERT INTO records VALUES (?, ?, ?)");
+      for (const Record& r : Records(n)) {
+        q.addBindValue(QString::fromStdString(r.code));
+        q.addBindValue(QString::fromStdString(r.name));
+        q.addBindValue(std::stoi(r.quantity));
+        q.exec();
+      }
+      db.commit();
+    }
+    QSqlDatabase::removeDatabase("bench-writer");
+  }
+  return "sqlite:" + path.string() + "?table=records";
+}
+
+// A workbook as spreadsheet programs write one: the texts in the shared
+// strings, the quantities as numbers.
+std::string XlsxFile(int n) {
+  const fs::path path = Folder() / ("records-" + std::to_string(n) + ".xlsx");
+  if (fs::exists(path)) return path.string();
+  std::map<std::string, int> index;
+  std::string strings, sheet;
+  auto shared = [&](const std::string& text) {
+    auto [it, added] = index.emplace(text, static_cast<int>(index.size()));
+    if (added) strings += "<si><t>" + text + "</t></si>";
+    return std::to_string(it->second);
+  };
+  sheet =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet "
+      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+  sheet += "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>" + shared("cInvCode") +
+           "</v></c><c r=\"B1\" t=\"s\"><v>" + shared("cInvName") +
+           "</v></c><c r=\"C1\" t=\"s\"><v>" + shared("allowQty") + "</v></c></row>";
+  int row = 1;
+  for (const Record& r : Records(n)) {
+    const std::string at = std::to_string(++row);
+    sheet += "<row r=\"" + at + "\"><c r=\"A" + at + "\" t=\"s\"><v>" + shared(r.code) +
+             "</v></c><c r=\"B" + at + "\" t=\"s\"><v>" + shared(r.name) + "</v></c><c r=\"C" + at +
+             "\"><v>" + r.quantity + "</v></c></row>";
+  }
+  sheet += "</sheetData></worksheet>";
+  strings =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst "
+      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"" +
+      std::to_string(index.size()) + "\">" + strings + "</sst>";
+  const std::vector<std::pair<std::string, std::string>> parts = {
+      {"[Content_Types].xml",
+       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+      {"xl/workbook.xml",
+       "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+       "<sheets><sheet name=\"Records\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+      {"xl/sharedStrings.xml", strings},
+      {"xl/worksheets/sheet1.xml", sheet}};
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  for (const auto& [name, bytes] : parts)
+    zip_file_add(archive, name.c_str(), zip_source_buffer(archive, bytes.data(), bytes.size(), 0),
+                 ZIP_FL_OVERWRITE);
+  zip_close(archive);
+  return path.string();
+}
+
+// Every record of a source read, nothing drawn.
+std::size_t ReadSource(const std::string& location) {
+  auto source = render::RecordSource::Open(location);
+  std::size_t bytes = 0;
+  source->ForEach([&](const render::Record& r) {
+    for (const std::string& v : r.values) bytes += v.size();
+    return true;
+  });
+  return bytes;
+}
+
 std::shared_ptr<tfcanvas::CEntityLabel> Sample() {
   static auto label = lumerak::LoadLabelFile(std::string(LDS_SOURCE_DIR) + "/examples/sample.xml");
   return label;
@@ -95,6 +187,18 @@ void RenderOurs(int n, const std::function<void()>& afterPage = {}) {
   render::LabelBatch::Run(painter, &table, 1, 0, *output, [&](std::size_t, std::size_t) {
     if (afterPage) afterPage();
   });
+  output->Commit();
+}
+
+// The labelfile path: a record source of any kind, the record run, a PDF.
+void RenderSource(const std::string& location) {
+  auto source = render::RecordSource::Open(location);
+  render::LabelPainter painter(*Sample());
+  render::RecordRun run(*source, {});
+  run.Bind(painter);
+  auto output = render::LabelOutput::Open((Folder() / "source.pdf").string(),
+                                          painter.PageSizeTwips(), 1200, true);
+  run.Run(painter, *output);
   output->Commit();
 }
 
@@ -154,6 +258,32 @@ void BM_FloorPdf(benchmark::State& state) {
   Records(n);
   for (auto _ : state) RenderFloor(n);
 }
+// Sources: 0 CSV, 1 SQLite, 2 XLSX.
+std::string SourceFile(int kind, int n) {
+  return kind == 0 ? CsvFile(n) : kind == 1 ? SqliteFile(n) : XlsxFile(n);
+}
+void BM_RenderFrom(benchmark::State& state) {
+  const std::string location =
+      SourceFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) RenderSource(location);
+}
+void BM_ReadFrom(benchmark::State& state) {
+  const std::string location =
+      SourceFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadSource(location));
+}
+BENCHMARK(BM_RenderFrom)
+    ->Args({0, 10000})
+    ->Args({1, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_ReadFrom)
+    ->Args({0, 100000})
+    ->Args({2, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_RenderPdf)
     ->Arg(1000)
     ->Arg(10000)
@@ -183,6 +313,11 @@ double Time(const CollectingReporter& r, const std::string& name, int n) {
   return it == r.times.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
 }
 
+// The median of a benchmark of a source kind and a record count.
+double SourceTime(const CollectingReporter& r, const std::string& name, int kind, int n) {
+  return Time(r, name + "/" + std::to_string(kind), n);
+}
+
 double Ratio(double a, double b) {
   if (std::isnan(a) || std::isnan(b) || b <= 0) return std::numeric_limits<double>::infinity();
   return a / b;
@@ -200,6 +335,14 @@ struct Peaks {
   long long resident = -1;
   long long heap = -1;
 };
+
+// The peak resident set while reading a source whole.
+long long PeakOfReading(const std::string& location) {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  ReadSource(location);
+  return ResidentPeak();
+}
 
 Peaks PeaksOfOurs(int n) {
   malloc_trim(0);
@@ -230,9 +373,15 @@ int main(int argc, char** argv) {
 
   RenderOurs(10);  // fonts and caches in place before anything is measured
   RenderFloor(10);
+  for (int n : {10000, 100000}) XlsxFile(n);  // the files, before the clock runs
+  CsvFile(100000);
+  SqliteFile(10000);
+  ReadSource(XlsxFile(10000));
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
+  const long long xlsxPeak10000 = PeakOfReading(XlsxFile(10000));
+  const long long xlsxPeak100000 = PeakOfReading(XlsxFile(100000));
   const Peaks peak1000 = PeaksOfOurs(1000);
   const Peaks peak10000 = PeaksOfOurs(10000);
   RenderOurs(10000);
@@ -260,6 +409,17 @@ int main(int argc, char** argv) {
   std::printf(
       "TARGET render_peak_memory_10000_vs_1000 %.2f 1.5\n",
       Ratio(static_cast<double>(peak10000.resident), static_cast<double>(peak1000.resident)));
+
+  std::printf("  reading XLSX: peak resident 10000 records %.1f MB, 100000 records %.1f MB\n",
+              static_cast<double>(xlsxPeak10000) / 1e6, static_cast<double>(xlsxPeak100000) / 1e6);
+  std::printf("TARGET sqlite_10000_vs_csv_10000 %.2f 1.2\n",
+              Ratio(SourceTime(reporter, "BM_RenderFrom", 1, 10000),
+                    SourceTime(reporter, "BM_RenderFrom", 0, 10000)));
+  std::printf("TARGET xlsx_read_100000_vs_csv_read_100000 %.2f 4\n",
+              Ratio(SourceTime(reporter, "BM_ReadFrom", 2, 100000),
+                    SourceTime(reporter, "BM_ReadFrom", 0, 100000)));
+  std::printf("TARGET xlsx_peak_memory_100000_vs_10000 %.2f 2\n",
+              Ratio(static_cast<double>(xlsxPeak100000), static_cast<double>(xlsxPeak10000)));
 
   std::error_code ec;
   fs::remove_all(Folder(), ec);

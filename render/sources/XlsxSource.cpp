@@ -1,6 +1,7 @@
 #include "render/sources/XlsxSource.h"
 
-#include <QXmlStreamReader>
+#include <libxml/parser.h>
+#include <algorithm>
 #include <charconv>
 #include <pugixml.hpp>
 
@@ -68,6 +69,14 @@ long RowOf(std::string_view ref) {
   long row = 0;
   const auto [end, ec] = std::from_chars(ref.data() + i, ref.data() + ref.size(), row);
   return ec == std::errc() && end == ref.data() + ref.size() ? row : -1;
+}
+
+// An integer as a sheet shows one in the General format: up to 15 digits,
+// no leading zero.
+bool IsPlainInteger(std::string_view text) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  if (text.empty() || text.size() > 15 || (text.size() > 1 && text.front() == '0')) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string ColumnName(std::size_t column) {
@@ -217,6 +226,7 @@ XlsxSource::XlsxSource(const std::string& path, const std::string& sheet, std::s
       if (Local(si.name()) != "si") continue;
       std::string text;
       AppendText(si, text);
+      CheckValue(text, "shared string " + std::to_string(strings_.size()), 0);
       strings_.push_back(std::move(text));
     }
   }
@@ -254,143 +264,234 @@ XlsxSource::XlsxSource(const std::string& path, const std::string& sheet, std::s
 
 XlsxSource::~XlsxSource() = default;
 
-void XlsxSource::ReadRows(
-    const std::function<bool(std::size_t, std::vector<std::string>&)>& row) const {
-  QXmlStreamReader xml;
+namespace {
+
+// The state of one pass over the rows, fed by libxml2's SAX parser: a pull
+// parser costs several times as much on sheets of many rows.
+struct RowPass {
+  using RowFunction = std::function<bool(std::size_t, std::vector<std::string>&)>;
+
+  RowPass(const std::string& n, const std::vector<std::string>& s,
+          const std::vector<XlsxSource::Format>& f, bool d, std::size_t w, const RowFunction& r)
+      : name(n), strings(s), formats(f), from1904(d), width(w), row(r) {}
+
+  const std::string& name;
+  const std::vector<std::string>& strings;
+  const std::vector<XlsxSource::Format>& formats;
+  bool from1904;
+  std::size_t width;  // the header's columns; 0 while reading the header
+  const RowFunction& row;
+
+  xmlParserCtxtPtr parser = nullptr;
   std::vector<std::string> cells;
   std::size_t rowNumber = 0;
-  bool inRow = false, hasValue = false, stop = false;
-  // The cell being read.
-  long column = -1;
-  std::string type, text;
-  long style = 0;
+  bool inRow = false, hasValue = false, done = false;
+  long column = -1, nextColumn = 0, style = 0;
+  char type = 'n';  // s shared, i inline, t formula text, b, e, d, n
+  std::string text;
   bool inValue = false, inInline = false, inPhonetic = false;
   int textDepth = 0;
-  long nextColumn = 0;
+  // The first fault, raised once the parser has stopped.
+  std::string fault;
 
-  auto fail = [&](const std::string& why) -> void {
-    throw RenderError(name_ + ": row " + std::to_string(rowNumber) + ": " + why);
-  };
-  auto finishCell = [&]() {
+  void Fail(const std::string& why) {
+    if (fault.empty()) fault = name + ": row " + std::to_string(rowNumber) + ": " + why;
+    xmlStopParser(parser);
+  }
+
+  void FinishCell() {
     std::string value;
-    if (type == "s") {
+    if (type == 's') {
       std::size_t index = 0;
       const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
-      if (ec != std::errc() || end != text.data() + text.size() || index >= strings_.size())
-        fail("cell " + ColumnName(static_cast<std::size_t>(column)) + " names shared string '" +
-             text + "', which the workbook does not hold");
-      value = strings_[index];
-    } else if (type == "inlineStr" || type == "str" || type == "e") {
-      value = text;
-    } else if (type == "b") {
+      if (ec != std::errc() || end != text.data() + text.size() || index >= strings.size())
+        return Fail("cell " + ColumnName(static_cast<std::size_t>(column)) +
+                    " names shared string '" + text.substr(0, 20) +
+                    "', which the workbook does not hold");
+      value = strings[index];
+    } else if (type == 'i' || type == 't' || type == 'e') {
+      value = std::move(text);
+    } else if (type == 'b') {
       value = text == "1" ? "TRUE" : (text.empty() ? "" : "FALSE");
-    } else if (type == "d") {
+    } else if (type == 'd') {
       value = celltext::IsoDate(text);
-    } else if (!text.empty()) {
+    } else if (text.empty()) {
+    } else if (IsPlainInteger(text) &&
+               !(style > 0 && static_cast<std::size_t>(style) < formats.size() &&
+                 (formats[static_cast<std::size_t>(style)].date ||
+                  formats[static_cast<std::size_t>(style)].decimals >= 0))) {
+      value = std::move(text);  // as it is shown: no exponent, no point
+    } else {
       double number = 0;
       const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
       if (ec != std::errc() || end != text.data() + text.size())
-        fail("cell " + ColumnName(static_cast<std::size_t>(column)) + " holds '" + text +
-             "', which is no number");
-      const Format format = style >= 0 && static_cast<std::size_t>(style) < formats_.size()
-                                ? formats_[static_cast<std::size_t>(style)]
-                                : Format{};
+        return Fail("cell " + ColumnName(static_cast<std::size_t>(column)) + " holds '" +
+                    text.substr(0, 20) + "', which is no number");
+      const XlsxSource::Format format =
+          style >= 0 && static_cast<std::size_t>(style) < formats.size()
+              ? formats[static_cast<std::size_t>(style)]
+              : XlsxSource::Format{};
       std::optional<std::string> date;
-      if (format.date) date = celltext::SerialDate(number, from1904_);
+      if (format.date) date = celltext::SerialDate(number, from1904);
       value = date ? *date : celltext::Number(number, format.decimals);
     }
     if (value.empty()) return;
     const auto at = static_cast<std::size_t>(column);
-    if (!columns_.empty() && at >= columns_.size())
-      fail("a value in column " + ColumnName(at) + ", beyond the header's " +
-           std::to_string(columns_.size()) + " columns");
+    if (width != 0 && at >= width)
+      return Fail("a value in column " + ColumnName(at) + ", beyond the header's " +
+                  std::to_string(width) + " columns");
     if (cells.size() <= at) cells.resize(at + 1);
     cells[at] = std::move(value);
     hasValue = true;
-  };
+  }
 
-  zip_->Stream(sheetPart_, [&](std::string_view chunk) {
-    xml.addData(QByteArray(chunk.data(), static_cast<qsizetype>(chunk.size())));
-    while (!xml.atEnd()) {
-      const QXmlStreamReader::TokenType token = xml.readNext();
-      if (token == QXmlStreamReader::StartElement) {
-        const QStringView local = xml.name();
-        if (local == u"row") {
-          inRow = true;
-          hasValue = false;
-          for (std::string& c : cells) c.clear();
-          const QStringView r = xml.attributes().value(QStringLiteral("r"));
-          bool ok = false;
-          const qulonglong n = r.isEmpty() ? 0 : r.toULongLong(&ok);
-          rowNumber = ok && n > 0 ? n : rowNumber + 1;
-          nextColumn = 0;
-        } else if (local == u"c" && inRow) {
-          const QXmlStreamAttributes a = xml.attributes();
-          const std::string ref = a.value(QStringLiteral("r")).toString().toStdString();
-          column = ref.empty() ? nextColumn : ColumnOf(ref);
-          if (column < 0 || column >= static_cast<long>(kMaxColumns))
-            fail("a cell reference '" + ref + "' outside the sheet's columns");
-          nextColumn = column + 1;
-          type = a.value(QStringLiteral("t")).toString().toStdString();
-          style = a.value(QStringLiteral("s")).toLong();
-          text.clear();
-        } else if (local == u"v") {
-          inValue = true;
-        } else if (local == u"is") {
-          inInline = true;
-        } else if (local == u"rPh") {
-          inPhonetic = true;
-        } else if (local == u"t" && inInline && !inPhonetic) {
-          ++textDepth;
-        }
-      } else if (token == QXmlStreamReader::Characters) {
-        if (inValue || textDepth > 0) text += xml.text().toString().toStdString();
-      } else if (token == QXmlStreamReader::EndElement) {
-        const QStringView local = xml.name();
-        if (local == u"v") {
-          inValue = false;
-        } else if (local == u"t" && textDepth > 0) {
-          --textDepth;
-        } else if (local == u"rPh") {
-          inPhonetic = false;
-        } else if (local == u"is") {
-          inInline = false;
-        } else if (local == u"c" && inRow) {
-          finishCell();
-        } else if (local == u"row") {
-          inRow = false;
-          if (hasValue && !row(rowNumber, cells)) {
-            stop = true;
-            return false;
-          }
-        } else if (local == u"sheetData") {
-          stop = true;
-          return false;  // what follows is layout, merges and the like
-        }
-      }
+  static std::string_view Attribute(const xmlChar** attributes, int count, std::string_view name) {
+    for (int i = 0; i < count; ++i) {
+      const xmlChar** a = attributes + 5 * i;  // name, prefix, URI, value, end
+      if (name == reinterpret_cast<const char*>(a[0]))
+        return std::string_view(reinterpret_cast<const char*>(a[3]),
+                                static_cast<std::size_t>(a[4] - a[3]));
     }
-    if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-      throw RenderError(name_ + ": the sheet's XML is broken at line " +
-                        std::to_string(xml.lineNumber()) + ": " + xml.errorString().toStdString());
+    return {};
+  }
+
+  void Start(std::string_view local, const xmlChar** attributes, int count) {
+    if (done) return;
+    if (local == "row") {
+      inRow = true;
+      hasValue = false;
+      for (std::string& c : cells) c.clear();
+      const std::string_view r = Attribute(attributes, count, "r");
+      std::size_t n = 0;
+      const auto [end, ec] = std::from_chars(r.data(), r.data() + r.size(), n);
+      rowNumber = ec == std::errc() && end == r.data() + r.size() && n > 0 ? n : rowNumber + 1;
+      nextColumn = 0;
+    } else if (local == "c" && inRow) {
+      const std::string_view ref = Attribute(attributes, count, "r");
+      column = ref.empty() ? nextColumn : ColumnOf(ref);
+      if (column < 0 || column >= static_cast<long>(kMaxColumns))
+        return Fail("a cell reference '" + std::string(ref.substr(0, 20)) +
+                    "' outside the sheet's columns");
+      nextColumn = column + 1;
+      const std::string_view t = Attribute(attributes, count, "t");
+      type = t == "s"           ? 's'
+             : t == "inlineStr" ? 'i'
+             : t == "str"       ? 't'
+             : t == "b"         ? 'b'
+             : t == "e"         ? 'e'
+             : t == "d"         ? 'd'
+                                : 'n';
+      const std::string_view st = Attribute(attributes, count, "s");
+      style = 0;
+      std::from_chars(st.data(), st.data() + st.size(), style);
+      text.clear();
+    } else if (local == "v") {
+      inValue = true;
+    } else if (local == "is") {
+      inInline = true;
+    } else if (local == "rPh") {
+      inPhonetic = true;
+    } else if (local == "t" && inInline && !inPhonetic) {
+      ++textDepth;
+    }
+  }
+
+  void End(std::string_view local) {
+    if (done) return;
+    if (local == "v") {
+      inValue = false;
+    } else if (local == "t" && textDepth > 0) {
+      --textDepth;
+    } else if (local == "rPh") {
+      inPhonetic = false;
+    } else if (local == "is") {
+      inInline = false;
+    } else if (local == "c" && inRow) {
+      FinishCell();
+    } else if (local == "row") {
+      inRow = false;
+      if (hasValue && !row(rowNumber, cells)) {
+        done = true;
+        xmlStopParser(parser);
+      }
+    } else if (local == "sheetData") {
+      done = true;  // what follows is layout, merges and the like
+      xmlStopParser(parser);
+    }
+  }
+};
+
+}  // namespace
+
+void XlsxSource::ReadRows(
+    const std::function<bool(std::size_t, std::vector<std::string>&)>& row) const {
+  RowPass pass{name_, strings_, formats_, from1904_, columns_.size(), row};
+  xmlSAXHandler handler{};
+  handler.initialized = XML_SAX2_MAGIC;
+  handler.startElementNs = [](void* self, const xmlChar* local, const xmlChar*, const xmlChar*, int,
+                              const xmlChar**, int count, int, const xmlChar** attributes) {
+    static_cast<RowPass*>(self)->Start(reinterpret_cast<const char*>(local), attributes, count);
+  };
+  handler.endElementNs = [](void* self, const xmlChar* local, const xmlChar*, const xmlChar*) {
+    static_cast<RowPass*>(self)->End(reinterpret_cast<const char*>(local));
+  };
+  handler.characters = [](void* self, const xmlChar* text, int length) {
+    auto& p = *static_cast<RowPass*>(self);
+    if (!p.done && (p.inValue || p.textDepth > 0))
+      p.text.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+  };
+  handler.serror = [](void*, xmlErrorPtr) {};  // read from the parser when it stops
+  struct Free {
+    void operator()(xmlParserCtxtPtr p) const {
+      xmlFreeDoc(p->myDoc);
+      xmlFreeParserCtxt(p);
+    }
+  };
+  std::unique_ptr<xmlParserCtxt, Free> parser(
+      xmlCreatePushParserCtxt(&handler, &pass, nullptr, 0, nullptr));
+  if (!parser) throw RenderError(name_ + ": out of memory");
+  // No network, no entities from outside, no huge nodes.
+  xmlCtxtUseOptions(parser.get(), XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+  pass.parser = parser.get();
+  auto broken = [&]() {
+    const xmlError* error = xmlCtxtGetLastError(parser.get());
+    std::string why = error && error->message ? error->message : "not well-formed";
+    while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+    throw RenderError(name_ + ": the sheet's XML is broken at line " +
+                      std::to_string(error ? error->line : 0) + ": " + why);
+  };
+  zip_->Stream(sheetPart_, [&](std::string_view chunk) {
+    const int status = xmlParseChunk(parser.get(), chunk.data(), static_cast<int>(chunk.size()), 0);
+    if (!pass.fault.empty()) throw RenderError(pass.fault);
+    if (pass.done) return false;
+    if (status != 0) broken();
     return true;
   });
-  if (!stop)
-    throw RenderError(name_ + ": the sheet ends in the middle of its rows (" +
-                      (xml.hasError() ? xml.errorString().toStdString() : std::string("no end")) +
-                      ")");
+  if (!pass.done) {
+    xmlParseChunk(parser.get(), nullptr, 0, 1);
+    if (!pass.fault.empty()) throw RenderError(pass.fault);
+    if (!pass.done) {
+      if (!parser->wellFormed) broken();
+      throw RenderError(name_ + ": the sheet ends in the middle of its rows");
+    }
+  }
 }
 
 void XlsxSource::ForEach(const RecordFunction& each) {
+  // The values need no check of their own: the XML parser refuses what is
+  // not UTF-8 (and NUL characters), and the shared strings were checked.
   Record record;
+  record.values.resize(columns_.size());
   std::size_t number = 0;
   ReadRows([&](std::size_t row, std::vector<std::string>& cells) {
     if (row <= headerRow_) return true;
     record.number = ++number;
     record.where = "row " + std::to_string(row);
-    record.values.assign(columns_.size(), std::string());
-    for (std::size_t i = 0; i < cells.size() && i < columns_.size(); ++i) {
-      CheckValue(cells[i], record.where, i);
-      record.values[i] = cells[i];
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (i < cells.size())
+        record.values[i].swap(cells[i]);
+      else
+        record.values[i].clear();
     }
     return each(record);
   });
