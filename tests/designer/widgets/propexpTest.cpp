@@ -38,6 +38,9 @@ struct Sheet {
     ShowAndWait(form.get());
     sheet->ReadProperties(3);
   }
+  // The form goes first: closing it with the editor open commits to the
+  // host, whose values must still be there.
+  ~Sheet() { form.reset(); }
   QPoint Row(int r) const { return {40, (r - 1) * 17 + 8}; }
   void Click(int r) {
     Press(sheet->List(), Row(r));
