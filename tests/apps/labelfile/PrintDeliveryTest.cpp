@@ -263,3 +263,27 @@ TEST_F(PrintDelivery, AKilledRunResumesWithEveryLabelExactlyOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// PWG raster, the format every IPP Everywhere printer takes: the printer
+// application turns our pages into its own commands, one label a page.
+TEST_F(PrintDelivery, PwgRasterReachesAnIppPrinterAsPages) {
+  if (!printertest::HaveLprint()) GTEST_SKIP() << "lprint is not installed";
+  ZplDevice device;
+  LprintServer server(dir_ / "lprint");
+  ASSERT_TRUE(server.Running());
+  const std::string printer = server.AddPrinter("zebra", "zpl_2inch-203dpi-dt", device.Uri());
+  ASSERT_FALSE(printer.empty());
+  const Result r = Print({"--data", Sample("sample.csv"), "--records", "1-3", "--printer", printer,
+                          "--format", "pwg"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find("as pwg at 203 dpi, completed"), std::string::npos) << r.out;
+  // Each page comes as a downloaded graphic that one format recalls (^XG).
+  std::size_t pages = 0;
+  for (const std::string& format : AwaitFormats(device, 6))
+    pages += format.find("^XG") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(pages, 3u) << server.Log();
+}
+
+}  // namespace
