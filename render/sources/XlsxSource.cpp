@@ -12,8 +12,10 @@
 namespace render {
 namespace {
 
-// Sheets have at most 16,384 columns (XFD).
+// Sheets have at most 16,384 columns (XFD), a cell at most 32,767
+// characters; more than 1 MiB in one is no label's data.
 constexpr std::size_t kMaxColumns = 16384;
+constexpr std::size_t kMaxCellBytes = std::size_t{1} << 20;
 
 pugi::xml_document ParsePart(const ZipArchive& zip, const std::string& part,
                              const std::string& name, bool optional = false) {
@@ -437,8 +439,10 @@ void XlsxSource::ReadRows(
   };
   handler.characters = [](void* self, const xmlChar* text, int length) {
     auto& p = *static_cast<RowPass*>(self);
-    if (!p.done && (p.inValue || p.textDepth > 0))
-      p.text.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+    if (p.done || !(p.inValue || p.textDepth > 0)) return;
+    if (p.text.size() + static_cast<std::size_t>(length) > kMaxCellBytes)
+      return p.Fail("a cell holds more than 1 MiB");
+    p.text.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
   };
   handler.serror = [](void*, xmlErrorPtr) {};  // read from the parser when it stops
   struct Free {

@@ -67,6 +67,9 @@ std::string ZipArchive::Read(const std::string& entry, bool optional) const {
   if (optional && !Has(entry)) return {};
   std::string bytes;
   Stream(entry, [&](std::string_view piece) {
+    if (bytes.size() + piece.size() > kMaxWholePartBytes)
+      throw RenderError(name_ + ": the part " + entry + " is larger than " +
+                        std::to_string(kMaxWholePartBytes >> 20) + " MiB");
     bytes.append(piece);
     return true;
   });

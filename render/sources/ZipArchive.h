@@ -19,6 +19,8 @@ class ZipArchive {
 public:
   static constexpr std::size_t kMaxEntryBytes = std::size_t{1} << 30;
   static constexpr std::size_t kMaxInflation = 200;
+  // Parts read whole (and parsed into memory) are smaller still.
+  static constexpr std::size_t kMaxWholePartBytes = std::size_t{256} << 20;
 
   // RenderError naming `name` when the file cannot be read or is no zip.
   ZipArchive(const std::string& path, const std::string& name);
@@ -28,7 +30,8 @@ public:
 
   bool Has(const std::string& entry) const;
   // The whole entry; RenderError when it is missing (unless `optional`,
-  // which gives empty text), damaged or past the limits.
+  // which gives empty text), damaged or past the limits (and
+  // kMaxWholePartBytes).
   std::string Read(const std::string& entry, bool optional = false) const;
   // The entry in pieces as it inflates; `chunk` returns false to stop.
   void Stream(const std::string& entry, const std::function<bool(std::string_view)>& chunk) const;

@@ -235,6 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   kHeader + "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>5</v></c></row>");
                 },
                 "book.xlsx: row 2: cell A names shared string '5'"},
+        Refusal{"CellOverOneMiB",
+                [](const TempFolder& d) {
+                  return Workbook(d, kHeader + "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" +
+                                         std::string(std::size_t{2} << 20, 'x') +
+                                         "</t></is></c></row>");
+                },
+                "book.xlsx: row 2: a cell holds more than 1 MiB"},
         Refusal{"EmptySheet", [](const TempFolder& d) { return Workbook(d, ""); },
                 "book.xlsx: the sheet is empty"},
         Refusal{"JsonNotAnObject",
