@@ -237,9 +237,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "book.xlsx: row 2: cell A names shared string '5'"},
         Refusal{"CellOverOneMiB",
                 [](const TempFolder& d) {
+                  // Letters that do not compress, so the zip bomb limit stays away.
+                  std::string big(std::size_t{2} << 20, 'a');
+                  std::uint32_t state = 1;
+                  for (char& c : big) {
+                    state = state * 1103515245u + 12345u;
+                    c = static_cast<char>('a' + (state >> 16) % 26);
+                  }
                   return Workbook(d, kHeader + "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" +
-                                         std::string(std::size_t{2} << 20, 'x') +
-                                         "</t></is></c></row>");
+                                         big + "</t></is></c></row>");
                 },
                 "book.xlsx: row 2: a cell holds more than 1 MiB"},
         Refusal{"EmptySheet", [](const TempFolder& d) { return Workbook(d, ""); },
