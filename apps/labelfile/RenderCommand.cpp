@@ -13,6 +13,7 @@
 #include "apps/labelfile/labelprint/LabelPrint.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
+#include "platform/system/FileAccess.h"
 #include "render/RenderError.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
@@ -159,6 +160,27 @@ Loaded Load(const Options& options) {
   return loaded;
 }
 
+// An output that is one of the inputs would replace it: refused before
+// anything is written, whatever way the two paths are spelt.
+void RefuseOutputOverInput(const Options& options, const Loaded& loaded, bool numbered) {
+  std::vector<std::pair<std::string, std::string>> inputs{{options.file, "the layout"}};
+  if (!options.data.empty())
+    inputs.emplace_back(options.data == "-" ? "/dev/stdin" : options.data, "the data");
+  auto check = [&](const std::string& out) {
+    for (const auto& [input, what] : inputs)
+      if (sys::FileAccess::SameFile(out, input))
+        throw automation::Error(
+            automation::err::PathFileAccess,
+            "Path/File access error: " + out + " (is " + what + " file " +
+                (options.data == "-" && what == "the data" ? "on standard input" : input) +
+                ", which the output would replace)");
+  };
+  if (!numbered) return check(options.out);
+  const std::size_t last = options.last ? options.last : loaded.records->RecordCount();
+  for (std::size_t number = options.first; number <= last; ++number)
+    check(render::LabelOutput::NumberedName(options.out, number));
+}
+
 class ProgressBar {
 public:
   ProgressBar(std::ostream& err, std::size_t total)
@@ -250,6 +272,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
           c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const bool pdf = extension == ".pdf";
         const int dpi = options.dpi.value_or(pdf ? 1200 : 300);
+        RefuseOutputOverInput(options, loaded, !pdf && loaded.records.has_value());
         auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
                                                 loaded.records.has_value());
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
