@@ -356,7 +356,12 @@ bool FileAccess::RestoreCutOffSave(const std::string& path) {
   // Written in place again, as the cut-off save did; a restore cut off in
   // turn leaves the backup for the next try.
   const int fd = ops.open(target.c_str(), O_WRONLY | O_CLOEXEC, 0);
-  if (fd < 0) RaiseWriteError(path, errno);
+  if (fd < 0) {
+    const int err = errno;
+    Raise(kPathFileAccess, "Path/File access error",
+          path + " (an earlier save of this file was cut off; what it held before is kept in " +
+              backup + ", which cannot be written back: " + std::strerror(err) + ")");
+  }
   Closer closer{ops, fd};
   CopyContent(ops, backup, fd, path);
   if (ops.ftruncate(fd, saved.st_size) != 0) RaiseWriteError(path, errno);
