@@ -15,6 +15,7 @@
 #include "platform/system/OutputFileSet.h"
 #include "render/RenderError.h"
 #include "render/output/OutputDevice.h"
+#include "render/output/PwgRasterOutput.h"
 #include "render/output/ZplOutput.h"
 
 namespace render {
@@ -209,7 +210,8 @@ std::unique_ptr<LabelOutput> LabelOutput::Open(const std::string& path, QSizeF p
     settings.dpi = dpi;
     return std::make_unique<ZplOutput>(path, pageTwips, settings);
   }
-  throw RenderError(path + ": the output must end in .pdf, .png, .svg or .zpl");
+  if (extension == ".pwg") return std::make_unique<PwgRasterOutput>(path, pageTwips, dpi);
+  throw RenderError(path + ": the output must end in .pdf, .png, .svg, .zpl or .pwg");
 }
 
 }  // namespace render

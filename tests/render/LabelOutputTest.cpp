@@ -196,7 +196,7 @@ TEST_F(LabelOutputTest, AFailedWriteOrCommitLeavesTheOldFilesAndNoneOfTheRun) {
        [](sys::FileSystemOps& ops, std::size_t) {
          ops.rename = [real = ops.rename](const char* from, const char* to) {
            const std::string target(to);
-           for (const char* last : {"-0003.png", "-0003.svg", "l.pdf"})
+           for (const char* last : {"-0003.png", "-0003.svg", "l.pdf", "l.zpl", "l.pwg"})
              if (target.ends_with(last)) return errno = EXDEV, -1;
            return real(from, to);
          };
@@ -207,15 +207,15 @@ TEST_F(LabelOutputTest, AFailedWriteOrCommitLeavesTheOldFilesAndNoneOfTheRun) {
   const fs::path whole = dir_.string() + "-whole";
   fs::create_directories(whole);
   std::map<std::string, std::size_t> room;
-  for (const char* name : {"l.pdf", "l.png", "l.svg"}) {
+  for (const char* name : {"l.pdf", "l.png", "l.svg", "l.zpl", "l.pwg"}) {
     RenderSample(whole / name, 3, 300);
-    room[name] = std::string(name) == "l.pdf"
+    room[name] = !fs::exists(whole / render::LabelOutput::NumberedName(name, 1))
                      ? fs::file_size(whole / name) / 2
                      : fs::file_size(whole / render::LabelOutput::NumberedName(name, 1)) + 100;
   }
   fs::remove_all(whole);
   for (const auto& step : steps) {
-    for (const char* name : {"l.pdf", "l.png", "l.svg"}) {
+    for (const char* name : {"l.pdf", "l.png", "l.svg", "l.zpl", "l.pwg"}) {
       for (const std::string& file : old) std::ofstream(dir_ / file) << "old " << file;
       long number = 0;
       {
