@@ -58,22 +58,27 @@ void RemoveOwnTemporaries() {
   }
   const int count = g_folderCount.load(std::memory_order_acquire);
   for (int f = 0; f < count; ++f) {
-    const int dir = ::open(g_folders[f], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) continue;
-    alignas(8) char buffer[8192];
-    for (;;) {
-      const long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
-      if (n <= 0) break;
-      for (long at = 0; at < n;) {
-        // struct linux_dirent64: ino (8), off (8), reclen (2), type (1), name
-        unsigned short length = 0;
-        std::memcpy(&length, buffer + at + 16, sizeof length);
-        const char* name = buffer + at + 19;
-        if (IsOwnTemporary(name, pid)) ::unlinkat(dir, name, 0);
-        at += length;
+    // Removing entries while reading the folder may skip some: read it again
+    // until a pass finds none (a few passes at most).
+    for (int pass = 0, removed = 1; removed > 0 && pass < 8; ++pass) {
+      removed = 0;
+      const int dir = ::open(g_folders[f], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dir < 0) break;
+      alignas(8) char buffer[8192];
+      for (;;) {
+        const long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (long at = 0; at < n;) {
+          // struct linux_dirent64: ino (8), off (8), reclen (2), type (1), name
+          unsigned short length = 0;
+          std::memcpy(&length, buffer + at + 16, sizeof length);
+          const char* name = buffer + at + 19;
+          if (IsOwnTemporary(name, pid) && ::unlinkat(dir, name, 0) == 0) ++removed;
+          at += length;
+        }
       }
+      ::close(dir);
     }
-    ::close(dir);
   }
 }
 
