@@ -43,8 +43,10 @@ struct Options {
   std::size_t first = 1;
   std::size_t last = 0;
   bool hasRange = false;
-  std::string format;  // print: the document format asked for
-  bool wait = true;    // print: until the printer reports the job done
+  std::string format;   // print: the document format asked for
+  bool wait = true;     // print: until the printer reports the job done
+  std::string jobName;  // print: the job's name instead of the one made up
+  bool resume = false;  // print: a job of that name on the printer is the one
 };
 
 std::optional<std::size_t> Number(std::string_view text) {
@@ -104,6 +106,12 @@ Options Parse(const std::vector<std::string>& args, bool print) {
         throw Usage{"--format takes zpl, pdf or pwg, not '" + options.format + "'"};
     } else if (print && arg == "--no-wait") {
       options.wait = false;
+    } else if (print && arg == "--job-name") {
+      options.jobName = value();
+      if (options.jobName.empty() || options.jobName.size() > 255)
+        throw Usage{"--job-name takes a name of 1 to 255 bytes"};
+    } else if (print && arg == "--resume") {
+      options.resume = true;
     } else if (arg == "--dpi") {
       const std::string text = value();
       const auto dpi = Number(text);
@@ -279,10 +287,12 @@ std::string RenderCommandUsage() {
          "  print FILE [--data CSV] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
          "                        print the labels (the default printer unless named)\n"
          "  print FILE --printer ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
-         "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--data CSV] [--records ...]\n"
+         "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--job-name NAME] [--resume]\n"
+         "        [--data CSV] [--records ...]\n"
          "                        send the labels to that printer in a format it lists (ZPL\n"
          "                        first, then PDF, then PWG raster) at its resolution, and\n"
-         "                        wait until it reports the job completed\n";
+         "                        wait until it reports the job completed; --resume sends\n"
+         "                        nothing when the printer has a job of that name done\n";
 }
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -349,7 +359,8 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
   request.format = options.format;
   request.dpi = options.dpi;
   request.wait = options.wait;
-  request.jobName = JobName(options);
+  request.jobName = options.jobName.empty() ? JobName(options) : options.jobName;
+  request.resume = options.resume;
   request.pageTwips = painter.PageSizeTwips();
   std::size_t pages = 0;
   request.render = [&](render::LabelOutput& output) {
@@ -359,7 +370,10 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
   };
   const render::PrintDelivery::Result result = render::PrintDelivery::Deliver(request);
   const std::string labels = std::to_string(pages) + (pages == 1 ? " label" : " labels");
-  if (result.job == 0)
+  if (result.found)
+    out << "already printed on " << options.printer << ": job " << result.job << " \""
+        << request.jobName << "\", completed\n";
+  else if (result.job == 0)
     out << "sent to " << options.printer << ": " << labels << " as " << result.format << " at "
         << result.dpi << " dpi\n";
   else
