@@ -206,6 +206,27 @@ Loaded Load(const Options& options) {
   return loaded;
 }
 
+// An output that is one of the inputs would replace it: refused before
+// anything is written, whatever way the two paths are spelt.
+void RefuseOutputOverInput(const Options& options, const Loaded& loaded, bool numbered) {
+  std::vector<std::pair<std::string, std::string>> inputs{{options.file, "the layout"}};
+  if (!options.data.empty())
+    inputs.emplace_back(options.data == "-" ? "/dev/stdin" : options.data, "the data");
+  auto check = [&](const std::string& out) {
+    for (const auto& [input, what] : inputs)
+      if (sys::FileAccess::SameFile(out, input))
+        throw automation::Error(
+            automation::err::PathFileAccess,
+            "Path/File access error: " + out + " (is " + what + " file " +
+                (options.data == "-" && what == "the data" ? "on standard input" : input) +
+                ", which the output would replace)");
+  };
+  if (!numbered) return check(options.out);
+  const std::size_t last = options.last ? options.last : loaded.records->RecordCount();
+  for (std::size_t number = options.first; number <= last; ++number)
+    check(render::LabelOutput::NumberedName(options.out, number));
+}
+
 // Where a run's progress goes: a bar on a terminal for long runs, or, with
 // --progress json, one JSON object a line on standard error for a program
 // that watches (records done, total, chunk, printer, state, seconds left).
@@ -309,7 +330,8 @@ std::string RenderCommandUsage() {
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
          "                        OUT.zpl every label as a ZPL graphic (203 dpi unless --dpi)\n"
-         "                        without --data one label with the captions;\n"
+         "                        without --data one label with the captions; --data - reads the\n"
+         "                        records from standard input;\n"
          "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
          "pdf417\n"
          "  print FILE [--data CSV] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
@@ -333,6 +355,11 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         // A ZPL file holds every label of the run, at a label printer's dots.
         const bool zpl = extension == ".zpl";
         const int dpi = options.dpi.value_or(pdf ? 1200 : zpl ? 203 : 300);
+        // Only images and SVG are a file per record; the other formats hold
+        // the whole run.
+        const bool numbered =
+            (extension == ".png" || extension == ".svg") && loaded.records.has_value();
+        RefuseOutputOverInput(options, loaded, numbered);
         auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
                                                 loaded.records.has_value());
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
@@ -349,7 +376,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
         output->Commit();
         std::string written = options.out;
-        if (!pdf && !zpl && loaded.records) {
+        if (numbered) {
           const std::size_t last = options.last ? options.last : count;
           written = render::LabelOutput::NumberedName(options.out, options.first);
           if (last != options.first)
