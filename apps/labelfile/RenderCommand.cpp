@@ -7,8 +7,11 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "apps/labelfile/LabelFileCommands.h"
@@ -26,6 +29,21 @@
 #include "render/sources/RecordSource.h"
 
 namespace lumerak {
+
+namespace {
+
+// The chunk a job runner is printing, for the progress lines.
+std::string& ProgressChunk() {
+  static std::string chunk;
+  return chunk;
+}
+
+}  // namespace
+
+void SetProgressChunk(const std::string& chunk) {
+  ProgressChunk() = chunk;
+}
+
 namespace {
 
 struct Usage {
@@ -54,6 +72,7 @@ struct Options {
   bool wait = true;     // print: until the printer reports the job done
   std::string jobName;  // print: the job's name instead of the one made up
   bool resume = false;  // print: a job of that name on the printer is the one
+  bool jsonProgress = false;
 };
 
 std::optional<std::size_t> Number(std::string_view text) {
@@ -137,6 +156,11 @@ Options Parse(const std::vector<std::string>& args, bool print) {
       options.jobName = value();
       if (options.jobName.empty() || options.jobName.size() > 255)
         throw Usage{"--job-name takes a name of 1 to 255 bytes"};
+    } else if (arg == "--progress") {
+      const std::string kind = value();
+      if (kind != "json" && kind != "bar")
+        throw Usage{"--progress takes json or bar, not '" + kind + "'"};
+      options.jsonProgress = kind == "json";
     } else if (print && arg == "--resume") {
       options.resume = true;
     } else if (arg == "--dpi") {
@@ -233,34 +257,119 @@ Loaded Load(const Options& options) {
   return loaded;
 }
 
+// The labels a run prints, when that is known before the records are read
+// (no copies field, a source that counts its records); 0 otherwise.
+std::size_t ExpectedLabels(const Options& options, const Loaded& loaded) {
+  if (!loaded.run) return 1;
+  const std::optional<std::size_t> count = loaded.records->Count();
+  if (!options.copiesFrom.empty() || !count) return 0;
+  const std::size_t last = options.last ? std::min(options.last, *count) : *count;
+  return last >= options.first ? last - options.first + 1 : 0;
+}
+
+// An output that is one of the inputs would replace it: refused before
+// anything is written, whatever way the two paths are spelt.
+void RefuseOutputOverInput(const Options& options, const Loaded& loaded, bool numbered) {
+  std::vector<std::pair<std::string, std::string>> inputs{{options.file, "the layout"}};
+  if (!options.data.empty())
+    inputs.emplace_back(options.data == "-" ? "/dev/stdin" : options.data, "the data");
+  auto check = [&](const std::string& out) {
+    for (const auto& [input, what] : inputs)
+      if (sys::FileAccess::SameFile(out, input))
+        throw automation::Error(
+            automation::err::PathFileAccess,
+            "Path/File access error: " + out + " (is " + what + " file " +
+                (options.data == "-" && what == "the data" ? "on standard input" : input) +
+                ", which the output would replace)");
+  };
+  if (!numbered) return check(options.out);
+  if (const std::size_t labels = ExpectedLabels(options, loaded)) {
+    for (std::size_t number = options.first; number < options.first + labels; ++number)
+      check(render::LabelOutput::NumberedName(options.out, number));
+    return;
+  }
+  // The pages are not known yet (copies, a database): no input may have a
+  // page's name, OUT-NNNN.EXT, in the output's folder.
+  const std::filesystem::path out(options.out);
+  const std::string stem = out.stem().string() + "-", extension = out.extension().string();
+  std::error_code ec;
+  const auto folder =
+      std::filesystem::weakly_canonical(out.parent_path().empty() ? "." : out.parent_path(), ec);
+  for (const auto& [input, what] : inputs) {
+    const std::filesystem::path in(input);
+    const std::string name = in.filename().string();
+    if (!name.starts_with(stem) || !name.ends_with(extension) ||
+        name.size() < stem.size() + extension.size() + 4)
+      continue;
+    const std::string digits =
+        name.substr(stem.size(), name.size() - stem.size() - extension.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (std::filesystem::weakly_canonical(in.parent_path().empty() ? "." : in.parent_path(), ec) ==
+        folder)
+      check((folder / name).string());
+  }
+}
+
+// Where a run's progress goes: a bar on a terminal for long runs, or, with
+// --progress json, one JSON object a line on standard error for a program
+// that watches (records done, total, chunk, printer, state, seconds left).
 class ProgressBar {
 public:
-  explicit ProgressBar(std::ostream& err)
-      : err_(err), on_(&err == &std::cerr && ::isatty(STDERR_FILENO) == 1) {}
+  ProgressBar(std::ostream& err, std::size_t total, bool json = false, std::string printer = {})
+      : err_(err),
+        json_(json),
+        on_(json || (&err == &std::cerr && (total == 0 || total >= ProgressFrom) &&
+                     ::isatty(STDERR_FILENO) == 1)),
+        printer_(std::move(printer)),
+        start_(std::chrono::steady_clock::now()) {}
   ~ProgressBar() {
-    if (on_ && shown_) err_ << "\n";
+    if (on_ && shown_ && !json_) err_ << "\n";
   }
-  // `total` 0: not known before the records are read.
   void operator()(std::size_t done, std::size_t total) {
-    if (!on_ || (total != 0 && total < ProgressFrom) || (total == 0 && done < ProgressFrom)) return;
+    if (!on_) return;
     if (total == 0) {
-      if (done % 100 == 0) err_ << "\r" << done << " labels" << std::flush;
-      shown_ = true;
+      // Not known before the records are read: a count of the labels.
+      if (json_) {
+        if (done % 100 == 0) State("rendering", done, total);
+      } else if (done >= ProgressFrom && done % 100 == 0) {
+        err_ << "\r" << done << " labels" << std::flush;
+        shown_ = true;
+      }
       return;
     }
     const std::size_t percent = done * 100 / total;
     if (shown_ && percent == percent_ && done != total) return;
     percent_ = percent;
     shown_ = true;
+    if (json_) {
+      State(done == total ? "rendered" : "rendering", done, total);
+      return;
+    }
     constexpr std::size_t width = 40;
     const std::size_t filled = done * width / total;
     err_ << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << done
          << "/" << total << std::flush;
   }
+  // A JSON line of `state` ("sending", "completed", ...); nothing for a bar.
+  void State(const std::string& state, std::size_t done, std::size_t total) {
+    if (!json_) return;
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double left = done ? elapsed / static_cast<double>(done) *
+                                   static_cast<double>(total - std::min(done, total))
+                             : 0.0;
+    nlohmann::json line = {
+        {"done", done},   {"total", total},      {"chunk", ProgressChunk()},
+        {"state", state}, {"printer", printer_}, {"seconds_left", std::round(left * 10) / 10}};
+    err_ << line.dump() << "\n" << std::flush;
+  }
 
 private:
   std::ostream& err_;
+  bool json_;
   bool on_;
+  std::string printer_;
+  std::chrono::steady_clock::time_point start_;
   bool shown_ = false;
   std::size_t percent_ = 0;
 };
@@ -316,14 +425,17 @@ std::string RenderCommandUsage() {
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
          "                        OUT.zpl every label as a ZPL graphic (203 dpi unless --dpi)\n"
-         "                        without --data one label with the captions;\n"
-         "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
-         "pdf417\n"
+         "                        without --data one label with the captions; --data - reads the\n"
+         "                        CSV records from standard input;\n"
+         "                        --symbology code128 (default), code39, ean13, ean8, upca, "
+         "itf14,\n"
+         "                        gs1-128, qr, datamatrix, gs1-datamatrix, pdf417, aztec: for\n"
+         "                        barcodes without a symbology of their own\n"
          "  print FILE [--data SOURCE] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
          "                        print the labels (the default printer unless named)\n"
          "  print FILE --printer ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
          "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--job-name NAME] [--resume]\n"
-         "        [--data SOURCE] [--records ...]\n"
+         "        [--data SOURCE] [--records ...] [--progress json]\n"
          "                        send the labels to that printer in a format it lists (ZPL\n"
          "                        first, then PDF, then PWG raster) at its resolution, and\n"
          "                        wait until it reports the job completed; --resume sends\n"
@@ -355,11 +467,15 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         // A ZPL file holds every label of the run, at a label printer's dots.
         const bool zpl = extension == ".zpl";
         const int dpi = options.dpi.value_or(pdf ? 1200 : zpl ? 203 : 300);
+        // Only images and SVG are a file per record; the other formats hold
+        // the whole run.
+        const bool numbered = (extension == ".png" || extension == ".svg") && loaded.run != nullptr;
+        RefuseOutputOverInput(options, loaded, numbered);
         auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
                                                 loaded.run != nullptr);
         std::size_t pages = 0;
         {
-          ProgressBar bar(err);
+          ProgressBar bar(err, ExpectedLabels(options, loaded), options.jsonProgress);
           const auto progress = [&](std::size_t done, std::size_t total) {
             pages = done;
             bar(done, total);
@@ -374,7 +490,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         if (loaded.state) loaded.state->Save(loaded.run->CounterNext());
         output->Commit();
         std::string written = options.out;
-        if (!pdf && !zpl && loaded.run) {
+        if (numbered) {
           written = render::LabelOutput::NumberedName(options.out, loaded.run->FirstPage());
           if (loaded.run->LastPage() != loaded.run->FirstPage())
             written +=
@@ -402,7 +518,7 @@ std::string JobName(const Options& options) {
 }
 
 LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPainter& painter,
-                        std::ostream& out) {
+                        std::ostream& out, std::ostream& err) {
   render::PrintDelivery::Request request;
   request.printer = options.printer;
   request.format = options.format;
@@ -411,18 +527,34 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
   request.jobName = options.jobName.empty() ? JobName(options) : options.jobName;
   request.resume = options.resume;
   request.pageTwips = painter.PageSizeTwips();
-  std::size_t pages = 0;
+  std::size_t pages = 0, total = 0;
+  ProgressBar bar(err, ExpectedLabels(options, loaded), options.jsonProgress, options.printer);
   request.render = [&](render::LabelOutput& output) {
-    const auto progress = [&](std::size_t done, std::size_t) { pages = done; };
-    if (!loaded.run) {
+    const auto progress = [&](std::size_t done, std::size_t all) {
+      pages = done;
+      total = all;
+      bar(done, all);
+    };
+    if (loaded.run)
+      loaded.run->Run(painter, output, progress);
+    else
       render::LabelBatch::Run(painter, nullptr, 1, 0, output, progress);
-      return;
-    }
-    loaded.run->Run(painter, output, progress);
+    if (total == 0) total = pages;
     // Kept before the labels go out, as for a file.
     if (loaded.state) loaded.state->Save(loaded.run->CounterNext());
+    bar.State("sending", pages, total);
   };
-  const render::PrintDelivery::Result result = render::PrintDelivery::Deliver(request);
+  render::PrintDelivery::Result result;
+  try {
+    result = render::PrintDelivery::Deliver(request);
+  } catch (...) {
+    bar.State("failed", pages, total);
+    throw;
+  }
+  bar.State(result.found       ? "already printed"
+            : result.confirmed ? "completed"
+                               : "queued",
+            result.found ? total : pages, total);
   const std::string labels = std::to_string(pages) + (pages == 1 ? " label" : " labels");
   if (result.found)
     out << "already printed on " << options.printer << ": job " << result.job << " \""
@@ -441,7 +573,7 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
   return WithPainter(args, true, err,
                      [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
                        if (render::PrintDelivery::IsAddress(options.printer))
-                         return DeliverTo(options, loaded, painter, out);
+                         return DeliverTo(options, loaded, painter, out, err);
                        const labelprint::PrintFunction print = LoadPrintModule();
                        labelprint::PrintJob job;
                        job.painter = &painter;

@@ -216,7 +216,7 @@ std::unique_ptr<RecordSource> RecordSource::Open(const std::string& location,
   if (kind == "ods") return std::make_unique<OdsSource>(path, p.sheet, path);
   if (!p.sheet.empty()) throw RenderError(path + ": only a spreadsheet has sheets");
   if (kind == "jsonl") return std::make_unique<JsonLinesSource>(path, path);
-  return std::make_unique<CsvSource>(CsvTable::Read(path), path);
+  return std::make_unique<CsvSource>(CsvTable::Read(path), path == "-" ? "standard input" : path);
 }
 
 }  // namespace render
