@@ -13,6 +13,7 @@ namespace render {
 namespace {
 
 constexpr std::size_t kMaxColumns = 16384;
+constexpr std::size_t kMaxLineBytes = std::size_t{16} << 20;
 
 std::string ValueText(const nlohmann::ordered_json& value) {
   switch (value.type()) {
@@ -95,10 +96,27 @@ void JsonLinesSource::ReadLines(
   }
   std::ifstream file(path_, std::ios::binary);
   if (!file) throw RenderError(name_ + ": the file cannot be opened");
-  std::string text;
-  while (std::getline(file, text))
-    if (!one(text)) return;
+  // Read in pieces, so that a line without end cannot fill memory.
+  std::string text, buffer(std::size_t{1} << 16, '\0');
+  for (;;) {
+    file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto got = static_cast<std::size_t>(file.gcount());
+    if (got == 0) break;
+    std::string_view piece(buffer.data(), got);
+    while (!piece.empty()) {
+      const auto end = piece.find('\n');
+      text.append(piece.substr(0, end));
+      if (text.size() > kMaxLineBytes)
+        throw RenderError(name_ + ": line " + std::to_string(number + 1) + ": longer than " +
+                          std::to_string(kMaxLineBytes >> 20) + " MiB");
+      if (end == std::string_view::npos) break;
+      if (!one(text)) return;
+      text.clear();
+      piece.remove_prefix(end + 1);
+    }
+  }
   if (file.bad()) throw RenderError(name_ + ": the file cannot be read to its end");
+  if (!text.empty()) one(text);
 }
 
 void JsonLinesSource::ForEach(const RecordFunction& each) {

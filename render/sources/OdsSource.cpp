@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::size_t kMaxColumns = 16384;
 constexpr std::size_t kMaxRows = std::size_t{1} << 20;
+constexpr std::size_t kMaxCellBytes = std::size_t{1} << 20;
 
 std::size_t Repeat(const QXmlStreamAttributes& a, QStringView name) {
   bool ok = false;
@@ -132,7 +133,10 @@ void OdsSource::ReadRows(
           text += '\n';
         }
       } else if (token == QXmlStreamReader::Characters) {
-        if (paragraphDepth > 0 && tableDepth == 1) text += xml.text().toString().toStdString();
+        if (paragraphDepth > 0 && tableDepth == 1) {
+          text += xml.text().toString().toStdString();
+          if (text.size() > kMaxCellBytes) fail("a cell holds more than 1 MiB");
+        }
       } else if (token == QXmlStreamReader::EndElement) {
         if (qname == u"table:table" && where == Where::InTable) {
           if (--tableDepth == 0) {

@@ -256,6 +256,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"JsonBroken",
                 [](const TempFolder& d) { return d.File("a.jsonl", "{\"a\":1}\n{\"a\":\n"); },
                 "a.jsonl: line 2: not JSON"},
+        Refusal{"JsonLineTooLong",
+                [](const TempFolder& d) {
+                  return d.File("a.jsonl", "{\"a\":1}\n{\"a\":\"" +
+                                               std::string(std::size_t{17} << 20, 'x') + "\"}\n");
+                },
+                "a.jsonl: line 2: longer than 16 MiB"},
         Refusal{"JsonNul",
                 [](const TempFolder& d) { return d.File("a.jsonl", "{\"a\":\"x\\u0000y\"}\n"); },
                 "a.jsonl: line 1: the value of a holds a NUL byte"},
