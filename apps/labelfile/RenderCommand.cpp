@@ -579,8 +579,10 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
                        job.painter = &painter;
                        job.run = loaded.run.get();
                        job.printer = options.printer;
+                       // Kept before the pages go out, as for a file.
+                       if (loaded.state)
+                         job.drawn = [&] { loaded.state->Save(loaded.run->CounterNext()); };
                        print(job);
-                       if (loaded.state) loaded.state->Save(loaded.run->CounterNext());
                        out << "printed on " << job.printedOn << "\n";
                        return ExitOk;
                      });

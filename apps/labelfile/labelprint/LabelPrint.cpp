@@ -72,6 +72,7 @@ void PrintOn(QPrinter& printer, const PrintJob& job) {
     job.run->Run(*job.painter, output);
   else
     render::LabelBatch::Run(*job.painter, nullptr, 1, 0, output);
+  if (job.drawn) job.drawn();
   output.Commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace render {
@@ -18,6 +19,9 @@ struct PrintJob {
   render::RecordRun* run = nullptr;  // its records; null: one label of captions
   std::string printer;               // empty: the default printer
   std::string printedOn;             // out: the printer's name
+  // Called once every page is drawn, before the pages go to the printer
+  // (may be empty): where a counter keeps its next number.
+  std::function<void()> drawn;
 };
 
 // Prints the job; render::RenderError when there is no such printer (or

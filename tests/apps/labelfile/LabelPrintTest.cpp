@@ -54,7 +54,10 @@ TEST(LabelPrint, PagesAreTheLabelsSizeWithoutMargins) {
   labelprint::PrintJob job;
   job.painter = &painter;
   job.run = &run;
+  bool drawn = false;  // told before the pages go out
+  job.drawn = [&] { drawn = true; };
   labelprint::PrintOn(printer, job);
+  EXPECT_TRUE(drawn);
   const std::string info = PdfInfo(pdf);
   fs::remove(pdf);
   std::smatch m;
