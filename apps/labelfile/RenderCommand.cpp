@@ -157,7 +157,7 @@ Options Parse(const std::vector<std::string>& args, bool print) {
   if (!print && options.out.empty())
     throw Usage{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
   if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
-  if (print && !render::PrintDelivery::IsAddress(options.printer) &&
+  if (print && options.printer.empty() &&
       (!options.format.empty() || !options.wait || options.dpi))
     throw Usage{
         "--format, --no-wait and --dpi need --printer ipp://..., ipps://... or socket://..."};
@@ -334,9 +334,9 @@ std::string RenderCommandUsage() {
          "                        records from standard input;\n"
          "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
          "pdf417\n"
-         "  print FILE [--data CSV] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
-         "                        print the labels (the default printer unless named)\n"
-         "  print FILE --printer ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
+         "  print FILE [--data CSV] [--symbology NAME] [--records FIRST-LAST]\n"
+         "                        print the labels on the default printer\n"
+         "  print FILE --printer QUEUE | ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
          "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--job-name NAME] [--resume]\n"
          "        [--data CSV] [--records ...] [--progress json]\n"
          "                        send the labels to that printer in a format it lists (ZPL\n"
@@ -454,7 +454,10 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(args, true, err,
                      [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
-                       if (render::PrintDelivery::IsAddress(options.printer))
+                       // A printer named or addressed goes through libcups,
+                       // which tells how its job ends; the default one through
+                       // Qt's print support.
+                       if (!options.printer.empty())
                          return DeliverTo(options, loaded, painter, out, err);
                        const labelprint::PrintFunction print = LoadPrintModule();
                        labelprint::PrintJob job;
