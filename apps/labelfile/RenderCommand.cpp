@@ -40,6 +40,7 @@ struct Options {
   std::size_t first = 1;
   std::size_t last = 0;
   bool hasRange = false;
+  bool mono = false;
 };
 
 std::optional<std::size_t> Number(std::string_view text) {
@@ -47,6 +48,13 @@ std::optional<std::size_t> Number(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
+}
+
+// The output's extension in lower case, as LabelOutput tells the formats.
+std::string Extension(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
 }
 
 // "FIRST-LAST", "FIRST-" (to the end) or "N" (that record alone).
@@ -99,6 +107,9 @@ Options Parse(const std::vector<std::string>& args, bool print) {
       if (!dpi || *dpi < 1 || *dpi > 4800)
         throw Usage{"--dpi takes a number from 1 to 4800, not '" + text + "'"};
       options.dpi = static_cast<int>(*dpi);
+    } else if (!print && arg == "--mono") {
+      if (inlineValue) throw Usage{"--mono takes no value"};
+      options.mono = true;
     } else if (arg == "--records") {
       ParseRange(value(), options);
     } else if (print && arg == "--printer") {
@@ -114,6 +125,8 @@ Options Parse(const std::vector<std::string>& args, bool print) {
   if (!print && options.out.empty())
     throw Usage{"'render' needs -o OUT (a .pdf, .png or .svg file)"};
   if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
+  if (options.mono && Extension(options.out) != ".png")
+    throw Usage{"--mono is for PNG output (-o OUT.png)"};
   return options;
 }
 
@@ -232,10 +245,13 @@ int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& 
 
 std::string RenderCommandUsage() {
   return "  render FILE -o OUT [--data CSV] [--symbology NAME] [--dpi N] [--records FIRST-LAST]\n"
+         "         [--mono]\n"
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
          "                        without --data one label with the captions;\n"
+         "                        a label in black and white only is a 1-bit PNG, drawn in\n"
+         "                        whole dots; --mono makes every PNG so (colours at mid grey)\n"
          "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
          "pdf417\n"
          "  print FILE [--data CSV] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
@@ -245,13 +261,14 @@ std::string RenderCommandUsage() {
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(
       args, false, err, [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
-        std::string extension = std::filesystem::path(options.out).extension().string();
-        for (char& c : extension)
-          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const bool pdf = extension == ".pdf";
+        const bool pdf = Extension(options.out) == ".pdf";
         const int dpi = options.dpi.value_or(pdf ? 1200 : 300);
+        const render::LabelOutput::Ink ink = options.mono ? render::LabelOutput::Ink::Mono
+                                             : painter.BlackAndWhite()
+                                                 ? render::LabelOutput::Ink::BlackWhite
+                                                 : render::LabelOutput::Ink::Colour;
         auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
-                                                loaded.records.has_value());
+                                                loaded.records.has_value(), ink);
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
         std::size_t pages = 0;
         {
