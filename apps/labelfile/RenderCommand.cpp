@@ -245,13 +245,13 @@ int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& 
 
 std::string RenderCommandUsage() {
   return "  render FILE -o OUT [--data CSV] [--symbology NAME] [--dpi N] [--records FIRST-LAST]\n"
-         "         [--mono]\n"
+         "              [--mono]\n"
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
          "                        without --data one label with the captions;\n"
-         "                        a label in black and white only is a 1-bit PNG, drawn in\n"
-         "                        whole dots; --mono makes every PNG so (colours at mid grey)\n"
+         "                        a label in black and white only gives 1-bit PNGs in whole\n"
+         "                        dots; --mono makes every PNG so (lighter than mid grey: white);\n"
          "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
          "pdf417\n"
          "  print FILE [--data CSV] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
