@@ -93,10 +93,10 @@ long long HeapInUse() {
 }
 
 // Ours: read the records, bind, draw every page of `label`, commit `out`.
-void RenderLabel(const tfcanvas::CEntityLabel& label, int n, const std::string& out, int dpi,
+void RenderLabel(tfcanvas::CEntityLabel& label, int n, const std::string& out, int dpi,
                  const std::function<void()>& afterPage = {}) {
   const render::CsvTable table = render::CsvTable::Read(CsvFile(n));
-  render::LabelPainter painter(const_cast<tfcanvas::CEntityLabel&>(label));
+  render::LabelPainter painter(label);
   render::LabelBatch::Bind(painter, table, "records");
   const auto ink = painter.BlackAndWhite() ? render::LabelOutput::Ink::BlackWhite
                                            : render::LabelOutput::Ink::Colour;

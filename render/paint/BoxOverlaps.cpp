@@ -106,9 +106,10 @@ std::vector<bool> BoxOverlaps::WithEarlier(const std::vector<QRectF>& boxes) {
     bounds = bounds.united(box);
     cell = std::min(cell, std::max(box.width(), box.height()));
   }
-  // Enough levels that one cell of the top covers the bounds.
+  // Enough levels that one cell of the top covers the bounds (boxes of
+  // twips need at most 33).
   int top = 0;
-  while (std::ldexp(cell, top) < std::max(bounds.width(), bounds.height())) ++top;
+  while (top < 62 && std::ldexp(cell, top) < std::max(bounds.width(), bounds.height())) ++top;
   Quadtree tree(boxes, bounds.topLeft(), cell, top);
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     overlaps[i] = tree.MeetsAny(boxes[i]);

@@ -13,8 +13,8 @@ namespace render {
 class LABELRENDER_EXPORT BoxOverlaps {
 public:
   // For each box, whether its inside meets the inside of an earlier box
-  // (boxes that only touch do not overlap). Every box must have a positive
-  // width and height.
+  // (boxes that only touch do not overlap). Every box must be finite, with
+  // a positive width and height.
   static std::vector<bool> WithEarlier(const std::vector<QRectF>& boxes);
 };
 
