@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/labelfile/JobCommand.h"
 #include "apps/labelfile/LabelJson.h"
 #include "apps/labelfile/LabelSummary.h"
 #include "apps/labelfile/RenderCommand.h"
@@ -43,10 +44,22 @@ std::shared_ptr<tfcanvas::CEntityLabel> LoadOrFail(const std::string& path) {
   return label;
 }
 
+// Standard input is held to the limit of a file read whole, so that what it
+// holds cannot fill memory nor make a layout that no tool loads again.
 std::string ReadJsonText(const std::string& source, std::istream& in) {
-  if (source == "-")
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return sys::FileAccess::ReadWholeFile(source);
+  if (source != "-") return sys::FileAccess::ReadWholeFile(source);
+  constexpr std::size_t limit = sys::FileAccess::kMaxFileBytes;
+  std::string text;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (text.size() + n > limit)
+      throw automation::Error(automation::err::PathFileAccess,
+                              "Path/File access error: standard input (larger than the " +
+                                  std::to_string(limit >> 20) + " MiB a file read whole may have)");
+    text.append(block, n);
+  }
+  return text;
 }
 
 nlohmann::json ParseJson(const std::string& text, const std::string& source) {
@@ -90,6 +103,10 @@ int Check(const std::vector<std::string>& args, std::ostream& out) {
 
 int Create(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
   Expect(args, 3);
+  if (sys::FileAccess::SameFile(args[2], args[1] == "-" ? "/dev/stdin" : args[1]))
+    throw automation::Error(automation::err::PathFileAccess,
+                            "Path/File access error: " + args[2] + " (is the JSON file " +
+                                SourceName(args[1]) + ", which the layout would replace)");
   const std::string text = ReadJsonText(args[1], in);
   std::shared_ptr<tfcanvas::CEntityLabel> label;
   try {
@@ -124,7 +141,7 @@ std::string LabelFileUsage() {
          "  check FILE            'ok: N elements' when FILE loads to a label, else the error "
          "(exit 1)\n"
          "  resave IN OUT         load IN and save it again as OUT\n" +
-         RenderCommandUsage() +
+         RenderCommandUsage() + JobCommandUsage() +
          "  --help                this text\n"
          "\n"
          "exit status: 0 success, 1 the file or the JSON failed, 2 wrong usage\n";
@@ -145,6 +162,7 @@ int RunLabelFile(const std::vector<std::string>& args, std::istream& in, std::os
     if (command == "resave") return Resave(args, out);
     if (command == "render") return RunRenderCommand(args, out, err);
     if (command == "print") return RunPrintCommand(args, out, err);
+    if (command == "job") return RunJobCommand(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {
     err << "labelfile: " << e.message << " (see labelfile --help)\n";

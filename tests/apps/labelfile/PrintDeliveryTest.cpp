@@ -5,6 +5,11 @@
 #include <QGuiApplication>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,14 +100,26 @@ TEST_F(PrintDelivery, ALabelPrinterPrintsEveryRecordAndConfirmsTheJob) {
 }
 
 // Straight to a printer's raw port: the whole send is the confirmation.
+// With --progress json, standard error carries one JSON object a line for
+// a program that watches, ending with the state of the delivery.
 TEST_F(PrintDelivery, ARawPortGetsTheLabelsAsZpl) {
   ZplDevice device;
-  const Result r =
-      Print({"--data", Sample("sample.csv"), "--records", "2", "--printer", device.Uri()});
+  const Result r = Print({"--data", Sample("sample.csv"), "--records", "2-3", "--printer",
+                          device.Uri(), "--progress", "json"});
   ASSERT_EQ(r.exit, 0) << r.err;
-  const std::vector<std::string> formats = AwaitFormats(device, 1);
-  ASSERT_EQ(formats.size(), 1u);
+  const std::vector<std::string> formats = AwaitFormats(device, 2);
+  ASSERT_EQ(formats.size(), 2u);
   EXPECT_EQ(Decode(zpltest::ReadGraphicField(formats[0]).image), "A-10002");
+  std::vector<nlohmann::json> lines;
+  std::istringstream err(r.err);
+  for (std::string line; std::getline(err, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_GE(lines.size(), 3u) << r.err;
+  EXPECT_EQ(lines.front()["state"], "rendering");
+  EXPECT_EQ(lines.back()["state"], "completed");
+  EXPECT_EQ(lines.back()["done"], 2);
+  EXPECT_EQ(lines.back()["total"], 2);
+  EXPECT_EQ(lines.back()["printer"], device.Uri());
+  EXPECT_TRUE(lines.back().contains("seconds_left"));
 }
 
 // A printer that cannot be reached, or a queue that is not there, is a
@@ -137,6 +154,149 @@ TEST_F(PrintDelivery, APrinterOutOfLabelsFailsWithItsReason) {
   EXPECT_NE(r.err.find("error 482"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("media-empty"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The pids of running labelfile processes whose command line holds `word`.
+std::vector<pid_t> RunningLabelfiles(const std::string& word) {
+  std::vector<pid_t> pids;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string cmdline = labelfiletest::ReadAll(entry.path() / "cmdline");
+    if (cmdline.find("labelfile") == std::string::npos || cmdline.find(word) == std::string::npos)
+      continue;
+    if (cmdline.find("parallel") != std::string::npos) continue;
+    pids.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return pids;
+}
+
+int Shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A run of 5,000 records split into 50 chunks over four label printers,
+// driven by GNU parallel with eight runners. One runner is killed midway and
+// the run started again: every record comes out exactly once.
+TEST_F(PrintDelivery, AKilledRunResumesWithEveryLabelExactlyOnce) {
+  if (!printertest::HaveLprint() || Shell("command -v parallel >/dev/null") != 0)
+    GTEST_SKIP() << "lprint or GNU parallel is not installed";
+  std::vector<std::unique_ptr<ZplDevice>> devices;
+  LprintServer server(dir_ / "lprint");
+  ASSERT_TRUE(server.Running());
+  nlohmann::json printers = nlohmann::json::array();
+  for (int i = 0; i < 4; ++i) {
+    devices.push_back(std::make_unique<ZplDevice>());
+    const std::string uri = server.AddPrinter("zebra" + std::to_string(i), "zpl_2inch-203dpi-dt",
+                                              devices.back()->Uri());
+    ASSERT_FALSE(uri.empty());
+    printers.push_back(uri);
+  }
+  // A small label of one barcode, so that 5,000 of them decode quickly.
+  const nlohmann::json layout = {{"BillWidth", 170},
+                                 {"BillHeight", 50},
+                                 {"BillElements",
+                                  {{{"Name", "code"},
+                                    {"TypeCode", 7},
+                                    {"DataSource", "cInvCode"},
+                                    {"Left", 0},
+                                    {"Top", 0},
+                                    {"Width", 2550},
+                                    {"Height", 750},
+                                    {"BackColor", 16777215}}}}};
+  std::ofstream(dir_ / "layout.json") << layout.dump();
+  ASSERT_EQ(labelfiletest::RunLabelfile(
+                dir_, {"create", (dir_ / "layout.json").string(), (dir_ / "label.xml").string()})
+                .exit,
+            0);
+  {
+    std::ofstream csv(dir_ / "records.csv");
+    csv << "cInvCode\n";
+    for (int i = 1; i <= 5000; ++i) csv << "R" << 10000 + i << "\n";
+  }
+  const nlohmann::json run = {{"layout", "label.xml"}, {"data", "records.csv"},
+                              {"printers", printers},  {"chunk", 100},
+                              {"run", "test-run"},     {"format", "zpl"}};
+  std::ofstream(dir_ / "run.json") << run.dump();
+  const Result plan = labelfiletest::RunLabelfile(
+      dir_, {"job", "plan", (dir_ / "run.json").string(), "--out", (dir_ / "plan").string()});
+  ASSERT_EQ(plan.exit, 0) << plan.err;
+  EXPECT_NE(plan.out.find("50 chunks of records 1-5000 over 4 printers"), std::string::npos)
+      << plan.out;
+
+  const std::string runAll = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +
+                             "' parallel --will-cite -j8 '" + LABELFILE_EXE +
+                             "' job run {} ::: plan/chunk-*.json >parallel.out 2>&1";
+  std::thread first([&] { Shell(runAll); });
+  pid_t killed = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!killed && std::chrono::steady_clock::now() < until) {
+    const std::string log = labelfiletest::ReadAll(dir_ / "plan" / "run.log");
+    std::size_t completed = 0;
+    for (std::size_t at = 0; (at = log.find(": completed", at)) != std::string::npos; ++at)
+      ++completed;
+    if (completed >= 10)
+      for (pid_t pid : RunningLabelfiles("job")) {
+        if (::kill(pid, SIGKILL) == 0) {
+          killed = pid;
+          break;
+        }
+      }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  first.join();
+  EXPECT_NE(killed, 0) << "no runner was running to be killed";
+  // Started again over every chunk: what completed is not sent again.
+  ASSERT_EQ(Shell(runAll), 0) << labelfiletest::ReadAll(dir_ / "parallel.out");
+  const std::string log = labelfiletest::ReadAll(dir_ / "plan" / "run.log");
+  EXPECT_NE(log.find("already printed"), std::string::npos);
+
+  std::map<std::string, int> seen;
+  std::size_t total = 0;
+  for (const auto& device : devices) {
+    for (const std::string& format : zpltest::Formats(device->Received())) {
+      const zpltest::Graphic graphic = zpltest::ReadGraphicField(format);
+      ASSERT_TRUE(graphic.error.empty()) << graphic.error;
+      ++seen[Decode(graphic.image)];
+      ++total;
+    }
+  }
+  EXPECT_EQ(total, 5000u) << log << server.Log();
+  EXPECT_EQ(seen.size(), 5000u);
+  for (int i = 1; i <= 5000; ++i) {
+    const std::string code = "R" + std::to_string(10000 + i);
+    EXPECT_EQ(seen[code], 1) << code;
+    if (seen[code] != 1) break;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// PWG raster, the format every IPP Everywhere printer takes: the printer
+// application turns our pages into its own commands, one label a page.
+TEST_F(PrintDelivery, PwgRasterReachesAnIppPrinterAsPages) {
+  if (!printertest::HaveLprint()) GTEST_SKIP() << "lprint is not installed";
+  ZplDevice device;
+  LprintServer server(dir_ / "lprint");
+  ASSERT_TRUE(server.Running());
+  const std::string printer = server.AddPrinter("zebra", "zpl_2inch-203dpi-dt", device.Uri());
+  ASSERT_FALSE(printer.empty());
+  const Result r = Print({"--data", Sample("sample.csv"), "--records", "1-3", "--printer", printer,
+                          "--format", "pwg"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find("as pwg at 203 dpi, completed"), std::string::npos) << r.out;
+  // Each page comes as a downloaded graphic that one format recalls (^XG).
+  std::size_t pages = 0;
+  for (const std::string& format : AwaitFormats(device, 6))
+    pages += format.find("^XG") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(pages, 3u) << server.Log();
 }
 
 }  // namespace
