@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "apps/labelfile/LabelFileCommands.h"
+#include "apps/labelfile/LabelFileError.h"
 #include "apps/labelfile/labelprint/LabelPrint.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
@@ -21,10 +22,6 @@
 
 namespace lumerak {
 namespace {
-
-struct Usage {
-  std::string message;
-};
 
 // A progress bar needs someone to watch it: only for long runs, and only on
 // a terminal.
@@ -40,6 +37,7 @@ struct Options {
   std::size_t first = 1;
   std::size_t last = 0;
   bool hasRange = false;
+  bool skipBad = false;
 };
 
 std::optional<std::size_t> Number(std::string_view text) {
@@ -57,8 +55,8 @@ void ParseRange(const std::string& text, Options& options) {
   if (dash != std::string::npos)
     last = dash + 1 == text.size() ? std::optional<std::size_t>(0) : Number(text.substr(dash + 1));
   if (!first || !last || *first < 1 || (*last != 0 && *last < *first))
-    throw Usage{"--records takes FIRST-LAST, counted from 1 (for example 1-100), not '" + text +
-                "'"};
+    throw UsageError{"--records takes FIRST-LAST, counted from 1 (for example 1-100), not '" +
+                     text + "'"};
   options.first = *first;
   options.last = *last;
   options.hasRange = true;
@@ -76,7 +74,7 @@ Options Parse(const std::vector<std::string>& args, bool print) {
     }
     auto value = [&]() -> std::string {
       if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) throw Usage{arg + " needs a value"};
+      if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
       return args[++i];
     };
     if (!print && (arg == "-o" || arg == "--output")) {
@@ -90,30 +88,33 @@ Options Parse(const std::vector<std::string>& args, bool print) {
         std::string known;
         for (const auto& [n, s] : render::SymbologyNames())
           known += (known.empty() ? "" : ", ") + n;
-        throw Usage{"unknown symbology '" + name + "' (known: " + known + ")"};
+        throw UsageError{"unknown symbology '" + name + "' (known: " + known + ")"};
       }
       options.symbology = *symbology;
     } else if (!print && arg == "--dpi") {
       const std::string text = value();
       const auto dpi = Number(text);
       if (!dpi || *dpi < 1 || *dpi > 4800)
-        throw Usage{"--dpi takes a number from 1 to 4800, not '" + text + "'"};
+        throw UsageError{"--dpi takes a number from 1 to 4800, not '" + text + "'"};
       options.dpi = static_cast<int>(*dpi);
     } else if (arg == "--records") {
       ParseRange(value(), options);
+    } else if (!print && arg == "--skip-bad" && !inlineValue) {
+      options.skipBad = true;
     } else if (print && arg == "--printer") {
       options.printer = value();
     } else if (arg.size() > 1 && arg[0] == '-') {
-      throw Usage{"unknown option " + arg + " for '" + args[0] + "'"};
+      throw UsageError{"unknown option " + arg + " for '" + args[0] + "'"};
     } else {
       positional.push_back(arg);
     }
   }
-  if (positional.size() != 1) throw Usage{"'" + args[0] + "' takes one layout file"};
+  if (positional.size() != 1) throw UsageError{"'" + args[0] + "' takes one layout file"};
   options.file = positional[0];
   if (!print && options.out.empty())
-    throw Usage{"'render' needs -o OUT (a .pdf, .png or .svg file)"};
-  if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
+    throw UsageError{"'render' needs -o OUT (a .pdf, .png or .svg file)"};
+  if (options.hasRange && options.data.empty()) throw UsageError{"--records needs --data"};
+  if (options.skipBad && options.data.empty()) throw UsageError{"--skip-bad needs --data"};
   return options;
 }
 
@@ -132,7 +133,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 void EnsureGuiApplication() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   if (QCoreApplication::instance())
-    throw render::RenderError("rendering needs a Qt Gui application");
+    throw render::RenderError(render::RenderError::kInvalidData, "labelfile",
+                              "rendering needs a Qt Gui application");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   previousHandler = qInstallMessageHandler(QuietMessages);
   static int argc = 1;
@@ -150,12 +152,13 @@ struct Loaded {
 
 Loaded Load(const Options& options) {
   Loaded loaded;
-  loaded.label = LoadLabelFile(options.file);
+  loaded.label = WithSource(options.file, [&] { return LoadLabelFile(options.file); });
   if (!loaded.label)
-    throw automation::Error(
-        automation::err::ObjectRequired,
-        "no label: the file holds no \"CEntityLabel\" as the first entry of its PropertyBag");
-  if (!options.data.empty()) loaded.records = render::CsvTable::Read(options.data);
+    throw LabelFileError{
+        automation::err::ObjectRequired, options.file,
+        "no label: the file holds no \"CEntityLabel\" as the first entry of its PropertyBag"};
+  if (!options.data.empty())
+    loaded.records = WithSource(options.data, [&] { return render::CsvTable::Read(options.data); });
   return loaded;
 }
 
@@ -205,46 +208,51 @@ labelprint::PrintFunction LoadPrintModule() {
     reasons = path.string() + " lacks " + labelprint::PrintFunctionName;
   }
   throw render::RenderError(
+      render::RenderError::kFileAccess, "labelfile",
       "printing is not available: " +
-      (reasons.empty() ? std::string("no ") + LABELPRINT_MODULE + " beside labelfile" : reasons));
+          (reasons.empty() ? std::string("no ") + LABELPRINT_MODULE + " beside labelfile"
+                           : reasons));
 }
 
 // What both commands begin with: the arguments parsed (a usage error ends
 // the command here), the layout and its records loaded, and the painter made
 // and bound to the records; `draw` does the rest with them.
 template <class Draw>
-int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& err, Draw&& draw) {
-  Options options;
-  try {
-    options = Parse(args, print);
-  } catch (const Usage& usage) {
-    err << "labelfile: " << usage.message << " (see labelfile --help)\n";
-    return ExitUsage;
-  }
+int WithPainter(const std::vector<std::string>& args, bool print, Draw&& draw) {
+  const Options options = Parse(args, print);
   EnsureGuiApplication();
   Loaded loaded = Load(options);
   render::LabelPainter painter(*loaded.label, {options.symbology, {}});
-  if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
-  return draw(options, loaded, painter);
+  try {
+    if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
+    return draw(options, loaded, painter);
+  } catch (const render::RenderError& e) {
+    // What the painter refuses is about a record of the data, or about the
+    // layout when there is none.
+    throw e.About(loaded.records ? options.data : options.file);
+  }
 }
 
 }  // namespace
 
 std::string RenderCommandUsage() {
   return "  render FILE -o OUT [--data CSV] [--symbology NAME] [--dpi N] [--records FIRST-LAST]\n"
+         "                [--skip-bad]\n"
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
          "                        without --data one label with the captions;\n"
-         "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
-         "pdf417\n"
+         "                        --symbology code128 (default), code39, code39ext (full ASCII),\n"
+         "                        ean13, qr, datamatrix, pdf417;\n"
+         "                        --skip-bad draws the records it can, reports the others and\n"
+         "                        exits 3\n"
          "  print FILE [--data CSV] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
          "                        print the labels (the default printer unless named)\n";
 }
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(
-      args, false, err, [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
+      args, false, [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
         std::string extension = std::filesystem::path(options.out).extension().string();
         for (char& c : extension)
           c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -254,15 +262,29 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
                                                 loaded.records.has_value());
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
         std::size_t pages = 0;
+        std::vector<std::string> skipped;
+        render::LabelBatch::SkipFunction skip;
+        if (options.skipBad)
+          skip = [&](std::size_t number, const render::RenderError& e) {
+            // The header is row 1 of the data.
+            skipped.push_back("record " + std::to_string(number) + " (row " +
+                              std::to_string(number + 1) + "): " + e.Message());
+          };
         {
           ProgressBar bar(err, options.last ? options.last - options.first + 1 : count);
-          render::LabelBatch::Run(painter, loaded.records ? &*loaded.records : nullptr,
-                                  options.first, options.last, *output,
-                                  [&](std::size_t done, std::size_t total) {
-                                    pages = done;
-                                    bar(done, total);
-                                  });
+          render::LabelBatch::Run(
+              painter, loaded.records ? &*loaded.records : nullptr, options.first, options.last,
+              *output,
+              [&](std::size_t done, std::size_t total) {
+                pages = done;
+                bar(done, total);
+              },
+              skip);
         }
+        pages -= skipped.size();
+        if (pages == 0 && !skipped.empty())
+          throw render::RenderError(render::RenderError::kInvalidData, options.data,
+                                    "every record was refused, the first as " + skipped.front());
         output->Commit();
         std::string written = options.out;
         if (!pdf && loaded.records) {
@@ -271,14 +293,20 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
           if (last != options.first)
             written += " ... " + render::LabelOutput::NumberedName(options.out, last);
         }
-        out << "written: " << written << " (" << pages << (pages == 1 ? " label" : " labels")
-            << ")\n";
-        return ExitOk;
+        out << "written: " << written << " (" << pages << (pages == 1 ? " label" : " labels");
+        if (!skipped.empty())
+          out << ", " << skipped.size() << (skipped.size() == 1 ? " record" : " records")
+              << " skipped";
+        out << ")\n";
+        for (const std::string& line : skipped)
+          err << "labelfile: skipped: " << render::PrintableText(options.data) << ": "
+              << render::PrintableText(line) << "\n";
+        return skipped.empty() ? ExitOk : ExitSkipped;
       });
 }
 
-int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return WithPainter(args, true, err,
+int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+  return WithPainter(args, true,
                      [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
                        const labelprint::PrintFunction print = LoadPrintModule();
                        labelprint::PrintJob job;

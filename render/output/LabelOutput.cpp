@@ -45,7 +45,8 @@ public:
       : path_(path), file_(Path(path)), dpi_(dpi) {
     file_.setDirectWriteFallback(false);
     if (!file_.open(QIODevice::WriteOnly))
-      throw RenderError(path + ": cannot write: " + file_.errorString().toStdString());
+      throw RenderError(RenderError::kFileAccess, path,
+                        "cannot write: " + file_.errorString().toStdString());
     writer_ = std::make_unique<QPdfWriter>(&file_);
     writer_->setCreator(QStringLiteral("labelfile"));
     writer_->setResolution(dpi);
@@ -60,9 +61,10 @@ public:
 
   QPainter& BeginPage(std::size_t) override {
     if (!painter_.isActive()) {
-      if (!painter_.begin(writer_.get())) throw RenderError(path_ + ": cannot start the PDF");
+      if (!painter_.begin(writer_.get()))
+        throw RenderError(RenderError::kFileAccess, path_, "cannot start the PDF");
     } else if (!writer_->newPage()) {
-      throw RenderError(path_ + ": cannot add a page");
+      throw RenderError(RenderError::kFileAccess, path_, "cannot add a page");
     }
     painter_.resetTransform();
     painter_.scale(DevicePerTwip(), DevicePerTwip());
@@ -73,7 +75,8 @@ public:
   void Commit() override {
     if (painter_.isActive()) painter_.end();
     if (!file_.commit())
-      throw RenderError(path_ + ": cannot write: " + file_.errorString().toStdString());
+      throw RenderError(RenderError::kFileAccess, path_,
+                        "cannot write: " + file_.errorString().toStdString());
   }
 
 private:
@@ -100,7 +103,8 @@ public:
     for (auto& page : pages_) {
       ::chmod(page.temporary.c_str(), 0666 & ~mask);
       if (std::rename(page.temporary.c_str(), page.target.c_str()) != 0)
-        throw RenderError(page.target + ": cannot write: " + std::strerror(errno));
+        throw RenderError(RenderError::kFileAccess, page.target,
+                          std::string("cannot write: ") + std::strerror(errno));
       page.temporary.clear();
     }
     pages_.clear();
@@ -116,7 +120,8 @@ protected:
     QTemporaryFile temporary(Path((folder / ("." + t.filename().string() + ".XXXXXX")).string()));
     temporary.setAutoRemove(false);
     if (!temporary.open())
-      throw RenderError(target + ": cannot write: " + temporary.errorString().toStdString());
+      throw RenderError(RenderError::kFileAccess, target,
+                        "cannot write: " + temporary.errorString().toStdString());
     pages_.push_back({temporary.fileName().toStdString(), target});
     return pages_.back().temporary;
   }
@@ -141,16 +146,18 @@ public:
     const double w = std::round(pageTwips.width() * dpi / TwipsPerInch);
     const double h = std::round(pageTwips.height() * dpi / TwipsPerInch);
     if (w < 1 || h < 1 || w * h > MaxImagePixels)
-      throw RenderError(path + ": a page of " + std::to_string(static_cast<long long>(w)) + " by " +
-                        std::to_string(static_cast<long long>(h)) + " pixels at " +
-                        std::to_string(dpi) + " dpi is too large for an image");
+      throw RenderError(RenderError::kOutOfMemory, path,
+                        "a page of " + std::to_string(static_cast<long long>(w)) + " by " +
+                            std::to_string(static_cast<long long>(h)) + " pixels at " +
+                            std::to_string(dpi) + " dpi is too large for an image");
     size_ = QSize(static_cast<int>(w), static_cast<int>(h));
   }
   QPainter& BeginPage(std::size_t recordNumber) override {
     file_ = NewPageFile(recordNumber);
     if (image_.isNull()) {
       image_ = QImage(size_, QImage::Format_RGB32);
-      if (image_.isNull()) throw RenderError(Target() + ": not enough memory for the page");
+      if (image_.isNull())
+        throw RenderError(RenderError::kOutOfMemory, Target(), "not enough memory for the page");
       const int dotsPerMeter = static_cast<int>(std::lround(Dpi() / 0.0254));
       image_.setDotsPerMeterX(dotsPerMeter);
       image_.setDotsPerMeterY(dotsPerMeter);
@@ -164,7 +171,8 @@ public:
   }
   void EndPage() override {
     painter_.end();
-    if (!image_.save(Path(file_), "PNG")) throw RenderError(Target() + ": cannot write the image");
+    if (!image_.save(Path(file_), "PNG"))
+      throw RenderError(RenderError::kFileAccess, Target(), "cannot write the image");
   }
 
 private:
@@ -186,7 +194,8 @@ public:
     const QSizeF size = pageTwips_ * DevicePerTwip();
     generator_->setSize(size.toSize());
     generator_->setViewBox(QRectF(QPointF(0, 0), size));
-    if (!painter_.begin(generator_.get())) throw RenderError(Target() + ": cannot write");
+    if (!painter_.begin(generator_.get()))
+      throw RenderError(RenderError::kFileAccess, Target(), "cannot write");
     painter_.scale(DevicePerTwip(), DevicePerTwip());
     return painter_;
   }
@@ -220,14 +229,15 @@ std::unique_ptr<LabelOutput> LabelOutput::Open(const std::string& path, QSizeF p
   // inches a side, and nothing we print is larger.
   if (!(pageTwips.width() > 0 && pageTwips.height() > 0 && pageTwips.width() <= MaxPageTwips &&
         pageTwips.height() <= MaxPageTwips))
-    throw RenderError(path + ": a page of " + std::to_string(pageTwips.width() / TwipsPerInch) +
-                      " by " + std::to_string(pageTwips.height() / TwipsPerInch) +
-                      " inches is larger than 200 inches a side");
+    throw RenderError(RenderError::kBeyondLimit, path,
+                      "a page of " + std::to_string(pageTwips.width() / TwipsPerInch) + " by " +
+                          std::to_string(pageTwips.height() / TwipsPerInch) +
+                          " inches is larger than 200 inches a side");
   const std::string extension = Lower(std::filesystem::path(path).extension().string());
   if (extension == ".pdf") return std::make_unique<PdfOutput>(path, pageTwips, dpi);
   if (extension == ".png") return std::make_unique<PngOutput>(path, pageTwips, dpi, numbered);
   if (extension == ".svg") return std::make_unique<SvgOutput>(path, pageTwips, dpi, numbered);
-  throw RenderError(path + ": the output must end in .pdf, .png or .svg");
+  throw RenderError(RenderError::kInvalidData, path, "the output must end in .pdf, .png or .svg");
 }
 
 }  // namespace render

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "RenderTestSupport.h"
+#include "render/RenderError.h"
 
 namespace {
 
@@ -261,7 +262,9 @@ TEST_F(LabelPainterTest, HostileValuesDrawWithoutFault) {
   image.fill(Qt::white);
   QPainter p(&image);
   p.scale(96 / 1440.0, 96 / 1440.0);
-  painter.Paint(p, 96 / 1440.0, nullptr, 0);
+  // The barcodes come last; every other element draws before the first of
+  // them, in a box too small for one dot per module, is refused.
+  EXPECT_THROW(painter.Paint(p, 96 / 1440.0, nullptr, 0), render::RenderError);
 }
 
 }  // namespace
