@@ -266,9 +266,8 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         render::LabelBatch::SkipFunction skip;
         if (options.skipBad)
           skip = [&](std::size_t number, const render::RenderError& e) {
-            // The header is row 1 of the data.
-            skipped.push_back("record " + std::to_string(number) + " (row " +
-                              std::to_string(number + 1) + "): " + e.Message());
+            // The header is row 1 of the data; the message names the record.
+            skipped.push_back("row " + std::to_string(number + 1) + ": " + e.Message());
           };
         {
           ProgressBar bar(err, options.last ? options.last - options.first + 1 : count);
