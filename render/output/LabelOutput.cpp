@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "render/RenderError.h"
+#include "render/output/PdfPatchDevice.h"
 
 namespace render {
 namespace {
@@ -47,7 +48,10 @@ public:
     if (!file_.open(QIODevice::WriteOnly))
       throw RenderError(RenderError::kFileAccess, path,
                         "cannot write: " + file_.errorString().toStdString());
-    writer_ = std::make_unique<QPdfWriter>(&file_);
+    patch_ = std::make_unique<PdfPatchDevice>(
+        file_, QSizeF(pageTwips.width() / 20, pageTwips.height() / 20));
+    patch_->open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(patch_.get());
     writer_->setCreator(QStringLiteral("labelfile"));
     writer_->setResolution(dpi);
     const QPageSize size(QSizeF(pageTwips.width() / 20, pageTwips.height() / 20), QPageSize::Point,
@@ -74,7 +78,8 @@ public:
   double DevicePerTwip() const override { return dpi_ / TwipsPerInch; }
   void Commit() override {
     if (painter_.isActive()) painter_.end();
-    if (!file_.commit())
+    patch_->close();
+    if (!patch_->Ok() || !file_.commit())
       throw RenderError(RenderError::kFileAccess, path_,
                         "cannot write: " + file_.errorString().toStdString());
   }
@@ -83,6 +88,7 @@ private:
   std::string path_;
   QSaveFile file_;
   int dpi_;
+  std::unique_ptr<PdfPatchDevice> patch_;
   std::unique_ptr<QPdfWriter> writer_;
   QPainter painter_;
 };

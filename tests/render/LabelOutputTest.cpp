@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include <QImage>
 #include <QSvgRenderer>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "render/RenderError.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
+#include "render/output/PdfPatchDevice.h"
 #include "render/sources/CsvTable.h"
 
 namespace fs = std::filesystem;
@@ -182,6 +185,35 @@ TEST_F(LabelOutputTest, RefusesWhatItCannotWrite) {
   const render::CsvTable empty = render::CsvTable::Parse("a\n", "data.csv");
   EXPECT_THROW(render::LabelBatch::Run(painter, &empty, 1, 0, *output), render::RenderError);
   EXPECT_TRUE(Files().empty());
+}
+
+// The writer's page boxes and text maps are mended however its writes cut
+// them, and nothing else changes, not even a length.
+TEST(PdfPatchDeviceTest, MendsBoxesAndTextMapsWhereverWritesCutThem) {
+  const QByteArray written =
+      "1 0 obj\n<<\n/Type /Page\n/MediaBox [0 0 225.000000 113.000000]\n>>\nendobj\n"
+      "2 0 obj\n<< /Length 99 >>\nstream\n/CIDInit begin\nbegincmap\n1 begincodespacerange\n"
+      "<2F00> <FFFF>\nendcodespacerange\n2 beginbfchar\n<2F00> <2F00>\n<0002> <4E2D>\n"
+      "endbfchar\n2 beginbfrange\n<0003> <0005> [<2F08> <0041> <2E9F>]\n<0006> <0007> <2F1D>\n"
+      "endbfrange\nendcmap\nend\nendstream\n/MediaBox [0 0 1.000000 2.000000]";
+  const QByteArray expected =
+      "1 0 obj\n<<\n/Type /Page\n/MediaBox [0 -0.25 225.75 113       ]\n>>\nendobj\n"
+      "2 0 obj\n<< /Length 99 >>\nstream\n/CIDInit begin\nbegincmap\n1 begincodespacerange\n"
+      "<2F00> <FFFF>\nendcodespacerange\n2 beginbfchar\n<2F00> <4E00>\n<0002> <4E2D>\n"
+      "endbfchar\n2 beginbfrange\n<0003> <0005> [<4EBA> <0041> <6BCD>]\n<0006> <0007> <2F1D>\n"
+      "endbfrange\nendcmap\nend\nendstream\n/MediaBox [0 -111.25 225.75 2   ]";
+  for (qsizetype step : {qsizetype(1), qsizetype(3), qsizetype(7), written.size()}) {
+    QByteArray out;
+    QBuffer file(&out);
+    file.open(QIODevice::WriteOnly);
+    render::PdfPatchDevice patch(file, QSizeF(225.75, 113.25));
+    patch.open(QIODevice::WriteOnly);
+    for (qsizetype at = 0; at < written.size(); at += step)
+      ASSERT_EQ(patch.write(written.mid(at, step)), std::min(step, written.size() - at));
+    patch.close();
+    EXPECT_TRUE(patch.Ok());
+    EXPECT_EQ(out.toStdString(), expected.toStdString()) << "writes of " << step;
+  }
 }
 
 }  // namespace

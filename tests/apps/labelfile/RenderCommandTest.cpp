@@ -71,7 +71,41 @@ std::string PdfPages(const std::string& pdf) {
   return info.substr(start, info.find('\n', start) - start);
 }
 
+// What a poppler tool prints for `pdf` (`after` follows the file name).
+std::string Poppler(const std::string& command, const std::string& pdf,
+                    const std::string& after = "") {
+  std::string text;
+  FILE* pipe = ::popen((command + " '" + pdf + "' " + after + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+  ::pclose(pipe);
+  return text;
+}
+
 }  // namespace
+
+// A PDF page has the label's exact size, in fractions of a point too, and
+// its Chinese text extracts as the characters drawn (Noto CJK shares the
+// glyphs of 一, 人, 口 with Kangxi radicals).
+TEST_F(RenderCommand, PdfHasTheExactSizeAndTextThatExtracts) {
+  std::ofstream(Path("label.json"))
+      << R"({"BillWidth": 301, "BillHeight": 151, "BillElements": [)"
+      << R"({"Name": "t", "TypeCode": 2, "Value": "一人口 中文 存货", "Left": 150, "Top": 150,)"
+      << R"( "Width": 4000, "Height": 600}, {"Name": "f", "TypeCode": 0, "DataSource": "name",)"
+      << R"( "Left": 150, "Top": 900, "Width": 4000, "Height": 600}]})";
+  std::ofstream(Path("data.csv")) << "name\n大小\n山水\n";
+  ASSERT_EQ(Spawn({"create", Path("label.json"), Path("label.xml")}).exit, 0);
+  const Result r =
+      Spawn({"render", Path("label.xml"), "--data", Path("data.csv"), "-o", Out("l.pdf")});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const std::string info = Poppler("pdfinfo", Out("l.pdf"));
+  EXPECT_NE(info.find("Page size:       225.75 x 113.25 pts"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+  const std::string text = Poppler("pdftotext", Out("l.pdf"), "-");
+  EXPECT_NE(text.find("一人口 中文 存货"), std::string::npos) << text;
+  EXPECT_NE(text.find("大小"), std::string::npos) << text;
+  EXPECT_NE(text.find("山水"), std::string::npos) << text;
+}
 
 TEST_F(RenderCommand, RendersTheSampleWithItsRecords) {
   const Result r = Spawn(
