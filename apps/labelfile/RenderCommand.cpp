@@ -99,7 +99,7 @@ Options Parse(const std::vector<std::string>& args, bool print) {
       options.dpi = static_cast<int>(*dpi);
     } else if (arg == "--records") {
       ParseRange(value(), options);
-    } else if (!print && arg == "--skip-bad" && !inlineValue) {
+    } else if (arg == "--skip-bad" && !inlineValue) {
       options.skipBad = true;
     } else if (print && arg == "--printer") {
       options.printer = value();
@@ -112,7 +112,7 @@ Options Parse(const std::vector<std::string>& args, bool print) {
   if (positional.size() != 1) throw UsageError{"'" + args[0] + "' takes one layout file"};
   options.file = positional[0];
   if (!print && options.out.empty())
-    throw UsageError{"'render' needs -o OUT (a .pdf, .png or .svg file)"};
+    throw UsageError{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
   if (options.hasRange && options.data.empty()) throw UsageError{"--records needs --data"};
   if (options.skipBad && options.data.empty()) throw UsageError{"--skip-bad needs --data"};
   return options;
@@ -233,6 +233,26 @@ int WithPainter(const std::vector<std::string>& args, bool print, Draw&& draw) {
   }
 }
 
+// With --skip-bad, collects what each left-out record's line reports.
+render::LabelBatch::SkipFunction Skipper(const Options& options,
+                                         std::vector<std::string>& skipped) {
+  if (!options.skipBad) return {};
+  return [&skipped](std::size_t number, const render::RenderError& e) {
+    // The header is row 1 of the data; the message names the record.
+    skipped.push_back("row " + std::to_string(number + 1) + ": " + e.Message());
+  };
+}
+
+// One line per left-out record, after the run; the exit status says whether
+// there were any.
+int ReportSkipped(std::ostream& err, const Options& options,
+                  const std::vector<std::string>& skipped) {
+  for (const std::string& line : skipped)
+    err << "labelfile: skipped: " << render::PrintableText(options.data) << ": "
+        << render::PrintableText(line) << "\n";
+  return skipped.empty() ? ExitOk : ExitSkipped;
+}
+
 }  // namespace
 
 std::string RenderCommandUsage() {
@@ -241,12 +261,14 @@ std::string RenderCommandUsage() {
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
+         "                        OUT.zpl every label as a ZPL graphic (203 dpi unless --dpi)\n"
          "                        without --data one label with the captions;\n"
          "                        --symbology code128 (default), code39, code39ext (full ASCII),\n"
          "                        ean13, qr, datamatrix, pdf417;\n"
          "                        --skip-bad draws the records it can, reports the others and\n"
          "                        exits 3\n"
          "  print FILE [--data CSV] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
+         "               [--skip-bad]\n"
          "                        print the labels (the default printer unless named)\n";
 }
 
@@ -257,18 +279,15 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         for (char& c : extension)
           c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const bool pdf = extension == ".pdf";
-        const int dpi = options.dpi.value_or(pdf ? 1200 : 300);
+        // A ZPL file holds every label of the run, at a label printer's dots.
+        const bool zpl = extension == ".zpl";
+        const int dpi = options.dpi.value_or(pdf ? 1200 : zpl ? 203 : 300);
         auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
                                                 loaded.records.has_value());
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
         std::size_t pages = 0;
         std::vector<std::string> skipped;
-        render::LabelBatch::SkipFunction skip;
-        if (options.skipBad)
-          skip = [&](std::size_t number, const render::RenderError& e) {
-            // The header is row 1 of the data; the message names the record.
-            skipped.push_back("row " + std::to_string(number + 1) + ": " + e.Message());
-          };
+        const render::LabelBatch::SkipFunction skip = Skipper(options, skipped);
         {
           ProgressBar bar(err, options.last ? options.last - options.first + 1 : count);
           render::LabelBatch::Run(
@@ -286,7 +305,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
                                     "every record was refused, the first as " + skipped.front());
         output->Commit();
         std::string written = options.out;
-        if (!pdf && loaded.records) {
+        if (!pdf && !zpl && loaded.records) {
           const std::size_t last = options.last ? options.last : count;
           written = render::LabelOutput::NumberedName(options.out, options.first);
           if (last != options.first)
@@ -297,14 +316,11 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
           out << ", " << skipped.size() << (skipped.size() == 1 ? " record" : " records")
               << " skipped";
         out << ")\n";
-        for (const std::string& line : skipped)
-          err << "labelfile: skipped: " << render::PrintableText(options.data) << ": "
-              << render::PrintableText(line) << "\n";
-        return skipped.empty() ? ExitOk : ExitSkipped;
+        return ReportSkipped(err, options, skipped);
       });
 }
 
-int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(args, true,
                      [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
                        const labelprint::PrintFunction print = LoadPrintModule();
@@ -314,9 +330,11 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
                        job.first = options.first;
                        job.last = options.last;
                        job.printer = options.printer;
+                       std::vector<std::string> skipped;
+                       job.skip = Skipper(options, skipped);
                        print(job);
                        out << "printed on " << job.printedOn << "\n";
-                       return ExitOk;
+                       return ReportSkipped(err, options, skipped);
                      });
 }
 

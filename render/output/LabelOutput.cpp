@@ -20,6 +20,7 @@
 
 #include "render/RenderError.h"
 #include "render/output/PdfPatchDevice.h"
+#include "render/output/ZplOutput.h"
 
 namespace render {
 namespace {
@@ -243,7 +244,13 @@ std::unique_ptr<LabelOutput> LabelOutput::Open(const std::string& path, QSizeF p
   if (extension == ".pdf") return std::make_unique<PdfOutput>(path, pageTwips, dpi);
   if (extension == ".png") return std::make_unique<PngOutput>(path, pageTwips, dpi, numbered);
   if (extension == ".svg") return std::make_unique<SvgOutput>(path, pageTwips, dpi, numbered);
-  throw RenderError(RenderError::kInvalidData, path, "the output must end in .pdf, .png or .svg");
+  if (extension == ".zpl") {
+    ZplSettings settings;
+    settings.dpi = dpi;
+    return std::make_unique<ZplOutput>(path, pageTwips, settings);
+  }
+  throw RenderError(RenderError::kInvalidData, path,
+                    "the output must end in .pdf, .png, .svg or .zpl");
 }
 
 }  // namespace render

@@ -68,7 +68,7 @@ void PrintOn(QPrinter& printer, const PrintJob& job) {
                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   printer.setDocName(QStringLiteral("labels"));
   PrinterOutput output(printer);
-  render::LabelBatch::Run(*job.painter, job.records, job.first, job.last, output);
+  render::LabelBatch::Run(*job.painter, job.records, job.first, job.last, output, {}, job.skip);
   output.Commit();
 }
 
