@@ -92,7 +92,10 @@ TEST_F(RenderCommand, PdfHasTheExactSizeAndTextThatExtracts) {
       << R"({"BillWidth": 301, "BillHeight": 151, "BillElements": [)"
       << R"({"Name": "t", "TypeCode": 2, "Value": "一人口 中文 存货", "Left": 150, "Top": 150,)"
       << R"( "Width": 4000, "Height": 600}, {"Name": "f", "TypeCode": 0, "DataSource": "name",)"
-      << R"( "Left": 150, "Top": 900, "Width": 4000, "Height": 600}]})";
+      << R"( "Left": 150, "Top": 900, "Width": 4000, "Height": 600},)"
+      // Ten characters whose glyphs serve ten radicals of consecutive codes.
+      << R"( {"Name": "r", "TypeCode": 2, "Value": "一丨丶丿乙亅二亠人儿", "Left": 150,)"
+      << R"( "Top": 1500, "Width": 4000, "Height": 600}]})";
   std::ofstream(Path("data.csv")) << "name\n大小\n山水\n";
   ASSERT_EQ(Spawn({"create", Path("label.json"), Path("label.xml")}).exit, 0);
   const Result r =
@@ -105,6 +108,7 @@ TEST_F(RenderCommand, PdfHasTheExactSizeAndTextThatExtracts) {
   EXPECT_NE(text.find("一人口 中文 存货"), std::string::npos) << text;
   EXPECT_NE(text.find("大小"), std::string::npos) << text;
   EXPECT_NE(text.find("山水"), std::string::npos) << text;
+  EXPECT_NE(text.find("一丨丶丿乙亅二亠人儿"), std::string::npos) << text;
 }
 
 TEST_F(RenderCommand, RendersTheSampleWithItsRecords) {
@@ -140,10 +144,12 @@ TEST_F(RenderCommand, WrongUsageIsExitTwo) {
       {{"render", xml, "-o", Out("x.pdf"), "--colour", "red"}, "unknown option --colour"},
       {{"render", xml, "-o"}, "-o needs a value"},
       {{"print", xml, "-o", Out("x.pdf")}, "unknown option -o"},
+      {{"render", xml, "-o", Out("x.pdf"), "--skip-bad"}, "--skip-bad needs --data"},
   };
   for (const auto& [args, message] : cases) {
     const Result r = Spawn(args);
     EXPECT_EQ(r.exit, 2) << message;
+    EXPECT_TRUE(r.err.starts_with("labelfile: error 5: command line: ")) << r.err;
     EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
   }
   EXPECT_TRUE(OutFiles().empty());
