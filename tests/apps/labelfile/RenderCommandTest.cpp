@@ -90,7 +90,7 @@ std::string Poppler(const std::string& command, const std::string& pdf,
 TEST_F(RenderCommand, PdfHasTheExactSizeAndTextThatExtracts) {
   std::ofstream(Path("label.json"))
       << R"({"BillWidth": 301, "BillHeight": 151, "BillElements": [)"
-      << R"({"Name": "t", "TypeCode": 2, "Value": "一人口 中文 存货", "Left": 150, "Top": 150,)"
+      << R"({"Name": "t", "TypeCode": 2, "Value": "一人口 三上下 中文 存货", "Left": 150, "Top": 150,)"
       << R"( "Width": 4000, "Height": 600}, {"Name": "f", "TypeCode": 0, "DataSource": "name",)"
       << R"( "Left": 150, "Top": 900, "Width": 4000, "Height": 600},)"
       // Ten characters whose glyphs serve ten radicals of consecutive codes.
@@ -105,7 +105,7 @@ TEST_F(RenderCommand, PdfHasTheExactSizeAndTextThatExtracts) {
   EXPECT_NE(info.find("Page size:       225.75 x 113.25 pts"), std::string::npos) << info;
   EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
   const std::string text = Poppler("pdftotext", Out("l.pdf"), "-");
-  EXPECT_NE(text.find("一人口 中文 存货"), std::string::npos) << text;
+  EXPECT_NE(text.find("一人口 三上下 中文 存货"), std::string::npos) << text;
   EXPECT_NE(text.find("大小"), std::string::npos) << text;
   EXPECT_NE(text.find("山水"), std::string::npos) << text;
   EXPECT_NE(text.find("一丨丶丿乙亅二亠人儿"), std::string::npos) << text;
