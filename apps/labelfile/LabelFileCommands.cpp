@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/labelfile/JobCommand.h"
 #include "apps/labelfile/LabelFileError.h"
 #include "apps/labelfile/LabelJson.h"
 #include "apps/labelfile/LabelSummary.h"
@@ -139,13 +140,6 @@ int Resave(const std::vector<std::string>& args, std::ostream& out) {
   return ExitOk;
 }
 
-// The one line of every failure; what it quotes may come from a file, so
-// control characters are escaped.
-void Report(std::ostream& err, long number, const std::string& source, const std::string& message) {
-  err << "labelfile: error " << number << ": " << render::PrintableText(source) << ": "
-      << render::PrintableText(message) << "\n";
-}
-
 }  // namespace
 
 std::string LabelFileUsage() {
@@ -160,7 +154,7 @@ std::string LabelFileUsage() {
          "  check FILE            'ok: N elements' when FILE loads to a label, else the error "
          "(exit 1)\n"
          "  resave IN OUT         load IN and save it again as OUT\n" +
-         RenderCommandUsage() +
+         RenderCommandUsage() + JobCommandUsage() +
          "  --help                this text\n"
          "\n"
          "errors: one line 'labelfile: error N: SOURCE: message' on standard error\n"
@@ -183,21 +177,23 @@ int RunLabelFile(const std::vector<std::string>& args, std::istream& in, std::os
     if (command == "resave") return Resave(args, out);
     if (command == "render") return RunRenderCommand(args, out, err);
     if (command == "print") return RunPrintCommand(args, out, err);
+    if (command == "job") return RunJobCommand(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {
-    Report(err, automation::err::InvalidProcedureCall, "command line",
-           e.message + " (see labelfile --help)");
+    ReportFailure(err, automation::err::InvalidProcedureCall, "command line",
+                  e.message + " (see labelfile --help)");
     return ExitUsage;
   } catch (const LabelFileError& e) {
-    Report(err, e.number, e.source, e.message);
+    ReportFailure(err, e.number, e.source, e.message);
   } catch (const render::RenderError& e) {
-    Report(err, e.Number(), e.Source().empty() ? "labelfile" : e.Source(), e.Message());
+    ReportFailure(err, e.Number(), e.Source(), e.Message());
   } catch (const automation::Error& e) {
-    Report(err, e.Number(), "labelfile", e.Description());
+    // The layers below name the file or the printer in the description.
+    ReportFailure(err, e.Number(), "", e.Description());
   } catch (const std::bad_alloc&) {
-    Report(err, automation::err::OutOfMemory, "labelfile", "Out of memory");
+    ReportFailure(err, automation::err::OutOfMemory, "labelfile", "Out of memory");
   } catch (const std::exception& e) {
-    Report(err, automation::err::InvalidProcedureCall, "labelfile", e.what());
+    ReportFailure(err, automation::err::InvalidProcedureCall, "labelfile", e.what());
   }
   return ExitFailure;
 }

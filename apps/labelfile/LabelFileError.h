@@ -1,9 +1,11 @@
 // Internal header: not installed.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "platform/automation/Error.h"
+#include "render/RenderError.h"
 
 namespace lumerak {
 
@@ -33,6 +35,16 @@ struct LabelFileError {
 struct UsageError {
   std::string message;
 };
+
+// The one line of every failure, "labelfile: error N: SOURCE: message"
+// (without SOURCE when the message names its own); what it quotes may come
+// from a file, so control characters are escaped.
+inline void ReportFailure(std::ostream& err, long number, const std::string& source,
+                          const std::string& message) {
+  err << "labelfile: error " << number << ": "
+      << (source.empty() ? std::string() : render::PrintableText(source) + ": ")
+      << render::PrintableText(message) << "\n";
+}
 
 // Runs `work`, raising its runtime errors as failures about `source`.
 template <class Work>

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <charconv>
 #include <filesystem>
@@ -14,7 +15,9 @@
 #include "apps/labelfile/labelprint/LabelPrint.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
+#include "platform/system/FileAccess.h"
 #include "render/RenderError.h"
+#include "render/delivery/PrintDelivery.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
 #include "render/paint/LabelPainter.h"
@@ -38,6 +41,10 @@ struct Options {
   std::size_t last = 0;
   bool hasRange = false;
   bool skipBad = false;
+  std::string format;   // print: the document format asked for
+  bool wait = true;     // print: until the printer reports the job done
+  std::string jobName;  // print: the job's name instead of the one made up
+  bool resume = false;  // print: a job of that name on the printer is the one
 };
 
 std::optional<std::size_t> Number(std::string_view text) {
@@ -91,7 +98,19 @@ Options Parse(const std::vector<std::string>& args, bool print) {
         throw UsageError{"unknown symbology '" + name + "' (known: " + known + ")"};
       }
       options.symbology = *symbology;
-    } else if (!print && arg == "--dpi") {
+    } else if (print && arg == "--format") {
+      options.format = value();
+      if (options.format != "zpl" && options.format != "pdf" && options.format != "pwg")
+        throw UsageError{"--format takes zpl, pdf or pwg, not '" + options.format + "'"};
+    } else if (print && arg == "--no-wait") {
+      options.wait = false;
+    } else if (print && arg == "--job-name") {
+      options.jobName = value();
+      if (options.jobName.empty() || options.jobName.size() > 255)
+        throw UsageError{"--job-name takes a name of 1 to 255 bytes"};
+    } else if (print && arg == "--resume") {
+      options.resume = true;
+    } else if (arg == "--dpi") {
       const std::string text = value();
       const auto dpi = Number(text);
       if (!dpi || *dpi < 1 || *dpi > 4800)
@@ -115,6 +134,10 @@ Options Parse(const std::vector<std::string>& args, bool print) {
     throw UsageError{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
   if (options.hasRange && options.data.empty()) throw UsageError{"--records needs --data"};
   if (options.skipBad && options.data.empty()) throw UsageError{"--skip-bad needs --data"};
+  if (print && !render::PrintDelivery::IsAddress(options.printer) &&
+      (!options.format.empty() || !options.wait || options.dpi))
+    throw UsageError{
+        "--format, --no-wait and --dpi need --printer ipp://..., ipps://... or socket://..."};
   return options;
 }
 
@@ -218,8 +241,16 @@ labelprint::PrintFunction LoadPrintModule() {
 // the command here), the layout and its records loaded, and the painter made
 // and bound to the records; `draw` does the rest with them.
 template <class Draw>
-int WithPainter(const std::vector<std::string>& args, bool print, Draw&& draw) {
-  const Options options = Parse(args, print);
+int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& err, Draw&& draw) {
+  Options options;
+  try {
+    options = Parse(args, print);
+  } catch (const UsageError& usage) {
+    // Said here, for callers that run the command on their own streams.
+    ReportFailure(err, automation::err::InvalidProcedureCall, "command line",
+                  usage.message + " (see labelfile --help)");
+    return ExitUsage;
+  }
   EnsureGuiApplication();
   Loaded loaded = Load(options);
   render::LabelPainter painter(*loaded.label, {options.symbology, {}});
@@ -245,8 +276,8 @@ render::LabelBatch::SkipFunction Skipper(const Options& options,
 
 // One line per left-out record, after the run; the exit status says whether
 // there were any.
-int ReportSkipped(std::ostream& err, const Options& options,
-                  const std::vector<std::string>& skipped) {
+LabelFileExit ReportSkipped(std::ostream& err, const Options& options,
+                            const std::vector<std::string>& skipped) {
   for (const std::string& line : skipped)
     err << "labelfile: skipped: " << render::PrintableText(options.data) << ": "
         << render::PrintableText(line) << "\n";
@@ -269,12 +300,19 @@ std::string RenderCommandUsage() {
          "                        exits 3\n"
          "  print FILE [--data CSV] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
          "               [--skip-bad]\n"
-         "                        print the labels (the default printer unless named)\n";
+         "                        print the labels (the default printer unless named)\n"
+         "  print FILE --printer ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
+         "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--job-name NAME] [--resume]\n"
+         "        [--data CSV] [--records ...]\n"
+         "                        send the labels to that printer in a format it lists (ZPL\n"
+         "                        first, then PDF, then PWG raster) at its resolution, and\n"
+         "                        wait until it reports the job completed; --resume sends\n"
+         "                        nothing when the printer has a job of that name done\n";
 }
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(
-      args, false, [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
+      args, false, err, [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
         std::string extension = std::filesystem::path(options.out).extension().string();
         for (char& c : extension)
           c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -320,9 +358,59 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
       });
 }
 
+// A name that tells which labels a job holds: the layout's content and the
+// records, so a printer's job list says what came out.
+std::string JobName(const Options& options) {
+  const std::string bytes = sys::FileAccess::ReadWholeFile(options.file);
+  const QByteArray hash =
+      QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+          .toHex()
+          .left(16);
+  std::string range = "captions";
+  if (!options.data.empty())
+    range = std::to_string(options.first) + "-" +
+            (options.last ? std::to_string(options.last) : std::string("end"));
+  return "labelfile " + hash.toStdString() + " " + range;
+}
+
+LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPainter& painter,
+                        std::ostream& out, std::ostream& err) {
+  std::vector<std::string> skipped;
+  render::PrintDelivery::Request request;
+  request.printer = options.printer;
+  request.format = options.format;
+  request.dpi = options.dpi;
+  request.wait = options.wait;
+  request.jobName = options.jobName.empty() ? JobName(options) : options.jobName;
+  request.resume = options.resume;
+  request.pageTwips = painter.PageSizeTwips();
+  std::size_t pages = 0;
+  request.render = [&](render::LabelOutput& output) {
+    render::LabelBatch::Run(
+        painter, loaded.records ? &*loaded.records : nullptr, options.first, options.last, output,
+        [&](std::size_t done, std::size_t) { pages = done; }, Skipper(options, skipped));
+    pages -= skipped.size();
+  };
+  const render::PrintDelivery::Result result = render::PrintDelivery::Deliver(request);
+  const std::string labels = std::to_string(pages) + (pages == 1 ? " label" : " labels");
+  if (result.found)
+    out << "already printed on " << options.printer << ": job " << result.job << " \""
+        << request.jobName << "\", completed\n";
+  else if (result.job == 0)
+    out << "sent to " << options.printer << ": " << labels << " as " << result.format << " at "
+        << result.dpi << " dpi\n";
+  else
+    out << (result.confirmed ? "printed on " : "queued on ") << options.printer << ": job "
+        << result.job << " \"" << request.jobName << "\", " << labels << " as " << result.format
+        << " at " << result.dpi << " dpi" << (result.confirmed ? ", completed" : "") << "\n";
+  return ReportSkipped(err, options, skipped);
+}
+
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return WithPainter(args, true,
+  return WithPainter(args, true, err,
                      [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
+                       if (render::PrintDelivery::IsAddress(options.printer))
+                         return DeliverTo(options, loaded, painter, out, err);
                        const labelprint::PrintFunction print = LoadPrintModule();
                        labelprint::PrintJob job;
                        job.painter = &painter;

@@ -20,6 +20,7 @@
 
 #include "render/RenderError.h"
 #include "render/output/PdfPatchDevice.h"
+#include "render/output/PwgRasterOutput.h"
 #include "render/output/ZplOutput.h"
 
 namespace render {
@@ -249,8 +250,9 @@ std::unique_ptr<LabelOutput> LabelOutput::Open(const std::string& path, QSizeF p
     settings.dpi = dpi;
     return std::make_unique<ZplOutput>(path, pageTwips, settings);
   }
+  if (extension == ".pwg") return std::make_unique<PwgRasterOutput>(path, pageTwips, dpi);
   throw RenderError(RenderError::kInvalidData, path,
-                    "the output must end in .pdf, .png, .svg or .zpl");
+                    "the output must end in .pdf, .png, .svg, .zpl or .pwg");
 }
 
 }  // namespace render

@@ -196,7 +196,7 @@ TEST_F(RenderCommand, BadDataStopsTheRunWithoutOutput) {
       {{"--data", Path("cell.csv")},
        "error 6: " + Path("cell.csv") + ": line 2, column 2: a cell of more than 1 MiB"},
       {{"--data", Path("header.csv"), "-o", Out("x.bmp")},
-       "error 5: " + Out("x.bmp") + ": the output must end in .pdf, .png, .svg or .zpl"},
+       "error 5: " + Out("x.bmp") + ": the output must end in .pdf, .png, .svg, .zpl or .pwg"},
       {{}, "error 424: " + Path("no-label.xml") + ": no label"},
   };
   std::ofstream(Path("no-label.xml")) << "<?xml version=\"1.0\"?><PropertyBag/>";
