@@ -396,8 +396,7 @@ void FileAccess::WriteTextFile(const std::string& path, std::string_view utf8) {
 
 bool FileAccess::NormalFileExists(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return false;
-  const std::string name = NameOf(path);
-  if (name.empty() || name.front() == '.') return false;
+  if (NameOf(path).empty()) return false;
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
