@@ -518,8 +518,7 @@ void layoutor::cellResized() {
   const auto oy = static_cast<float>(originY());
   for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it) {
     layoutField* control = it->second.data();
-    if (control && ControlOf(control->GetEntityName()) == control)
-      control->NotifyResnapped(ox, oy);
+    if (control && ControlOf(control->GetEntityName()) == control) control->NotifyResnapped(ox, oy);
   }
   emit OnElementPropertyChange(std::string());
   emit OnScaleChanged();

@@ -52,8 +52,8 @@ tfDesigner::tfDesigner(QWidget* parent) : ui::Control(parent) {
           Qt::DirectConnection);
   connect(m_layoutor1, &layoutor::OnElementSelect, this, &tfDesigner::layoutor1_OnElementSelect,
           Qt::DirectConnection);
-  connect(m_layoutor1, &layoutor::OnElementStacking, this,
-          &tfDesigner::layoutor1_OnElementStacking, Qt::DirectConnection);
+  connect(m_layoutor1, &layoutor::OnElementStacking, this, &tfDesigner::layoutor1_OnElementStacking,
+          Qt::DirectConnection);
   connect(m_layoutor1, &layoutor::OnBillResize, this, &tfDesigner::layoutor1_OnBillResize,
           Qt::DirectConnection);
   connect(m_layoutor1, &layoutor::OnScaleChanged, this, &tfDesigner::layoutor1_OnScaleChanged,
@@ -241,8 +241,7 @@ void tfDesigner::layoutor1_OnElementCreate(uint8_t /*elementType*/, float xLeft,
 void tfDesigner::layoutor1_OnElementDelete(const std::string& elementName) {
   layoutField* control = m_layoutor1->DeletingControl();
   if (!control) control = m_layoutor1->ControlOf(elementName);
-  const int32_t i =
-      control ? IndexOfElement(control->Element()) : FindElementIndex(elementName);
+  const int32_t i = control ? IndexOfElement(control->Element()) : FindElementIndex(elementName);
   if (i <= 0) return;
   const CEntityElementPtr element = ElementOf(elements_->Item(i));
   if (!element || element->TypeCode() == betBarcode) return;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "common/xmlbag/CXmlPropertyBag.h"
+#include "designer/drag/CDraggerDriver.h"
 #include "designer/model/CStrings.h"
 #include "designer/surface/layoutField.h"
-#include "designer/drag/CDraggerDriver.h"
 #include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
 #include "labelhost/dlgFields.h"

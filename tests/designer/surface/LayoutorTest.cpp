@@ -93,13 +93,12 @@ TEST(layoutor, PageEdgesAreGrabbedThreePixelsEitherSideAndTheCornerTen) {
   struct Case {
     QPoint at;
     int cursor;
-  } cases[] = {{{297, 50}, ui::ccSizeWE},   {{303, 50}, ui::ccSizeWE},
-               {{296, 50}, ui::ccDefault},  {{304, 50}, ui::ccDefault},
-               {{100, 147}, ui::ccSizeNS},  {{100, 153}, ui::ccSizeNS},
-               {{100, 146}, ui::ccDefault}, {{100, 154}, ui::ccDefault},
-               {{300, 140}, ui::ccSizeNWSE}, {{300, 139}, ui::ccSizeWE},
-               {{290, 150}, ui::ccSizeNWSE}, {{289, 150}, ui::ccSizeNS},
-               {{300, 150}, ui::ccDefault}};  // beyond both edges' ends
+  } cases[] = {
+      {{297, 50}, ui::ccSizeWE},   {{303, 50}, ui::ccSizeWE},    {{296, 50}, ui::ccDefault},
+      {{304, 50}, ui::ccDefault},  {{100, 147}, ui::ccSizeNS},   {{100, 153}, ui::ccSizeNS},
+      {{100, 146}, ui::ccDefault}, {{100, 154}, ui::ccDefault},  {{300, 140}, ui::ccSizeNWSE},
+      {{300, 139}, ui::ccSizeWE},  {{290, 150}, ui::ccSizeNWSE}, {{289, 150}, ui::ccSizeNS},
+      {{300, 150}, ui::ccDefault}};  // beyond both edges' ends
   for (const Case& k : cases) {
     Move(c.page(), k.at);
     EXPECT_EQ(c.page()->MousePointer(), k.cursor) << k.at.x() << "," << k.at.y();

@@ -138,7 +138,8 @@ TEST(layoutField, FrameIsADottedOutlineWithoutBorderAndBlackForAnyOther) {
     const QImage img = Picture(*f);
     for (const QPoint pt : {QPoint(0, 0), QPoint(49, 0), QPoint(0, 19), QPoint(49, 19),
                             QPoint(25, 19), QPoint(0, 10)}) {
-      SCOPED_TRACE(::testing::Message() << "border " << border << " at " << pt.x() << "," << pt.y());
+      SCOPED_TRACE(::testing::Message()
+                   << "border " << border << " at " << pt.x() << "," << pt.y());
       if (border == 0)
         EXPECT_TRUE(IsFramelessEdge(img.pixel(pt)));
       else
