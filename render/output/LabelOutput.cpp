@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "render/RenderError.h"
+#include "render/output/PwgRasterOutput.h"
+#include "render/output/ZplOutput.h"
 
 namespace render {
 namespace {
@@ -227,7 +229,13 @@ std::unique_ptr<LabelOutput> LabelOutput::Open(const std::string& path, QSizeF p
   if (extension == ".pdf") return std::make_unique<PdfOutput>(path, pageTwips, dpi);
   if (extension == ".png") return std::make_unique<PngOutput>(path, pageTwips, dpi, numbered);
   if (extension == ".svg") return std::make_unique<SvgOutput>(path, pageTwips, dpi, numbered);
-  throw RenderError(path + ": the output must end in .pdf, .png or .svg");
+  if (extension == ".zpl") {
+    ZplSettings settings;
+    settings.dpi = dpi;
+    return std::make_unique<ZplOutput>(path, pageTwips, settings);
+  }
+  if (extension == ".pwg") return std::make_unique<PwgRasterOutput>(path, pageTwips, dpi);
+  throw RenderError(path + ": the output must end in .pdf, .png, .svg, .zpl or .pwg");
 }
 
 }  // namespace render
