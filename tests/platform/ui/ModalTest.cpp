@@ -150,21 +150,23 @@ TEST(ColorTest, ClassicColoursConvert) {
 }
 
 // Runs `act` on the font dialog once it is shown modally, then presses OK;
-// a dialog that never shows ends the wait after a few seconds.
+// the watch ends after a few seconds if no dialog shows.
 void OnFontDialog(std::function<void(QFontDialog&)> act) {
+  auto* timer = new QTimer(QCoreApplication::instance());
   auto tries = std::make_shared<int>(0);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [act, tries, poll] {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, act, tries] {
     auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
     if (!dialog) {
-      if (++*tries < 300) QTimer::singleShot(10, *poll);
+      if (++*tries >= 300) timer->deleteLater();
       return;
     }
+    timer->stop();
+    timer->deleteLater();
     act(*dialog);
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
     QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-  };
-  QTimer::singleShot(0, *poll);
+  });
+  timer->start(10);
 }
 
 TEST(FontTest, TheFontDialogOpensOnTheGivenFontAndKeepsWhatIsLeftUnchanged) {
