@@ -332,6 +332,7 @@ TEST_F(EditorDesignerTest, StackingOrderIsTheLayoutsOrderAndIsSaved) {
       {"一", "mnuMoveTop", {"二", "三", "一"}},
       {"三", "mnuMoveTop", {"二", "一", "三"}},
       {"一", "mnuMoveBtn", {"一", "二", "三"}},
+      {"一", "mnuMoveTop", {"二", "三", "一"}},  // pressed where it lies under the others' layer
   };
   int step = 0;
   for (const auto& c : cases) {
