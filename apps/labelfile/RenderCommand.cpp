@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "apps/labelfile/LabelFileCommands.h"
+#include "apps/labelfile/LabelFileError.h"
 #include "apps/labelfile/labelprint/LabelPrint.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
@@ -46,10 +47,6 @@ void SetProgressChunk(const std::string& chunk) {
 
 namespace {
 
-struct Usage {
-  std::string message;
-};
-
 // A progress bar needs someone to watch it: only for long runs, and only on
 // a terminal.
 constexpr std::size_t ProgressFrom = 300;
@@ -68,11 +65,13 @@ struct Options {
   std::size_t first = 1;
   std::size_t last = 0;
   bool hasRange = false;
+  bool skipBad = false;
   std::string format;   // print: the document format asked for
   bool wait = true;     // print: until the printer reports the job done
   std::string jobName;  // print: the job's name instead of the one made up
   bool resume = false;  // print: a job of that name on the printer is the one
   bool jsonProgress = false;
+  bool mono = false;
 };
 
 std::optional<std::size_t> Number(std::string_view text) {
@@ -80,6 +79,13 @@ std::optional<std::size_t> Number(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
+}
+
+// The output's extension in lower case, as LabelOutput tells the formats.
+std::string Extension(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
 }
 
 // "FIRST-LAST", "FIRST-" (to the end) or "N" (that record alone).
@@ -90,8 +96,8 @@ void ParseRange(const std::string& text, Options& options) {
   if (dash != std::string::npos)
     last = dash + 1 == text.size() ? std::optional<std::size_t>(0) : Number(text.substr(dash + 1));
   if (!first || !last || *first < 1 || (*last != 0 && *last < *first))
-    throw Usage{"--records takes FIRST-LAST, counted from 1 (for example 1-100), not '" + text +
-                "'"};
+    throw UsageError{"--records takes FIRST-LAST, counted from 1 (for example 1-100), not '" +
+                     text + "'"};
   options.first = *first;
   options.last = *last;
   options.hasRange = true;
@@ -109,7 +115,7 @@ Options Parse(const std::vector<std::string>& args, bool print) {
     }
     auto value = [&]() -> std::string {
       if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) throw Usage{arg + " needs a value"};
+      if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
       return args[++i];
     };
     if (!print && (arg == "-o" || arg == "--output")) {
@@ -122,20 +128,21 @@ Options Parse(const std::vector<std::string>& args, bool print) {
       if (std::find(known.begin(), known.end(), options.dataFormat) == known.end()) {
         std::string names;
         for (const std::string& n : known) names += (names.empty() ? "" : ", ") + n;
-        throw Usage{"unknown data format '" + options.dataFormat + "' (known: " + names + ")"};
+        throw UsageError{"unknown data format '" + options.dataFormat + "' (known: " + names + ")"};
       }
     } else if (arg == "--copies-from") {
       options.copiesFrom = value();
-      if (options.copiesFrom.empty()) throw Usage{"--copies-from needs a field name"};
+      if (options.copiesFrom.empty()) throw UsageError{"--copies-from needs a field name"};
     } else if (arg == "--counter") {
       const std::string text = value();
       options.counter = render::Counter::Parse(text);
       if (!options.counter)
-        throw Usage{"--counter takes FIELD=START[:STEP[:WIDTH]] (for example SN=1:1:6), not '" +
-                    text + "'"};
+        throw UsageError{
+            "--counter takes FIELD=START[:STEP[:WIDTH]] (for example SN=1:1:6), not '" + text +
+            "'"};
     } else if (arg == "--counter-state") {
       options.counterState = value();
-      if (options.counterState.empty()) throw Usage{"--counter-state needs a file"};
+      if (options.counterState.empty()) throw UsageError{"--counter-state needs a file"};
     } else if (arg == "--symbology") {
       const std::string name = value();
       const auto symbology = render::SymbologyFromName(name);
@@ -143,23 +150,23 @@ Options Parse(const std::vector<std::string>& args, bool print) {
         std::string known;
         for (const auto& [n, s] : render::SymbologyNames())
           known += (known.empty() ? "" : ", ") + n;
-        throw Usage{"unknown symbology '" + name + "' (known: " + known + ")"};
+        throw UsageError{"unknown symbology '" + name + "' (known: " + known + ")"};
       }
       options.symbology = *symbology;
     } else if (print && arg == "--format") {
       options.format = value();
       if (options.format != "zpl" && options.format != "pdf" && options.format != "pwg")
-        throw Usage{"--format takes zpl, pdf or pwg, not '" + options.format + "'"};
+        throw UsageError{"--format takes zpl, pdf or pwg, not '" + options.format + "'"};
     } else if (print && arg == "--no-wait") {
       options.wait = false;
     } else if (print && arg == "--job-name") {
       options.jobName = value();
       if (options.jobName.empty() || options.jobName.size() > 255)
-        throw Usage{"--job-name takes a name of 1 to 255 bytes"};
+        throw UsageError{"--job-name takes a name of 1 to 255 bytes"};
     } else if (arg == "--progress") {
       const std::string kind = value();
       if (kind != "json" && kind != "bar")
-        throw Usage{"--progress takes json or bar, not '" + kind + "'"};
+        throw UsageError{"--progress takes json or bar, not '" + kind + "'"};
       options.jsonProgress = kind == "json";
     } else if (print && arg == "--resume") {
       options.resume = true;
@@ -167,34 +174,42 @@ Options Parse(const std::vector<std::string>& args, bool print) {
       const std::string text = value();
       const auto dpi = Number(text);
       if (!dpi || *dpi < 1 || *dpi > 4800)
-        throw Usage{"--dpi takes a number from 1 to 4800, not '" + text + "'"};
+        throw UsageError{"--dpi takes a number from 1 to 4800, not '" + text + "'"};
       options.dpi = static_cast<int>(*dpi);
+    } else if (!print && arg == "--mono") {
+      if (inlineValue) throw UsageError{"--mono takes no value"};
+      options.mono = true;
     } else if (arg == "--records") {
       ParseRange(value(), options);
+    } else if (arg == "--skip-bad" && !inlineValue) {
+      options.skipBad = true;
     } else if (print && arg == "--printer") {
       options.printer = value();
     } else if (arg.size() > 1 && arg[0] == '-') {
-      throw Usage{"unknown option " + arg + " for '" + args[0] + "'"};
+      throw UsageError{"unknown option " + arg + " for '" + args[0] + "'"};
     } else {
       positional.push_back(arg);
     }
   }
-  if (positional.size() != 1) throw Usage{"'" + args[0] + "' takes one layout file"};
+  if (positional.size() != 1) throw UsageError{"'" + args[0] + "' takes one layout file"};
   options.file = positional[0];
   if (!print && options.out.empty())
-    throw Usage{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
-  if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
+    throw UsageError{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
+  if (options.hasRange && options.data.empty()) throw UsageError{"--records needs --data"};
+  if (options.skipBad && options.data.empty()) throw UsageError{"--skip-bad needs --data"};
   if (!options.dataFormat.empty() && options.data.empty())
-    throw Usage{"--data-format needs --data"};
+    throw UsageError{"--data-format needs --data"};
   if (!options.copiesFrom.empty() && options.data.empty())
-    throw Usage{"--copies-from needs --data"};
-  if (options.counter && options.data.empty()) throw Usage{"--counter needs --data"};
+    throw UsageError{"--copies-from needs --data"};
+  if (options.counter && options.data.empty()) throw UsageError{"--counter needs --data"};
   if (!options.counterState.empty() && !options.counter)
-    throw Usage{"--counter-state needs --counter"};
-  if (print && !render::PrintDelivery::IsAddress(options.printer) &&
-      (!options.format.empty() || !options.wait || options.dpi))
-    throw Usage{
-        "--format, --no-wait and --dpi need --printer ipp://..., ipps://... or socket://..."};
+    throw UsageError{"--counter-state needs --counter"};
+  if (options.mono && Extension(options.out) != ".png")
+    throw UsageError{"--mono is for PNG output (-o OUT.png)"};
+  if (print && options.printer.empty() &&
+      (!options.format.empty() || !options.wait || options.dpi || !options.jobName.empty() ||
+       options.resume))
+    throw UsageError{"--format, --dpi, --no-wait, --job-name and --resume need --printer"};
   return options;
 }
 
@@ -213,7 +228,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 void EnsureGuiApplication() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   if (QCoreApplication::instance())
-    throw render::RenderError("rendering needs a Qt Gui application");
+    throw render::RenderError(render::RenderError::kInvalidData, "labelfile",
+                              "rendering needs a Qt Gui application");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   previousHandler = qInstallMessageHandler(QuietMessages);
   static int argc = 1;
@@ -233,13 +249,14 @@ struct Loaded {
 
 Loaded Load(const Options& options) {
   Loaded loaded;
-  loaded.label = LoadLabelFile(options.file);
+  loaded.label = WithSource(options.file, [&] { return LoadLabelFile(options.file); });
   if (!loaded.label)
-    throw automation::Error(
-        automation::err::ObjectRequired,
-        "no label: the file holds no \"CEntityLabel\" as the first entry of its PropertyBag");
+    throw LabelFileError{
+        automation::err::ObjectRequired, options.file,
+        "no label: the file holds no \"CEntityLabel\" as the first entry of its PropertyBag"};
   if (options.data.empty()) return loaded;
-  loaded.records = render::RecordSource::Open(options.data, options.dataFormat);
+  loaded.records = WithSource(
+      options.data, [&] { return render::RecordSource::Open(options.data, options.dataFormat); });
   render::RunPlan plan;
   plan.first = options.first;
   plan.last = options.last;
@@ -249,7 +266,9 @@ Loaded Load(const Options& options) {
     plan.counterNext = options.counter->start;
     // The state file's number, when it keeps one, goes on from the last run.
     if (!options.counterState.empty()) {
-      loaded.state = std::make_unique<render::CounterState>(options.counterState);
+      loaded.state = WithSource(options.counterState, [&] {
+        return std::make_unique<render::CounterState>(options.counterState);
+      });
       if (loaded.state->Next()) plan.counterNext = *loaded.state->Next();
     }
   }
@@ -276,11 +295,11 @@ void RefuseOutputOverInput(const Options& options, const Loaded& loaded, bool nu
   auto check = [&](const std::string& out) {
     for (const auto& [input, what] : inputs)
       if (sys::FileAccess::SameFile(out, input))
-        throw automation::Error(
-            automation::err::PathFileAccess,
-            "Path/File access error: " + out + " (is " + what + " file " +
+        throw LabelFileError{
+            automation::err::PathFileAccess, out,
+            "is " + what + " file " +
                 (options.data == "-" && what == "the data" ? "on standard input" : input) +
-                ", which the output would replace)");
+                ", which the output would replace"};
   };
   if (!numbered) return check(options.out);
   if (const std::size_t labels = ExpectedLabels(options, loaded)) {
@@ -393,8 +412,10 @@ labelprint::PrintFunction LoadPrintModule() {
     reasons = path.string() + " lacks " + labelprint::PrintFunctionName;
   }
   throw render::RenderError(
+      render::RenderError::kFileAccess, "labelfile",
       "printing is not available: " +
-      (reasons.empty() ? std::string("no ") + LABELPRINT_MODULE + " beside labelfile" : reasons));
+          (reasons.empty() ? std::string("no ") + LABELPRINT_MODULE + " beside labelfile"
+                           : reasons));
 }
 
 // What both commands begin with: the arguments parsed (a usage error ends
@@ -405,15 +426,42 @@ int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& 
   Options options;
   try {
     options = Parse(args, print);
-  } catch (const Usage& usage) {
-    err << "labelfile: " << usage.message << " (see labelfile --help)\n";
+  } catch (const UsageError& usage) {
+    // Said here, for callers that run the command on their own streams.
+    ReportFailure(err, automation::err::InvalidProcedureCall, "command line",
+                  usage.message + " (see labelfile --help)");
     return ExitUsage;
   }
   EnsureGuiApplication();
   Loaded loaded = Load(options);
   render::LabelPainter painter(*loaded.label, {options.symbology, {}});
-  if (loaded.run) loaded.run->Bind(painter);
-  return draw(options, loaded, painter);
+  try {
+    if (loaded.run) loaded.run->Bind(painter);
+    return draw(options, loaded, painter);
+  } catch (const render::RenderError& e) {
+    // What the painter refuses is about a record of the data, or about the
+    // layout when there is none.
+    throw e.About(loaded.records ? options.data : options.file);
+  }
+}
+
+// With --skip-bad, collects what each left-out record's line reports.
+render::RecordRun::SkipFunction Skipper(const Options& options, std::vector<std::string>& skipped) {
+  if (!options.skipBad) return {};
+  return [&skipped](std::size_t number, const render::RenderError& e) {
+    // The header is row 1 of the data; the message names the record.
+    skipped.push_back("row " + std::to_string(number + 1) + ": " + e.Message());
+  };
+}
+
+// One line per left-out record, after the run; the exit status says whether
+// there were any.
+LabelFileExit ReportSkipped(std::ostream& err, const Options& options,
+                            const std::vector<std::string>& skipped) {
+  for (const std::string& line : skipped)
+    err << "labelfile: skipped: " << render::PrintableText(options.data) << ": "
+        << render::PrintableText(line) << "\n";
+  return skipped.empty() ? ExitOk : ExitSkipped;
 }
 
 }  // namespace
@@ -421,19 +469,23 @@ int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& 
 std::string RenderCommandUsage() {
   return "  render FILE -o OUT [--data SOURCE] [--symbology NAME] [--dpi N] [--records "
          "FIRST-LAST]\n"
+         "              [--mono] [--skip-bad]\n"
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
          "                        OUT.zpl every label as a ZPL graphic (203 dpi unless --dpi)\n"
          "                        without --data one label with the captions; --data - reads the\n"
          "                        CSV records from standard input;\n"
-         "                        --symbology code128 (default), code39, ean13, ean8, upca, "
-         "itf14,\n"
-         "                        gs1-128, qr, datamatrix, gs1-datamatrix, pdf417, aztec: for\n"
-         "                        barcodes without a symbology of their own\n"
-         "  print FILE [--data SOURCE] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
-         "                        print the labels (the default printer unless named)\n"
-         "  print FILE --printer ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
+         "                        a label in black and white only gives 1-bit PNGs in whole\n"
+         "                        dots; --mono makes every PNG so (lighter than mid grey: white);\n"
+         "                        --symbology code128 (default), code39, code39ext (full ASCII),\n"
+         "                        ean13, ean8, upca, itf14, gs1-128, qr, datamatrix,\n"
+         "                        gs1-datamatrix, pdf417, aztec: for barcodes without their own;\n"
+         "                        --skip-bad draws the records it can, reports the others and\n"
+         "                        exits 3\n"
+         "  print FILE [--data SOURCE] [--symbology NAME] [--records FIRST-LAST] [--skip-bad]\n"
+         "                        print the labels on the default printer\n"
+         "  print FILE --printer QUEUE | ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
          "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--job-name NAME] [--resume]\n"
          "        [--data SOURCE] [--records ...] [--progress json]\n"
          "                        send the labels to that printer in a format it lists (ZPL\n"
@@ -460,20 +512,24 @@ std::string RenderCommandUsage() {
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(
       args, false, err, [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
-        std::string extension = std::filesystem::path(options.out).extension().string();
-        for (char& c : extension)
-          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string extension = Extension(options.out);
         const bool pdf = extension == ".pdf";
         // A ZPL file holds every label of the run, at a label printer's dots.
         const bool zpl = extension == ".zpl";
         const int dpi = options.dpi.value_or(pdf ? 1200 : zpl ? 203 : 300);
+        const render::LabelOutput::Ink ink = options.mono ? render::LabelOutput::Ink::Mono
+                                             : painter.BlackAndWhite()
+                                                 ? render::LabelOutput::Ink::BlackWhite
+                                                 : render::LabelOutput::Ink::Colour;
         // Only images and SVG are a file per record; the other formats hold
         // the whole run.
         const bool numbered = (extension == ".png" || extension == ".svg") && loaded.run != nullptr;
         RefuseOutputOverInput(options, loaded, numbered);
         auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
-                                                loaded.run != nullptr);
+                                                loaded.run != nullptr, ink);
         std::size_t pages = 0;
+        std::vector<std::string> skipped;
+        const render::RecordRun::SkipFunction skip = Skipper(options, skipped);
         {
           ProgressBar bar(err, ExpectedLabels(options, loaded), options.jsonProgress);
           const auto progress = [&](std::size_t done, std::size_t total) {
@@ -481,10 +537,14 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
             bar(done, total);
           };
           if (loaded.run)
-            loaded.run->Run(painter, *output, progress);
+            loaded.run->Run(painter, *output, progress, {}, skip);
           else
             render::LabelBatch::Run(painter, nullptr, 1, 0, *output, progress);
         }
+        if (loaded.run) pages = loaded.run->Labels();
+        if (pages == 0 && !skipped.empty())
+          throw render::RenderError(render::RenderError::kInvalidData, options.data,
+                                    "every record was refused, the first as " + skipped.front());
         // The next number is kept before the labels appear: a run that
         // fails from here skips numbers but never prints one twice.
         if (loaded.state) loaded.state->Save(loaded.run->CounterNext());
@@ -496,9 +556,12 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
             written +=
                 " ... " + render::LabelOutput::NumberedName(options.out, loaded.run->LastPage());
         }
-        out << "written: " << written << " (" << pages << (pages == 1 ? " label" : " labels")
-            << ")\n";
-        return ExitOk;
+        out << "written: " << written << " (" << pages << (pages == 1 ? " label" : " labels");
+        if (!skipped.empty())
+          out << ", " << skipped.size() << (skipped.size() == 1 ? " record" : " records")
+              << " skipped";
+        out << ")\n";
+        return ReportSkipped(err, options, skipped);
       });
 }
 
@@ -519,6 +582,7 @@ std::string JobName(const Options& options) {
 
 LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPainter& painter,
                         std::ostream& out, std::ostream& err) {
+  std::vector<std::string> skipped;
   render::PrintDelivery::Request request;
   request.printer = options.printer;
   request.format = options.format;
@@ -535,10 +599,12 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
       total = all;
       bar(done, all);
     };
-    if (loaded.run)
-      loaded.run->Run(painter, output, progress);
-    else
+    if (loaded.run) {
+      loaded.run->Run(painter, output, progress, {}, Skipper(options, skipped));
+      pages = loaded.run->Labels();
+    } else {
       render::LabelBatch::Run(painter, nullptr, 1, 0, output, progress);
+    }
     if (total == 0) total = pages;
     // Kept before the labels go out, as for a file.
     if (loaded.state) loaded.state->Save(loaded.run->CounterNext());
@@ -566,25 +632,30 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
     out << (result.confirmed ? "printed on " : "queued on ") << options.printer << ": job "
         << result.job << " \"" << request.jobName << "\", " << labels << " as " << result.format
         << " at " << result.dpi << " dpi" << (result.confirmed ? ", completed" : "") << "\n";
-  return ExitOk;
+  return ReportSkipped(err, options, skipped);
 }
 
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(args, true, err,
                      [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
-                       if (render::PrintDelivery::IsAddress(options.printer))
+                       // A printer named or addressed goes through libcups,
+                       // which tells how its job ends; the default one through
+                       // Qt's print support.
+                       if (!options.printer.empty())
                          return DeliverTo(options, loaded, painter, out, err);
                        const labelprint::PrintFunction print = LoadPrintModule();
                        labelprint::PrintJob job;
                        job.painter = &painter;
                        job.run = loaded.run.get();
                        job.printer = options.printer;
+                       std::vector<std::string> skipped;
+                       job.skip = Skipper(options, skipped);
                        // Kept before the pages go out, as for a file.
                        if (loaded.state)
                          job.drawn = [&] { loaded.state->Save(loaded.run->CounterNext()); };
                        print(job);
                        out << "printed on " << job.printedOn << "\n";
-                       return ExitOk;
+                       return ReportSkipped(err, options, skipped);
                      });
 }
 

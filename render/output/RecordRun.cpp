@@ -80,20 +80,22 @@ void RecordRun::Bind(LabelPainter& painter) {
   if (missing.empty()) return;
   std::string names;
   for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
-  throw RenderError(source_.Name() + (missing.size() == 1 ? ": no column " : ": no columns ") +
-                    names + ", which the label prints");
+  throw RenderError(
+      RenderError::kInvalidData, source_.Name(),
+      (missing.size() == 1 ? "no column " : "no columns ") + names + ", which the label prints");
 }
 
 void RecordRun::Run(const LabelPainter& painter, LabelOutput& output,
                     const std::function<void(std::size_t, std::size_t)>& progress,
-                    const std::function<bool()>& cancelled) {
+                    const std::function<bool()>& cancelled, const SkipFunction& skip) {
   const std::size_t first = plan_.first == 0 ? 1 : plan_.first;
   const std::size_t last = plan_.last;
   const std::optional<std::size_t> count = source_.Count();
   if (count && *count > 0 && (first > *count || (last != 0 && last > *count)))
-    throw RenderError("records " + std::to_string(first) + "-" +
-                      std::to_string(last ? last : *count) +
-                      " are outside the data, which holds records 1-" + std::to_string(*count));
+    throw RenderError(RenderError::kOutsideRange, source_.Name(),
+                      "records " + std::to_string(first) + "-" +
+                          std::to_string(last ? last : *count) +
+                          " are outside the data, which holds records 1-" + std::to_string(*count));
   const bool oneEach = plan_.copiesFrom.empty();
   std::size_t total = 0;
   if (count && oneEach) total = (last ? last : *count) - std::min(first, *count) + 1;
@@ -110,9 +112,10 @@ void RecordRun::Run(const LabelPainter& painter, LabelOutput& output,
     if (copiesColumn_ >= 0) {
       const std::string& text = record.values[static_cast<std::size_t>(copiesColumn_)];
       if (!Whole(Trimmed(text), copies) || copies > kMaxCopies)
-        throw RenderError(source_.Name() + ": " + record.where + ": the copies field " +
-                          plan_.copiesFrom + " holds \"" + text.substr(0, 40) +
-                          "\", not a whole number from 0 to " + std::to_string(kMaxCopies));
+        throw RenderError(RenderError::kInvalidData, source_.Name(),
+                          record.where + ": the copies field " + plan_.copiesFrom + " holds \"" +
+                              PrintableText(text.substr(0, 40)) +
+                              "\", not a whole number from 0 to " + std::to_string(kMaxCopies));
     }
     values = record.values;
     if (counterAppended_) values.emplace_back();
@@ -120,11 +123,22 @@ void RecordRun::Run(const LabelPainter& painter, LabelOutput& output,
       if (cancelled && cancelled()) throw RenderError("the run was cancelled");
       if (counterColumn_ >= 0) {
         if (exhausted)
-          throw RenderError("the counter " + plan_.counter->field +
-                            " runs past the largest number it can hold");
+          throw RenderError(
+              RenderError::kBeyondLimit, source_.Name(),
+              "the counter " + plan_.counter->field + " runs past the largest number it can hold");
         values[static_cast<std::size_t>(counterColumn_)] = plan_.counter->Text(next_);
-        exhausted = __builtin_add_overflow(next_, plan_.counter->step, &next_);
       }
+      if (skip) {
+        try {
+          painter.Check(output.DevicePerTwip(), values, record.number);
+        } catch (const RenderError& e) {
+          skip(record.number, e);
+          if (progress) progress(labels_, total);
+          continue;
+        }
+      }
+      if (counterColumn_ >= 0)
+        exhausted = __builtin_add_overflow(next_, plan_.counter->step, &next_);
       ++labels_;
       lastPage_ = oneEach ? record.number : labels_;
       if (firstPage_ == 0) firstPage_ = lastPage_;
@@ -135,11 +149,14 @@ void RecordRun::Run(const LabelPainter& painter, LabelOutput& output,
     }
     return last == 0 || record.number < last;
   });
-  if (seen == 0) throw RenderError("the data holds no records, only its header");
+  if (seen == 0)
+    throw RenderError(RenderError::kOutsideRange, source_.Name(),
+                      "the data holds no records, only its header");
   if (seen < first || (last != 0 && seen < last))
-    throw RenderError("records " + std::to_string(first) + "-" +
-                      std::to_string(last ? last : seen) +
-                      " are outside the data, which holds records 1-" + std::to_string(seen));
+    throw RenderError(RenderError::kOutsideRange, source_.Name(),
+                      "records " + std::to_string(first) + "-" +
+                          std::to_string(last ? last : seen) +
+                          " are outside the data, which holds records 1-" + std::to_string(seen));
 }
 
 }  // namespace render

@@ -14,6 +14,7 @@ namespace render {
 class LabelOutput;
 class LabelPainter;
 class RecordSource;
+class RenderError;
 
 // A running number that fills a field across the printed labels, copies
 // included: START, START + STEP, ..., zero-padded to WIDTH digits.
@@ -57,12 +58,16 @@ public:
 
   // `progress` (may be empty) hears (labels done, labels in all, 0 when not
   // known) after every label; `cancelled` (may be empty), asked before every
-  // label, stops the run with RenderError. RenderError for a range outside
+  // label, stops the run with RenderError. With `skip`, a label that cannot
+  // be drawn (a value its barcode cannot hold) is handed to it with its
+  // record's number and left out, before its page is begun; it takes no
+  // counter number. RenderError for a range outside
   // the records, a copies value that is not a whole number from 0 to
   // kMaxCopies, or a counter that leaves the 64-bit range.
+  using SkipFunction = std::function<void(std::size_t, const RenderError&)>;
   void Run(const LabelPainter& painter, LabelOutput& output,
            const std::function<void(std::size_t, std::size_t)>& progress = {},
-           const std::function<bool()>& cancelled = {});
+           const std::function<bool()>& cancelled = {}, const SkipFunction& skip = {});
 
   std::size_t Labels() const { return labels_; }
   // The numbers the first and the last page were named after (0: none).

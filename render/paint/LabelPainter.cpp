@@ -13,6 +13,7 @@
 #include "platform/ui/Colors.h"
 #include "render/RenderError.h"
 #include "render/paint/BarcodeSymbol.h"
+#include "render/paint/BoxOverlaps.h"
 #include "render/paint/PrintFont.h"
 
 namespace render {
@@ -29,6 +30,10 @@ QColor ColorOf(std::int32_t stored) {
   return ui::ToQColor(static_cast<std::uint32_t>(stored));
 }
 
+bool IsBlackOrWhite(const QColor& color) {
+  return color.rgb() == qRgb(0, 0, 0) || color.rgb() == qRgb(255, 255, 255);
+}
+
 QString Text(const std::string& utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
@@ -41,13 +46,15 @@ bool Prints(std::int32_t type) {
   return type >= tfcanvas::betField && type <= tfcanvas::betBarcode && type != tfcanvas::betTable;
 }
 
-// A value as an error message quotes it: long ones cut, on a character.
+// A value as an error message quotes it: long ones cut, on a character, and
+// control characters escaped.
 std::string Quoted(const std::string& value) {
   constexpr std::size_t most = 48;
-  if (value.size() <= most) return "\"" + value + "\"";
+  if (value.size() <= most) return "\"" + PrintableText(value) + "\"";
   std::size_t cut = most;
   while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-  return "\"" + value.substr(0, cut) + "...\" (" + std::to_string(value.size()) + " bytes)";
+  return "\"" + PrintableText(value.substr(0, cut)) + "...\" (" + std::to_string(value.size()) +
+         " bytes)";
 }
 
 // Restores the painter also when a barcode refuses its value.
@@ -92,6 +99,8 @@ LabelPainter::LabelPainter(tfcanvas::CEntityLabel& label, RenderOptions options)
     item.align = element->Align();
     item.border = element->Border();
     item.font = PrintFont(*element->Font());
+    item.dotFont = item.font;
+    item.dotFont.setStyleStrategy(QFont::NoAntialias);
     item.fore = ColorOf(element->FontColor());
     item.back = ColorOf(element->BackColor());
     item.symbology = options_.symbology;
@@ -103,13 +112,24 @@ LabelPainter::LabelPainter(tfcanvas::CEntityLabel& label, RenderOptions options)
                           ": unknown symbology " + Quoted(element->Symbology()) + " in the layout");
       item.symbology = *own;
     }
-    // Pages start white; a white background matters only over an element
-    // drawn before it.
-    item.fill = item.back != QColor(Qt::white) ||
-                std::any_of(items_.begin(), items_.end(),
-                            [&](const Item& earlier) { return earlier.box.intersects(item.box); });
     items_.push_back(std::move(item));
   }
+
+  // Pages start white; a white background matters only over an element
+  // drawn before it.
+  std::vector<QRectF> boxes;
+  boxes.reserve(items_.size());
+  for (const Item& item : items_) boxes.push_back(item.box);
+  const std::vector<bool> overlaps = BoxOverlaps::WithEarlier(boxes);
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    items_[i].fill = items_[i].back != QColor(Qt::white) || overlaps[i];
+
+  // The combo box's button face is grey; everything else is drawn in the
+  // element's colours or black.
+  blackAndWhite_ = std::all_of(items_.begin(), items_.end(), [](const Item& item) {
+    return item.type != tfcanvas::betCmbBox && IsBlackOrWhite(item.fore) &&
+           IsBlackOrWhite(item.back);
+  });
 }
 
 LabelPainter::~LabelPainter() = default;
@@ -152,7 +172,7 @@ void LabelPainter::Paint(QPainter& painter, double devicePerTwip,
         // Without a record the field code itself, so that a preview scans.
         const std::string& data =
             value ? *value : (item.source.empty() ? item.caption : item.source);
-        PaintBarcode(painter, devicePerTwip, item, data, recordNumber);
+        PaintBarcode(&painter, devicePerTwip, item, data, recordNumber);
         break;
       }
       default:
@@ -173,6 +193,12 @@ void LabelPainter::Paint(QPainter& painter, double devicePerTwip,
                          QPointF(item.box.right(), inner.bottom()));
     }
   }
+}
+
+// A painter without text smoothing still gets grey glyph edges from a font
+// that smooths; a page in whole dots needs the font that does not.
+const QFont& LabelPainter::FontFor(const QPainter& painter, const Item& item) {
+  return painter.testRenderHint(QPainter::TextAntialiasing) ? item.font : item.dotFont;
 }
 
 void LabelPainter::PaintText(QPainter& painter, const Item& item, const QString& text) const {
@@ -197,9 +223,10 @@ void LabelPainter::PaintText(QPainter& painter, const Item& item, const QString&
   const int flags = horizontal | Qt::AlignVCenter | Qt::TextDontClip;
   // Clipping costs a PDF a graphics state per element: only text that would
   // spill out of its box is clipped to it.
-  const QRectF extent = QFontMetricsF(item.font).boundingRect(area, flags, text);
+  const QFont& font = FontFor(painter, item);
+  const QRectF extent = QFontMetricsF(font).boundingRect(area, flags, text);
   if (!item.box.contains(extent)) painter.setClipRect(item.box);
-  painter.setFont(item.font);
+  painter.setFont(font);
   painter.setPen(item.fore);
   painter.drawText(area, flags, text);
 }
@@ -215,7 +242,7 @@ void LabelPainter::PaintControl(QPainter& painter, const Item& item) const {
   // through pixel centres.
   auto through = [&](double x, double y) { return at(x + 0.5, y + 0.5); };
   auto nearest = [](double v) { return automation::RoundHalfEven(v); };
-  painter.setFont(item.font);
+  painter.setFont(FontFor(painter, item));
   const QString name = Text(item.name);
   const QPen thin(Qt::black, px);
   if (item.type == tfcanvas::betCheckBox || item.type == tfcanvas::betOption) {
@@ -249,25 +276,48 @@ void LabelPainter::PaintControl(QPainter& painter, const Item& item) const {
   painter.drawPolygon(arrow);
 }
 
-void LabelPainter::PaintBarcode(QPainter& painter, double devicePerTwip, const Item& item,
+void LabelPainter::Check(double devicePerTwip, const std::vector<std::string>& record,
+                         std::size_t recordNumber) const {
+  for (const Item& item : items_) {
+    if (item.type != tfcanvas::betBarcode) continue;
+    const std::string* value = nullptr;
+    if (item.column >= 0 && static_cast<std::size_t>(item.column) < record.size())
+      value = &record[static_cast<std::size_t>(item.column)];
+    PaintBarcode(nullptr, devicePerTwip, item,
+                 value ? *value : (item.source.empty() ? item.caption : item.source), recordNumber);
+  }
+}
+
+void LabelPainter::PaintBarcode(QPainter* painter, double devicePerTwip, const Item& item,
                                 const std::string& data, std::size_t recordNumber) const {
+  std::string where =
+      item.name.empty() ? std::string("a barcode element") : PrintableText(item.name);
+  if (recordNumber > 0) where += ", record " + std::to_string(recordNumber);
   BarcodeSymbol symbol;
   try {
     symbol = BarcodeSymbol::Encode(item.symbology, data);
   } catch (const BarcodeError& e) {
-    std::string where = item.name.empty() ? std::string("a barcode element") : item.name;
-    if (recordNumber > 0) where += ", record " + std::to_string(recordNumber);
     throw RenderError(where + ": cannot encode " + Quoted(data) + " as " +
-                      SymbologyTitle(item.symbology) + ": " + e.what());
+                      SymbologyTitle(item.symbology) + ": " + PrintableText(e.what()));
   }
   BarcodeSymbol::Placement placement;
   placement.box = item.box;
   placement.devicePerUnit = devicePerTwip;
   placement.align = item.align;
-  placement.font = item.font;
+  placement.font = painter ? FontFor(*painter, item) : item.font;
   placement.textColor = item.fore;
   placement.showText = item.showText;
-  symbol.Draw(painter, placement);
+  try {
+    if (painter)
+      symbol.Draw(*painter, placement);
+    else
+      symbol.CheckFits(placement);
+  } catch (const BarcodeError& e) {
+    throw RenderError(where + ": " + Quoted(data) + " as " + SymbologyTitle(item.symbology) +
+                          " does not fit: " + e.what() + " (" +
+                          std::to_string(std::lround(devicePerTwip * 1440)) + " dpi)",
+                      RenderError::kBeyondLimit);
+  }
 }
 
 }  // namespace render

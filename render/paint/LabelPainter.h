@@ -44,6 +44,8 @@ public:
   ~LabelPainter();
 
   QSizeF PageSizeTwips() const { return page_; }
+  // Every colour the label draws is black or white.
+  bool BlackAndWhite() const { return blackAndWhite_; }
 
   // Ties the elements that print a record's value (fields, dates, barcodes
   // with a DataSource) to the columns of the records that follow (names
@@ -60,6 +62,11 @@ public:
   void Paint(QPainter& painter, double devicePerTwip, const std::vector<std::string>* record,
              std::size_t recordNumber) const;
 
+  // The RenderError that Paint would raise for `record`, without drawing:
+  // every barcode encoded and fitted into its element.
+  void Check(double devicePerTwip, const std::vector<std::string>& record,
+             std::size_t recordNumber) const;
+
 private:
   struct Item {
     std::int32_t type = 0;
@@ -71,20 +78,24 @@ private:
     int align = 0;
     int border = 0;
     QFont font;
+    QFont dotFont;  // the same, for a painter that draws text unsmoothed
     QColor fore, back;
     bool fill = true;  // the background needs drawing
     Symbology symbology = Symbology::Code128;
     bool showText = true;
   };
+  static const QFont& FontFor(const QPainter& painter, const Item& item);
   void PaintText(QPainter& painter, const Item& item, const QString& text) const;
   void PaintControl(QPainter& painter, const Item& item) const;
-  void PaintBarcode(QPainter& painter, double devicePerTwip, const Item& item,
+  // Only checks when `painter` is null.
+  void PaintBarcode(QPainter* painter, double devicePerTwip, const Item& item,
                     const std::string& data, std::size_t recordNumber) const;
 
   RenderOptions options_;
   QSizeF page_;
   std::vector<Item> items_;
   QString today_;
+  bool blackAndWhite_ = false;
 };
 
 }  // namespace render

@@ -9,8 +9,9 @@ namespace render {
 CallbackSource::CallbackSource(std::vector<std::string> columns, NextFunction next,
                                std::string name)
     : columns_(std::move(columns)), next_(std::move(next)), name_(std::move(name)) {
-  if (columns_.empty()) throw RenderError(name_ + ": no columns");
-  if (!next_) throw RenderError(name_ + ": no function that yields the records");
+  if (columns_.empty()) throw RenderError(RenderError::kInvalidData, name_, "no columns");
+  if (!next_)
+    throw RenderError(RenderError::kInvalidData, name_, "no function that yields the records");
 }
 
 CallbackSource CallbackSource::FromRows(std::vector<std::string> columns,
@@ -40,8 +41,9 @@ void CallbackSource::ForEach(const RecordFunction& each) {
     record.number = ++number;
     record.where = "record " + std::to_string(number);
     if (record.values.size() != columns_.size())
-      throw RenderError(name_ + ": " + record.where + ": " + std::to_string(record.values.size()) +
-                        " values for " + std::to_string(columns_.size()) + " columns");
+      throw RenderError(RenderError::kInvalidData, name_,
+                        record.where + ": " + std::to_string(record.values.size()) +
+                            " values for " + std::to_string(columns_.size()) + " columns");
     for (std::size_t i = 0; i < record.values.size(); ++i)
       CheckValue(record.values[i], record.where, i);
     if (!each(record)) return;

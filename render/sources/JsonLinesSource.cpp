@@ -69,7 +69,7 @@ JsonLinesSource::JsonLinesSource(const std::string& path, std::string name)
     ++count_;
     return true;
   });
-  if (count_ == 0) throw RenderError(name_ + ": the file holds no records");
+  if (count_ == 0) throw RenderError(RenderError::kInvalidData, name_, "the file holds no records");
 }
 
 void JsonLinesSource::ReadLines(
@@ -95,7 +95,7 @@ void JsonLinesSource::ReadLines(
     return;
   }
   std::ifstream file(path_, std::ios::binary);
-  if (!file) throw RenderError(name_ + ": the file cannot be opened");
+  if (!file) throw RenderError(RenderError::kInvalidData, name_, "the file cannot be opened");
   // Read in pieces, so that a line without end cannot fill memory.
   std::string text, buffer(std::size_t{1} << 16, '\0');
   for (;;) {
@@ -107,15 +107,17 @@ void JsonLinesSource::ReadLines(
       const auto end = piece.find('\n');
       text.append(piece.substr(0, end));
       if (text.size() > kMaxLineBytes)
-        throw RenderError(name_ + ": line " + std::to_string(number + 1) + ": longer than " +
-                          std::to_string(kMaxLineBytes >> 20) + " MiB");
+        throw RenderError(RenderError::kInvalidData, name_,
+                          "line " + std::to_string(number + 1) + ": longer than " +
+                              std::to_string(kMaxLineBytes >> 20) + " MiB");
       if (end == std::string_view::npos) break;
       if (!one(text)) return;
       text.clear();
       piece.remove_prefix(end + 1);
     }
   }
-  if (file.bad()) throw RenderError(name_ + ": the file cannot be read to its end");
+  if (file.bad())
+    throw RenderError(RenderError::kInvalidData, name_, "the file cannot be read to its end");
   if (!text.empty()) one(text);
 }
 
@@ -132,20 +134,24 @@ void JsonLinesSource::ForEach(const RecordFunction& each) {
     try {
       object = nlohmann::ordered_json::parse(text);
     } catch (const nlohmann::ordered_json::exception&) {
-      throw RenderError(name_ + ": " + record.where + ": the file changed while it was read");
+      throw RenderError(RenderError::kInvalidData, name_,
+                        record.where + ": the file changed while it was read");
     }
     if (!object.is_object())
-      throw RenderError(name_ + ": " + record.where + ": the file changed while it was read");
+      throw RenderError(RenderError::kInvalidData, name_,
+                        record.where + ": the file changed while it was read");
     for (const auto& [key, value] : object.items()) {
       const auto at = index.find(key);
       if (at == index.end())
-        throw RenderError(name_ + ": " + record.where + ": the file changed while it was read");
+        throw RenderError(RenderError::kInvalidData, name_,
+                          record.where + ": the file changed while it was read");
       record.values[at->second] = ValueText(value);
       CheckValue(record.values[at->second], record.where, at->second);
     }
     return each(record);
   });
-  if (number < count_) throw RenderError(name_ + ": the file changed while it was read");
+  if (number < count_)
+    throw RenderError(RenderError::kInvalidData, name_, "the file changed while it was read");
 }
 
 }  // namespace render

@@ -24,7 +24,8 @@ std::size_t Repeat(const QXmlStreamAttributes& a, QStringView name) {
 OdsSource::OdsSource(const std::string& path, const std::string& sheet, std::string name)
     : name_(std::move(name)), sheet_(sheet), zip_(std::make_unique<ZipArchive>(path, name_)) {
   if (!zip_->Has("content.xml"))
-    throw RenderError(name_ + ": the file is a zip archive but no OpenDocument spreadsheet");
+    throw RenderError(RenderError::kInvalidData, name_,
+                      "the file is a zip archive but no OpenDocument spreadsheet");
   readingHeader_ = true;
   ReadRows([&](std::size_t row, std::vector<std::string>& cells) {
     headerRow_ = row;
@@ -34,7 +35,8 @@ OdsSource::OdsSource(const std::string& path, const std::string& sheet, std::str
   });
   readingHeader_ = false;
   if (columns_.empty())
-    throw RenderError(name_ + ": the sheet is empty; its first row must name the columns");
+    throw RenderError(RenderError::kInvalidData, name_,
+                      "the sheet is empty; its first row must name the columns");
 }
 
 OdsSource::~OdsSource() = default;
@@ -53,7 +55,8 @@ void OdsSource::ReadRows(
   int tableDepth = 0;
 
   auto fail = [&](const std::string& why) -> void {
-    throw RenderError(name_ + ": row " + std::to_string(rowNumber) + ": " + why);
+    throw RenderError(RenderError::kInvalidData, name_,
+                      "row " + std::to_string(rowNumber) + ": " + why);
   };
   auto finishCell = [&]() {
     std::string shown;
@@ -169,15 +172,19 @@ void OdsSource::ReadRows(
       }
     }
     if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-      throw RenderError(name_ + ": the spreadsheet's XML is broken at line " +
-                        std::to_string(xml.lineNumber()) + ": " + xml.errorString().toStdString());
+      throw RenderError(RenderError::kInvalidData, name_,
+                        "the spreadsheet's XML is broken at line " +
+                            std::to_string(xml.lineNumber()) + ": " +
+                            xml.errorString().toStdString());
     return true;
   });
   if (where == Where::Before)
     throw RenderError(name_ + (sheet_.empty()
                                    ? std::string(": the spreadsheet has no sheet")
                                    : ": no sheet named " + sheet_ + " (sheets: " + tables + ")"));
-  if (!stop) throw RenderError(name_ + ": the spreadsheet ends in the middle of its sheet");
+  if (!stop)
+    throw RenderError(RenderError::kInvalidData, name_,
+                      "the spreadsheet ends in the middle of its sheet");
 }
 
 void OdsSource::ForEach(const RecordFunction& each) {

@@ -63,15 +63,17 @@ Parameters ParametersOf(const QString& text, const std::string& name) {
                         ": a password does not belong in the data location; give it in "
                         "the environment or the database client's own file");
     else
-      throw RenderError(name + ": unknown setting '" + key.toStdString() +
-                        "' (known: table, query, sheet, host, port)");
+      throw RenderError(
+          RenderError::kInvalidData, name,
+          "unknown setting '" + key.toStdString() + "' (known: table, query, sheet, host, port)");
   }
   return p;
 }
 
 void NeedTableOrQuery(const Parameters& p, const std::string& name) {
   if (p.table.empty() == p.query.empty())
-    throw RenderError(name + ": name either a table (?table=T) or a query (?query=Q)");
+    throw RenderError(RenderError::kInvalidData, name,
+                      "name either a table (?table=T) or a query (?query=Q)");
 }
 
 std::unique_ptr<RecordSource> OpenServer(const std::string& location, const QString& driver) {
@@ -211,10 +213,11 @@ std::unique_ptr<RecordSource> RecordSource::Open(const std::string& location,
   }
   const Parameters p = ParametersOf(Q(query), path);
   if (!p.table.empty() || !p.query.empty() || !p.host.empty())
-    throw RenderError(path + ": only a database takes a table or a query");
+    throw RenderError(RenderError::kInvalidData, path, "only a database takes a table or a query");
   if (kind == "xlsx") return std::make_unique<XlsxSource>(path, p.sheet, path);
   if (kind == "ods") return std::make_unique<OdsSource>(path, p.sheet, path);
-  if (!p.sheet.empty()) throw RenderError(path + ": only a spreadsheet has sheets");
+  if (!p.sheet.empty())
+    throw RenderError(RenderError::kInvalidData, path, "only a spreadsheet has sheets");
   if (kind == "jsonl") return std::make_unique<JsonLinesSource>(path, path);
   return std::make_unique<CsvSource>(CsvTable::Read(path), path == "-" ? "standard input" : path);
 }

@@ -72,8 +72,9 @@ SqlSource::SqlSource(const Settings& s)
   Connection& c = *connection_;
   c.id = QStringLiteral("labelrender-%1").arg(next++);
   if (!QSqlDatabase::isDriverAvailable(s.driver))
-    throw RenderError(name_ + ": no database driver " + s.driver.toStdString() +
-                      " is installed (Debian packages it as libqt6sql6-*)");
+    throw RenderError(RenderError::kInvalidData, name_,
+                      "no database driver " + s.driver.toStdString() +
+                          " is installed (Debian packages it as libqt6sql6-*)");
   c.db = QSqlDatabase::addDatabase(s.driver, c.id);
   c.db.setDatabaseName(s.database);
   if (!s.host.isEmpty()) c.db.setHostName(s.host);
@@ -82,7 +83,8 @@ SqlSource::SqlSource(const Settings& s)
   // Read-only where the driver can open so, and a bounded wait for a server.
   if (s.driver == QLatin1String("QSQLITE")) {
     if (!QFileInfo(s.database).isFile())
-      throw RenderError(name_ + ": no database file " + s.database.toStdString());
+      throw RenderError(RenderError::kInvalidData, name_,
+                        "no database file " + s.database.toStdString());
     c.db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
   } else if (s.driver == QLatin1String("QPSQL")) {
     c.db.setConnectOptions(QStringLiteral("connect_timeout=10"));
@@ -97,7 +99,8 @@ SqlSource::SqlSource(const Settings& s)
         QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY;SQL_ATTR_LOGIN_TIMEOUT=10"));
   }
   if (!c.db.open())
-    throw RenderError(name_ + ": the database cannot be opened: " + Why(c.db.lastError()));
+    throw RenderError(RenderError::kInvalidData, name_,
+                      "the database cannot be opened: " + Why(c.db.lastError()));
 
   c.query = std::make_unique<QSqlQuery>(c.db);
   if (s.driver == QLatin1String("QPSQL") || s.driver == QLatin1String("QMYSQL")) {
@@ -118,12 +121,14 @@ SqlSource::SqlSource(const Settings& s)
   if (!c.query->exec(sql)) {
     const std::string what =
         s.table.empty() ? "the query failed" : "table " + s.table + " cannot be read";
-    throw RenderError(name_ + ": " + what + ": " + Why(c.query->lastError()));
+    throw RenderError(RenderError::kInvalidData, name_, what + ": " + Why(c.query->lastError()));
   }
-  if (!c.query->isSelect()) throw RenderError(name_ + ": the query returns no rows to print");
+  if (!c.query->isSelect())
+    throw RenderError(RenderError::kInvalidData, name_, "the query returns no rows to print");
   const QSqlRecord record = c.query->record();
   for (int i = 0; i < record.count(); ++i) columns_.push_back(record.fieldName(i).toStdString());
-  if (columns_.empty()) throw RenderError(name_ + ": the query returns no columns");
+  if (columns_.empty())
+    throw RenderError(RenderError::kInvalidData, name_, "the query returns no columns");
 }
 
 SqlSource::~SqlSource() = default;
@@ -143,8 +148,9 @@ void SqlSource::ForEach(const RecordFunction& each) {
     if (!each(record)) return;
   }
   if (query.lastError().isValid())
-    throw RenderError(name_ + ": reading row " + std::to_string(number + 1) +
-                      " failed: " + Why(query.lastError()));
+    throw RenderError(
+        RenderError::kInvalidData, name_,
+        "reading row " + std::to_string(number + 1) + " failed: " + Why(query.lastError()));
 }
 
 }  // namespace render

@@ -24,8 +24,9 @@ pugi::xml_document ParsePart(const ZipArchive& zip, const std::string& part,
   if (bytes.empty()) return doc;
   const pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
   if (!parsed)
-    throw RenderError(name + ": the part " + part + " is not well-formed XML (" +
-                      parsed.description() + " at byte " + std::to_string(parsed.offset) + ")");
+    throw RenderError(RenderError::kInvalidData, name,
+                      "the part " + part + " is not well-formed XML (" + parsed.description() +
+                          " at byte " + std::to_string(parsed.offset) + ")");
   return doc;
 }
 
@@ -193,7 +194,8 @@ std::vector<std::pair<long, long>> MergedRows(const ZipArchive& zip, const std::
 XlsxSource::XlsxSource(const std::string& path, const std::string& sheet, std::string name)
     : name_(std::move(name)), zip_(std::make_unique<ZipArchive>(path, name_)) {
   if (!zip_->Has("xl/workbook.xml"))
-    throw RenderError(name_ + ": the file is a zip archive but no XLSX workbook");
+    throw RenderError(RenderError::kInvalidData, name_,
+                      "the file is a zip archive but no XLSX workbook");
   const pugi::xml_document workbook = ParsePart(*zip_, "xl/workbook.xml", name_);
   const pugi::xml_node book = workbook.first_child();
   const pugi::xml_node properties = Child(book, "workbookPr");
@@ -220,7 +222,8 @@ XlsxSource::XlsxSource(const std::string& path, const std::string& sheet, std::s
     if (std::string_view(r.attribute("Id").value()) == relation)
       sheetPart_ = PartPath(r.attribute("Target").value());
   if (sheetPart_.empty() || !zip_->Has(sheetPart_))
-    throw RenderError(name_ + ": the workbook names a sheet part it does not hold");
+    throw RenderError(RenderError::kInvalidData, name_,
+                      "the workbook names a sheet part it does not hold");
 
   {
     const pugi::xml_document shared = ParsePart(*zip_, "xl/sharedStrings.xml", name_, true);
@@ -256,12 +259,14 @@ XlsxSource::XlsxSource(const std::string& path, const std::string& sheet, std::s
     return false;
   });
   if (columns_.empty())
-    throw RenderError(name_ + ": the sheet is empty; its first row must name the columns");
+    throw RenderError(RenderError::kInvalidData, name_,
+                      "the sheet is empty; its first row must name the columns");
   for (const auto& [first, last] : MergedRows(*zip_, sheetPart_))
     if (static_cast<std::size_t>(first) <= headerRow_ &&
         headerRow_ <= static_cast<std::size_t>(last))
-      throw RenderError(name_ + ": row " + std::to_string(headerRow_) +
-                        ": the header has merged cells; give every column its own name");
+      throw RenderError(RenderError::kInvalidData, name_,
+                        "row " + std::to_string(headerRow_) +
+                            ": the header has merged cells; give every column its own name");
 }
 
 XlsxSource::~XlsxSource() = default;
@@ -453,7 +458,7 @@ void XlsxSource::ReadRows(
   };
   std::unique_ptr<xmlParserCtxt, Free> parser(
       xmlCreatePushParserCtxt(&handler, &pass, nullptr, 0, nullptr));
-  if (!parser) throw RenderError(name_ + ": out of memory");
+  if (!parser) throw RenderError(RenderError::kInvalidData, name_, "out of memory");
   // No network, no entities from outside, no huge nodes.
   xmlCtxtUseOptions(parser.get(), XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
   pass.parser = parser.get();
@@ -461,8 +466,9 @@ void XlsxSource::ReadRows(
     const xmlError* error = xmlCtxtGetLastError(parser.get());
     std::string why = error && error->message ? error->message : "not well-formed";
     while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
-    throw RenderError(name_ + ": the sheet's XML is broken at line " +
-                      std::to_string(error ? error->line : 0) + ": " + why);
+    throw RenderError(RenderError::kInvalidData, name_,
+                      "the sheet's XML is broken at line " +
+                          std::to_string(error ? error->line : 0) + ": " + why);
   };
   zip_->Stream(sheetPart_, [&](std::string_view chunk) {
     const int status = xmlParseChunk(parser.get(), chunk.data(), static_cast<int>(chunk.size()), 0);
@@ -476,7 +482,8 @@ void XlsxSource::ReadRows(
     if (!pass.fault.empty()) throw RenderError(pass.fault);
     if (!pass.done) {
       if (!parser->wellFormed) broken();
-      throw RenderError(name_ + ": the sheet ends in the middle of its rows");
+      throw RenderError(RenderError::kInvalidData, name_,
+                        "the sheet ends in the middle of its rows");
     }
   }
 }

@@ -20,7 +20,7 @@ ZipArchive::ZipArchive(const std::string& path, const std::string& name) : name_
             ? std::string("the file is not a spreadsheet (no zip archive)")
             : std::string("the file cannot be opened: ") + zip_error_strerror(&why);
     zip_error_fini(&why);
-    throw RenderError(name_ + ": " + text);
+    throw RenderError(RenderError::kInvalidData, name_, text);
   }
 }
 
@@ -37,7 +37,7 @@ void ZipArchive::Stream(const std::string& entry,
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat(archive_, entry.c_str(), 0, &stat) != 0)
-    throw RenderError(name_ + ": the spreadsheet lacks its part " + entry);
+    throw RenderError(RenderError::kInvalidData, name_, "the spreadsheet lacks its part " + entry);
   const std::size_t stored = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
   const std::size_t limit =
       std::min(kMaxEntryBytes, stored * kMaxInflation + (std::size_t{1} << 20));
@@ -46,19 +46,21 @@ void ZipArchive::Stream(const std::string& entry,
   };
   std::unique_ptr<zip_file_t, Closer> file(zip_fopen(archive_, entry.c_str(), 0));
   if (!file)
-    throw RenderError(name_ + ": the part " + entry + " cannot be read: " + zip_strerror(archive_));
+    throw RenderError(RenderError::kInvalidData, name_,
+                      "the part " + entry + " cannot be read: " + zip_strerror(archive_));
   std::vector<char> buffer(std::size_t{1} << 16);
   std::size_t total = 0;
   for (;;) {
     const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
     if (got < 0)
-      throw RenderError(name_ + ": the part " + entry +
-                        " is damaged: " + zip_file_strerror(file.get()));
+      throw RenderError(RenderError::kInvalidData, name_,
+                        "the part " + entry + " is damaged: " + zip_file_strerror(file.get()));
     if (got == 0) break;
     total += static_cast<std::size_t>(got);
     if (total > limit)
-      throw RenderError(name_ + ": the part " + entry + " inflates past " + std::to_string(limit) +
-                        " bytes from " + std::to_string(stored) + "; refused as a zip bomb");
+      throw RenderError(RenderError::kInvalidData, name_,
+                        "the part " + entry + " inflates past " + std::to_string(limit) +
+                            " bytes from " + std::to_string(stored) + "; refused as a zip bomb");
     if (!chunk(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) return;
   }
 }
@@ -68,8 +70,9 @@ std::string ZipArchive::Read(const std::string& entry, bool optional) const {
   std::string bytes;
   Stream(entry, [&](std::string_view piece) {
     if (bytes.size() + piece.size() > kMaxWholePartBytes)
-      throw RenderError(name_ + ": the part " + entry + " is larger than " +
-                        std::to_string(kMaxWholePartBytes >> 20) + " MiB");
+      throw RenderError(RenderError::kInvalidData, name_,
+                        "the part " + entry + " is larger than " +
+                            std::to_string(kMaxWholePartBytes >> 20) + " MiB");
     bytes.append(piece);
     return true;
   });

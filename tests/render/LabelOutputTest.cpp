@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include <QImage>
 #include <QSvgRenderer>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "render/RenderError.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
+#include "render/output/PdfPatchDevice.h"
 #include "render/sources/CsvTable.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +167,57 @@ TEST_F(LabelOutputTest, FailedRunLeavesNothingBehind) {
   EXPECT_EQ(ReadAll(dir_ / "labels.pdf"), "old");
 }
 
+// A page in black and white is a 1-bit PNG of the pixels drawn in whole dots,
+// and scans; a colour page stays 24-bit with its smoothed pixels, unless
+// made mono, which turns what is lighter than mid grey white.
+TEST_F(LabelOutputTest, BlackAndWhitePagesAreOneBitPngs) {
+  using Ink = render::LabelOutput::Ink;
+  ElementDesc text, barcode;
+  text.value = "品名 Label 123";
+  text.width = 3000;
+  text.border = 1;
+  barcode.type = tfcanvas::betBarcode, barcode.value = "A-10001";
+  barcode.top = 900, barcode.width = 4320, barcode.height = 1200;
+  ElementDesc red = text;
+  red.fontColor = 0x0000FF;
+  const auto blackWhite = MakeLabel(300, 150, {text, barcode});
+  const auto colour = MakeLabel(300, 150, {red, barcode});
+  struct Case {
+    const char* what;
+    std::shared_ptr<tfcanvas::CEntityLabel> label;
+    Ink ink;
+    int depth, colourType;  // as the PNG header gives them: 3 indexed, 2 RGB
+  };
+  const std::vector<Case> cases = {
+      {"black and white", blackWhite, Ink::BlackWhite, 1, 3},
+      {"colour", colour, Ink::Colour, 8, 2},
+      {"colour made mono", colour, Ink::Mono, 1, 3},
+  };
+  for (const Case& c : cases) {
+    const render::LabelPainter painter(*c.label);
+    const fs::path png = dir_ / (std::string(c.what) + ".png");
+    auto output =
+        render::LabelOutput::Open(png.string(), painter.PageSizeTwips(), 203, false, c.ink);
+    render::LabelBatch::Run(painter, nullptr, 1, 0, *output);
+    output->Commit();
+    const std::string header = ReadAll(png);
+    ASSERT_GT(header.size(), 26u) << c.what;
+    EXPECT_EQ(header[24], c.depth) << c.what;
+    EXPECT_EQ(header[25], c.colourType) << c.what;
+
+    const bool oneBit = c.depth == 1;
+    QImage drawn = RenderImage(painter, 203, nullptr, 0, !oneBit);
+    if (c.ink == Ink::Mono)
+      for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+          drawn.setPixel(x, y, IsInk(drawn.pixel(x, y)) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    const QImage read =
+        QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(read, drawn) << c.what;
+    EXPECT_EQ(Decode(read), "A-10001") << c.what;
+  }
+}
+
 // Whatever step of writing or committing fails (the disk full part-way, a
 // sync or close that reports an I/O error, a rename refused at the second
 // page), the run raises the numbered error and leaves the old files as they
@@ -262,6 +316,69 @@ TEST_F(LabelOutputTest, RefusesWhatItCannotWrite) {
   const render::CsvTable empty = render::CsvTable::Parse("a\n", "data.csv");
   EXPECT_THROW(render::LabelBatch::Run(painter, &empty, 1, 0, *output), render::RenderError);
   EXPECT_TRUE(Files().empty());
+}
+
+// What Qt's PDF writer writes, in its shape: a page, a text map, one more
+// object, the table of their offsets.
+QByteArray WriterOutput(const QByteArray& map) {
+  QByteArray pdf = "%PDF-1.4\n";
+  std::vector<qsizetype> offsets;
+  auto object = [&](const QByteArray& body) {
+    offsets.push_back(pdf.size());
+    pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "endobj\n";
+  };
+  object("<<\n/Type /Page\n/MediaBox [0 0 225.000000 113.000000]\n>>\n");
+  object("<< /Length " + QByteArray::number(map.size()) + " >>\nstream\n" + map + "\nendstream\n");
+  object("<< /Type /Font\n/ToUnicode 2 0 R>>\n");
+  const qsizetype xref = pdf.size();
+  pdf += "xref\n0 4\n0000000000 65535 f \n";
+  for (qsizetype at : offsets)
+    pdf += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+  pdf += "trailer\n<<\n/Size 4\n>>\nstartxref\n" + QByteArray::number(xref) + " \n%%EOF\n";
+  return pdf;
+}
+
+// The page's box takes its exact size, the text map names ideographs for
+// radicals (a run of characters that holds some becomes a list), and every
+// offset in the table still finds its object, however the writes cut them.
+TEST(PdfPatchDeviceTest, MendsBoxesTextMapsAndOffsetsWhereverWritesCutThem) {
+  const QByteArray map =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "1 begincodespacerange\n<2F00> <FFFF>\nendcodespacerange\n"
+      "2 beginbfchar\n<2F00> <2F00>\n<0002> <4E2D>\nendbfchar\n"
+      "3 beginbfrange\n<0003> <0005> [<2F08> <0041> <2E9F>]\n<0006> <0008> <2F00>\n"
+      "<0009> <000A> <0041>\nendbfrange\nendcmap\nend\nend\n";
+  const QByteArray written = WriterOutput(map);
+  for (qsizetype step : {qsizetype(1), qsizetype(5), qsizetype(64), written.size()}) {
+    SCOPED_TRACE(step);
+    QByteArray out;
+    QBuffer file(&out);
+    file.open(QIODevice::WriteOnly);
+    render::PdfPatchDevice patch(file, QSizeF(225.75, 113.25));
+    patch.open(QIODevice::WriteOnly);
+    for (qsizetype at = 0; at < written.size(); at += step)
+      ASSERT_EQ(patch.write(written.mid(at, step)), std::min(step, written.size() - at));
+    patch.close();
+    EXPECT_TRUE(patch.Ok());
+    const std::string pdf = out.toStdString();
+    EXPECT_NE(pdf.find("/MediaBox [0 -0.25 225.75 113       ]\n"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("<2F00> <FFFF>\n"), std::string::npos) << "not a character";
+    EXPECT_NE(pdf.find("<2F00> <4E00>\n<0002> <4E2D>\n"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("<0003> <0005> [<4EBA> <0041> <6BCD>]\n"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("<0006> <0008> [<4E00> <4E28> <4E36>]\n"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("<0009> <000A> <0041>\n"), std::string::npos) << pdf;
+    // The map's length, and the table, as the file now is.
+    const std::size_t start = pdf.find("/CIDInit");
+    const std::size_t end = pdf.find("\nendstream");
+    EXPECT_NE(pdf.find("<< /Length " + std::to_string(end - start) + " >>"), std::string::npos);
+    const std::size_t xref = std::stoul(pdf.substr(pdf.find("startxref\n") + 10));
+    ASSERT_EQ(pdf.substr(xref, 10), "xref\n0 4\n0");
+    for (int i = 1; i <= 3; ++i) {
+      const std::size_t offset =
+          std::stoul(pdf.substr(xref + 9 + 20 * static_cast<std::size_t>(i), 10));
+      EXPECT_EQ(pdf.substr(offset, 8), std::to_string(i) + " 0 obj\n") << i;
+    }
+  }
 }
 
 }  // namespace

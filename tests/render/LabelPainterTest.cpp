@@ -264,6 +264,21 @@ TEST_F(LabelPainterTest, TextThatDoesNotFitIsCutAtItsBox) {
 
 // Check boxes, option buttons and combo boxes as the designer draws them, at
 // 96 dpi where a canvas pixel is a pixel.
+// An element's background fills its box, under its text; white is the page.
+TEST_F(LabelPainterTest, BackgroundFillsTheBox) {
+  ElementDesc s;
+  s.value = "x";
+  s.left = 150, s.top = 150, s.width = 1500, s.height = 750;
+  s.backColor = 0x00FFFF;  // red in the low byte: yellow
+  auto label = MakeLabel(200, 100, {s});
+  render::LabelPainter painter(*label);
+  const QImage image = RenderImage(painter, 96);
+  EXPECT_EQ(QColor(image.pixel(12, 12)), QColor(255, 255, 0)) << "inside the box";
+  EXPECT_EQ(QColor(image.pixel(105, 55)), QColor(255, 255, 0)) << "its far corner";
+  EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(Qt::white)) << "outside the box";
+  EXPECT_EQ(QColor(image.pixel(115, 65)), QColor(Qt::white)) << "outside the box";
+}
+
 TEST_F(LabelPainterTest, ControlsPrintAsTheDesignerDrawsThem) {
   ElementDesc check, option, combo;
   check.type = tfcanvas::betCheckBox, check.name = "", check.width = 1500, check.height = 450;
@@ -282,6 +297,43 @@ TEST_F(LabelPainterTest, ControlsPrintAsTheDesignerDrawsThem) {
   // The combo box: a black arrow on its drop-down button near (91, 74).
   EXPECT_GT(InkIn(image, QRect(88, 72, 7, 3)), 5);
   EXPECT_EQ(InkIn(image, QRect(0, 61, 80, 28)), 0) << "nothing but the button without a name";
+}
+
+// A white element paints its white over an element drawn before it.
+TEST_F(LabelPainterTest, WhiteBackgroundCoversEarlierElements) {
+  ElementDesc black, over;
+  black.backColor = 0, black.width = 960, black.height = 480;
+  over.left = 480, over.width = 960, over.height = 480;
+  auto label = MakeLabel(150, 50, {black, over});
+  const QImage image = RenderImage(render::LabelPainter(*label), 96);
+  EXPECT_EQ(InkIn(image, QRect(0, 0, 32, 32)), 32 * 32) << "the black element";
+  EXPECT_EQ(InkIn(image, QRect(34, 2, 60, 28)), 0) << "covered by the white one";
+}
+
+TEST_F(LabelPainterTest, KnowsALabelInBlackAndWhite) {
+  ElementDesc text, barcode, box;
+  barcode.type = tfcanvas::betBarcode, barcode.value = "A-1";
+  box.type = tfcanvas::betCheckBox, box.backColor = 0;
+  struct Case {
+    const char* what;
+    std::vector<ElementDesc> elements;
+    bool blackAndWhite;
+  };
+  ElementDesc red = text, grey = text, combo = text;
+  red.fontColor = 0x0000FF;
+  grey.backColor = 0xC0C0C0;
+  combo.type = tfcanvas::betCmbBox;
+  const std::vector<Case> cases = {
+      {"black and white", {text, barcode, box}, true},
+      {"nothing", {}, true},
+      {"red text", {text, red}, false},
+      {"a grey background", {grey}, false},
+      {"a combo box's grey button", {combo}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(render::LabelPainter(*MakeLabel(300, 150, c.elements)).BlackAndWhite(),
+              c.blackAndWhite)
+        << c.what;
 }
 
 }  // namespace
@@ -319,7 +371,9 @@ TEST_F(LabelPainterTest, HostileValuesDrawWithoutFault) {
   image.fill(Qt::white);
   QPainter p(&image);
   p.scale(96 / 1440.0, 96 / 1440.0);
-  painter.Paint(p, 96 / 1440.0, nullptr, 0);
+  // The barcodes come last; every other element draws before the first of
+  // them, in a box too small for one dot per module, is refused.
+  EXPECT_THROW(painter.Paint(p, 96 / 1440.0, nullptr, 0), render::RenderError);
 }
 
 }  // namespace

@@ -74,15 +74,17 @@ inline std::shared_ptr<tfcanvas::CEntityLabel> MakeLabel(int width, int height,
   return label;
 }
 
-// The page drawn at `dpi` into an image, as the PNG output draws it.
+// The page drawn at `dpi` into an image, as the PNG output draws it: smoothed
+// or, for a page in black and white, in whole dots.
 inline QImage RenderImage(const render::LabelPainter& painter, int dpi,
-                          const std::vector<std::string>* record = nullptr,
-                          std::size_t number = 0) {
+                          const std::vector<std::string>* record = nullptr, std::size_t number = 0,
+                          bool smooth = true) {
   const QSizeF page = painter.PageSizeTwips() * dpi / 1440.0;
   QImage image(page.toSize(), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::Antialiasing, smooth);
+  p.setRenderHint(QPainter::TextAntialiasing, smooth);
   p.scale(dpi / 1440.0, dpi / 1440.0);
   painter.Paint(p, dpi / 1440.0, record, number);
   return image;
@@ -103,13 +105,20 @@ inline int InkIn(const QImage& image, QRect r) {
 
 // The text of the one symbol in `image`, empty when none is found. A scanner
 // set to EAN-13 only reads a number with a leading zero as EAN-13, not UPC-A.
-inline std::string Decode(const QImage& image,
+// Code 39 is read in its extended form, which plain Code 39 never triggers.
+inline ZXing::Result Scan(const QImage& image,
                           ZXing::BarcodeFormats formats = ZXing::BarcodeFormat::Any) {
   const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
   const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
                               ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
-  const ZXing::Result result =
-      ZXing::ReadBarcode(view, ZXing::DecodeHints().setTryHarder(true).setFormats(formats));
+  return ZXing::ReadBarcode(
+      view,
+      ZXing::DecodeHints().setTryHarder(true).setTryCode39ExtendedMode(true).setFormats(formats));
+}
+
+inline std::string Decode(const QImage& image,
+                          ZXing::BarcodeFormats formats = ZXing::BarcodeFormat::Any) {
+  const ZXing::Result result = Scan(image, formats);
   return result.isValid() ? result.text() : std::string();
 }
 

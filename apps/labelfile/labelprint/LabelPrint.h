@@ -7,6 +7,7 @@
 namespace render {
 class LabelPainter;
 class RecordRun;
+class RenderError;
 }  // namespace render
 
 // The interface of the labelprint module. Qt's print support pulls in Qt
@@ -18,7 +19,9 @@ struct PrintJob {
   const render::LabelPainter* painter = nullptr;
   render::RecordRun* run = nullptr;  // its records; null: one label of captions
   std::string printer;               // empty: the default printer
-  std::string printedOn;             // out: the printer's name
+  // When set, records that cannot be drawn are handed to it and left out.
+  std::function<void(std::size_t, const render::RenderError&)> skip;
+  std::string printedOn;  // out: the printer's name
   // Called once every page is drawn, before the pages go to the printer
   // (may be empty): where a counter keeps its next number.
   std::function<void()> drawn;
