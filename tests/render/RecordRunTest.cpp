@@ -105,6 +105,29 @@ TEST(RecordRunTest, CounterFillsItsFieldEvenWhereTheDataHasIt) {
   EXPECT_EQ(printed.symbols, (std::vector<std::vector<std::string>>{{"B-2", "1"}, {"C-3", "2"}}));
 }
 
+// With a skip function a label that cannot be drawn is handed over and left
+// out, and takes no serial.
+TEST(RecordRunTest, SkippedLabelsTakeNoSerial) {
+  EnsureApp();
+  TempFolder dir;
+  auto source = render::RecordSource::Open(dir.File("items.csv", "code\nA-1\n存货\nC-3\n"));
+  render::RunPlan plan;
+  plan.counter = Counter::Parse("SN=1");
+  auto label = CodeAndSerialLabel();
+  render::LabelPainter painter(*label);
+  render::RecordRun run(*source, plan);
+  run.Bind(painter);
+  std::vector<std::vector<std::string>> symbols;
+  ImageOutput output(painter.PageSizeTwips(), 200,
+                     [&](std::size_t, const QImage& page) { symbols.push_back(Symbols(page)); });
+  std::vector<std::size_t> skipped;
+  run.Run(painter, output, {}, {},
+          [&](std::size_t number, const render::RenderError&) { skipped.push_back(number); });
+  EXPECT_EQ(skipped, std::vector<std::size_t>{2});
+  EXPECT_EQ(symbols, (std::vector<std::vector<std::string>>{{"A-1", "1"}, {"C-3", "2"}}));
+  EXPECT_EQ(run.CounterNext(), 3);
+}
+
 // A copies value that is not a whole number from 0 to 100,000 stops the run
 // at its record; a copies field the data lacks stops it before it starts.
 TEST(RecordRunTest, CopiesMustBeAWholeNumberUpToTheLimit) {
