@@ -43,11 +43,26 @@ struct Options {
   std::size_t first = 1;
   std::size_t last = 0;
   bool hasRange = false;
-  std::string format;   // print: the document format asked for
-  bool wait = true;     // print: until the printer reports the job done
-  std::string jobName;  // print: the job's name instead of the one made up
-  bool resume = false;  // print: a job of that name on the printer is the one
+  std::string format;      // print: the document format asked for
+  bool wait = true;        // print: until the printer reports the job done
+  std::string jobName;     // print: the job's name instead of the one made up
+  bool resume = false;     // print: a job of that name on the printer is the one
+  bool zplNative = false;  // texts and barcodes as the printer's own ZPL commands
 };
+
+bool IsZplFile(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".zpl";
+}
+
+// The elements a ZPL output drew as pictures, in one line.
+void TellSubstituted(const std::vector<std::string>& elements, std::ostream& err) {
+  if (elements.empty()) return;
+  std::string list;
+  for (const std::string& e : elements) list += (list.empty() ? "" : ", ") + e;
+  err << "labelfile: as ZPL graphics, not printer commands: " << list << "\n";
+}
 
 std::optional<std::size_t> Number(std::string_view text) {
   std::size_t value = 0;
@@ -118,6 +133,8 @@ Options Parse(const std::vector<std::string>& args, bool print) {
       if (!dpi || *dpi < 1 || *dpi > 4800)
         throw Usage{"--dpi takes a number from 1 to 4800, not '" + text + "'"};
       options.dpi = static_cast<int>(*dpi);
+    } else if (arg == "--zpl-native") {
+      options.zplNative = true;
     } else if (arg == "--records") {
       ParseRange(value(), options);
     } else if (print && arg == "--printer") {
@@ -133,6 +150,12 @@ Options Parse(const std::vector<std::string>& args, bool print) {
   if (!print && options.out.empty())
     throw Usage{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
   if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
+  if (options.zplNative && !print && !IsZplFile(options.out))
+    throw Usage{"--zpl-native needs -o OUT.zpl"};
+  if (options.zplNative && print &&
+      (!render::PrintDelivery::IsAddress(options.printer) ||
+       (!options.format.empty() && options.format != "zpl")))
+    throw Usage{"--zpl-native needs --printer ipp://..., ipps://... or socket://... and ZPL"};
   if (print && !render::PrintDelivery::IsAddress(options.printer) &&
       (!options.format.empty() || !options.wait || options.dpi))
     throw Usage{
@@ -258,7 +281,8 @@ std::string RenderCommandUsage() {
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
-         "                        OUT.zpl every label as a ZPL graphic (203 dpi unless --dpi)\n"
+         "                        OUT.zpl every label as a ZPL graphic (203 dpi unless --dpi);\n"
+         "                        with --zpl-native texts and barcodes as ZPL commands\n"
          "                        without --data one label with the captions;\n"
          "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
          "pdf417\n"
@@ -266,6 +290,7 @@ std::string RenderCommandUsage() {
          "                        print the labels (the default printer unless named)\n"
          "  print FILE --printer ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
          "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--job-name NAME] [--resume]\n"
+         "        [--zpl-native]\n"
          "        [--data CSV] [--records ...]\n"
          "                        send the labels to that printer in a format it lists (ZPL\n"
          "                        first, then PDF, then PWG raster) at its resolution, and\n"
@@ -283,8 +308,11 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         // A ZPL file holds every label of the run, at a label printer's dots.
         const bool zpl = extension == ".zpl";
         const int dpi = options.dpi.value_or(pdf ? 1200 : zpl ? 203 : 300);
-        auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
-                                                loaded.records.has_value());
+        auto output =
+            options.zplNative
+                ? render::LabelOutput::OpenZplNative(options.out, painter.PageSizeTwips(), dpi)
+                : render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
+                                            loaded.records.has_value());
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
         std::size_t pages = 0;
         {
@@ -297,6 +325,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
                                   });
         }
         output->Commit();
+        TellSubstituted(output->Substituted(), err);
         std::string written = options.out;
         if (!pdf && !zpl && loaded.records) {
           const std::size_t last = options.last ? options.last : count;
@@ -326,7 +355,7 @@ std::string JobName(const Options& options) {
 }
 
 LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPainter& painter,
-                        std::ostream& out) {
+                        std::ostream& out, std::ostream& err) {
   render::PrintDelivery::Request request;
   request.printer = options.printer;
   request.format = options.format;
@@ -334,6 +363,8 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
   request.wait = options.wait;
   request.jobName = options.jobName.empty() ? JobName(options) : options.jobName;
   request.resume = options.resume;
+  request.zplNative = options.zplNative;
+  if (options.zplNative) request.format = "zpl";
   request.pageTwips = painter.PageSizeTwips();
   std::size_t pages = 0;
   request.render = [&](render::LabelOutput& output) {
@@ -342,6 +373,7 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
                             [&](std::size_t done, std::size_t) { pages = done; });
   };
   const render::PrintDelivery::Result result = render::PrintDelivery::Deliver(request);
+  TellSubstituted(result.substituted, err);
   const std::string labels = std::to_string(pages) + (pages == 1 ? " label" : " labels");
   if (result.found)
     out << "already printed on " << options.printer << ": job " << result.job << " \""
@@ -360,7 +392,7 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
   return WithPainter(args, true, err,
                      [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
                        if (render::PrintDelivery::IsAddress(options.printer))
-                         return DeliverTo(options, loaded, painter, out);
+                         return DeliverTo(options, loaded, painter, out, err);
                        const labelprint::PrintFunction print = LoadPrintModule();
                        labelprint::PrintJob job;
                        job.painter = &painter;

@@ -22,9 +22,7 @@ void LabelBatch::Run(const LabelPainter& painter, const CsvTable* records, std::
                      std::size_t last, LabelOutput& output,
                      const std::function<void(std::size_t, std::size_t)>& progress) {
   if (!records) {
-    QPainter& page = output.BeginPage(0);
-    painter.Paint(page, output.DevicePerTwip(), nullptr, 0);
-    output.EndPage();
+    output.DrawLabel(painter, nullptr, 0);
     if (progress) progress(1, 1);
     return;
   }
@@ -36,9 +34,7 @@ void LabelBatch::Run(const LabelPainter& painter, const CsvTable* records, std::
                       " are outside the data, which holds records 1-" + std::to_string(count));
   const std::size_t total = last - first + 1;
   records->ForEach(first, last, [&](std::size_t number, const std::vector<std::string>& record) {
-    QPainter& page = output.BeginPage(number);
-    painter.Paint(page, output.DevicePerTwip(), &record, number);
-    output.EndPage();
+    output.DrawLabel(painter, &record, number);
     if (progress) progress(number - first + 1, total);
   });
 }

@@ -20,7 +20,9 @@
 
 #include "render/RenderError.h"
 #include "render/output/PwgRasterOutput.h"
+#include "render/output/ZplNativeOutput.h"
 #include "render/output/ZplOutput.h"
+#include "render/paint/LabelPainter.h"
 
 namespace render {
 namespace {
@@ -206,6 +208,26 @@ private:
 }  // namespace
 
 LabelOutput::~LabelOutput() = default;
+
+void LabelOutput::DrawLabel(const LabelPainter& painter, const std::vector<std::string>* record,
+                            std::size_t recordNumber) {
+  QPainter& page = BeginPage(recordNumber);
+  painter.Paint(page, DevicePerTwip(), record, recordNumber);
+  EndPage();
+}
+
+std::vector<std::string> LabelOutput::Substituted() const {
+  return {};
+}
+
+std::unique_ptr<LabelOutput> LabelOutput::OpenZplNative(const std::string& path, QSizeF pageTwips,
+                                                        int dpi) {
+  if (Lower(std::filesystem::path(path).extension().string()) != ".zpl")
+    throw RenderError(path + ": ZPL commands go into a .zpl output");
+  std::unique_ptr<LabelOutput> raster = Open(path, pageTwips, dpi, false);
+  return std::make_unique<ZplNativeOutput>(
+      std::unique_ptr<ZplOutput>(static_cast<ZplOutput*>(raster.release())));
+}
 
 std::string LabelOutput::NumberedName(const std::string& path, std::size_t recordNumber) {
   char number[32];

@@ -44,11 +44,22 @@ QByteArray ZplFormat::Bits(const QImage& image, int* bytesPerRow) {
 std::string ZplFormat::GraphicField(const QImage& image) {
   int row = 0;
   const QByteArray bits = Bits(image, &row);
+  return GraphicField(bits, row);
+}
+
+std::string ZplFormat::GraphicField(const QByteArray& bits, int bytesPerRow) {
   const std::string total = std::to_string(bits.size());
-  return "^GFA," + total + "," + total + "," + std::to_string(row) + "," + Z64(bits);
+  return "^GFA," + total + "," + total + "," + std::to_string(bytesPerRow) + "," + Z64(bits);
 }
 
 std::string ZplFormat::Label(const QImage& image, const ZplSettings& settings) {
+  std::string zpl = Begin(image.width(), image.height(), settings);
+  zpl += "^FO0,0" + GraphicField(image) + "^FS\n";
+  zpl += "^XZ\n";
+  return zpl;
+}
+
+std::string ZplFormat::Begin(int width, int height, const ZplSettings& settings) {
   std::string zpl = "^XA\n";
   if (settings.darkness >= 0 && settings.darkness <= 30) {
     char darkness[8];
@@ -61,11 +72,9 @@ std::string ZplFormat::Label(const QImage& image, const ZplSettings& settings) {
     const std::string s = std::to_string(settings.speed);
     zpl += "^PR" + s + "," + s + "," + s + "\n";
   }
-  zpl += "^PW" + std::to_string(image.width()) + "\n";
-  zpl += "^LL" + std::to_string(image.height()) + "\n";
+  zpl += "^PW" + std::to_string(width) + "\n";
+  zpl += "^LL" + std::to_string(height) + "\n";
   zpl += "^LH" + std::to_string(settings.homeX) + "," + std::to_string(settings.homeY) + "\n";
-  zpl += "^FO0,0" + GraphicField(image) + "^FS\n";
-  zpl += "^XZ\n";
   return zpl;
 }
 

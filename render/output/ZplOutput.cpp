@@ -48,10 +48,17 @@ QPainter& ZplOutput::BeginPage(std::size_t) {
 }
 
 void ZplOutput::EndPage() {
+  Write(ZplFormat::Label(EndPicture(), settings_));
+}
+
+const QImage& ZplOutput::EndPicture() {
   painter_.end();
-  const std::string label = ZplFormat::Label(image_, settings_);
-  if (file_.write(label.data(), static_cast<qint64>(label.size())) !=
-      static_cast<qint64>(label.size()))
+  return image_;
+}
+
+void ZplOutput::Write(const std::string& format) {
+  if (file_.write(format.data(), static_cast<qint64>(format.size())) !=
+      static_cast<qint64>(format.size()))
     throw RenderError(path_ + ": cannot write: " + file_.errorString().toStdString());
 }
 
