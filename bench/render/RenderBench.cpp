@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "PrintRunBench.h"
 #include "labelhost/mdlCommon.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
@@ -230,6 +231,7 @@ int main(int argc, char** argv) {
 
   RenderOurs(10);  // fonts and caches in place before anything is measured
   RenderFloor(10);
+  printrunbench::Prepare();
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -260,6 +262,9 @@ int main(int argc, char** argv) {
   std::printf(
       "TARGET render_peak_memory_10000_vs_1000 %.2f 1.5\n",
       Ratio(static_cast<double>(peak10000.resident), static_cast<double>(peak1000.resident)));
+
+  printrunbench::PrintTargets(
+      [&](const std::string& name, int n) { return Time(reporter, name, n); });
 
   std::error_code ec;
   fs::remove_all(Folder(), ec);
