@@ -200,9 +200,11 @@ std::unique_ptr<LabelOutput> LabelOutput::OpenZplNative(const std::string& path,
                                                         int dpi) {
   if (Lower(std::filesystem::path(path).extension().string()) != ".zpl")
     throw RenderError(path + ": ZPL commands go into a .zpl output");
-  std::unique_ptr<LabelOutput> raster = Open(path, pageTwips, dpi, false);
-  return std::make_unique<ZplNativeOutput>(
-      std::unique_ptr<ZplOutput>(static_cast<ZplOutput*>(raster.release())));
+  std::unique_ptr<LabelOutput> output = Open(path, pageTwips, dpi, false);
+  auto* raster = dynamic_cast<ZplOutput*>(output.get());
+  if (!raster) throw RenderError(path + ": no ZPL output for native commands");
+  output.release();
+  return std::make_unique<ZplNativeOutput>(std::unique_ptr<ZplOutput>(raster));
 }
 
 std::string LabelOutput::NumberedName(const std::string& path, std::size_t recordNumber) {

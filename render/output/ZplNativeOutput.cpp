@@ -67,8 +67,9 @@ std::vector<std::string> ZplNativeOutput::Substituted() const {
 void ZplNativeOutput::Note(const LabelPainter::PlacedItem& item, std::size_t index,
                            const std::string& reason) {
   const std::string name = item.name.empty() ? "element " + std::to_string(index + 1) : item.name;
-  const std::string entry = name + " (" + reason + ")";
-  if (noted_.insert(entry).second) substituted_.push_back(entry);
+  // Once an element, with the first reason: a run's records would
+  // otherwise name every character its font lacks.
+  if (noted_.insert(index).second) substituted_.push_back(name + " (" + reason + ")");
 }
 
 bool ZplNativeOutput::TextField(const LabelPainter::PlacedItem& item, std::string* field,

@@ -43,7 +43,7 @@ private:
 
   std::unique_ptr<ZplOutput> raster_;
   std::vector<std::string> substituted_;
-  std::set<std::string> noted_;
+  std::set<std::size_t> noted_;  // the elements named, by place
 };
 
 }  // namespace render

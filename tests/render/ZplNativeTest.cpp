@@ -195,8 +195,8 @@ TEST_F(ZplNativeTest, DataThatLooksLikeCommandsStaysInItsField) {
 
 // What the printer cannot draw goes into one graphic field, and is named:
 // Chinese text, a check box, an element with a background and the one
-// under it. The rest stays native: the Latin text in the printer's font,
-// borders as boxes.
+// under it, each once however many records it has. The rest stays native:
+// the Latin text in the printer's font, borders as boxes.
 TEST_F(ZplNativeTest, WhatThePrinterCannotDrawIsAPictureAndNamed) {
   ElementDesc latin;
   latin.name = "latin", latin.value = "Hello", latin.border = 1;
@@ -215,15 +215,15 @@ TEST_F(ZplNativeTest, WhatThePrinterCannotDrawIsAPictureAndNamed) {
   over.left = 900, over.top = 1200, over.width = 1800, over.height = 600;
 
   std::vector<std::string> substituted;
-  const std::string zpl = Render({latin, chinese, check, under, over}, "v\n螺丝钉\n", 203, true,
-                                 render::Symbology::Code128, &substituted);
+  const std::string zpl = Render({latin, chinese, check, under, over}, "v\n螺丝钉\n垫片\n", 203,
+                                 true, render::Symbology::Code128, &substituted);
   const std::vector<std::string> expected = {"chinese ('螺', which the printer's font lacks)",
                                              "check (check box)", "over (a coloured background)",
                                              "under (under over)"};
   EXPECT_EQ(substituted, expected);
 
   const std::vector<std::string> formats = zpltest::Formats(zpl);
-  ASSERT_EQ(formats.size(), 1u);
+  ASSERT_EQ(formats.size(), 2u);
   EXPECT_NE(formats[0].find("^CI28"), std::string::npos);
   EXPECT_NE(formats[0].find("^A0N,"), std::string::npos);
   EXPECT_NE(formats[0].find("^FB"), std::string::npos);
