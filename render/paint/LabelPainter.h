@@ -59,6 +59,11 @@ public:
   void Paint(QPainter& painter, double devicePerTwip, const std::vector<std::string>* record,
              std::size_t recordNumber) const;
 
+  // The RenderError that Paint would raise for `record`, without drawing:
+  // every barcode encoded and fitted into its element.
+  void Check(double devicePerTwip, const std::vector<std::string>& record,
+             std::size_t recordNumber) const;
+
   // One element as Paint places it, for outputs that write a label in a
   // printer's own commands rather than as a picture.
   struct PlacedItem {
@@ -108,7 +113,8 @@ private:
                  const std::vector<std::string>* record, std::size_t recordNumber) const;
   void PaintText(QPainter& painter, const Item& item, const QString& text) const;
   void PaintControl(QPainter& painter, const Item& item) const;
-  void PaintBarcode(QPainter& painter, double devicePerTwip, const Item& item,
+  // Only checks when `painter` is null.
+  void PaintBarcode(QPainter* painter, double devicePerTwip, const Item& item,
                     const std::string& data, std::size_t recordNumber) const;
 
   RenderOptions options_;
