@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "PrintRunBench.h"
 #include "designer/model/CEntityElement.h"
 #include "designer/model/CEntityLabel.h"
 #include "labelhost/mdlCommon.h"
@@ -462,6 +463,7 @@ int main(int argc, char** argv) {
   CsvFile(100000);
   SqliteFile(10000);
   ReadSource(XlsxFile(10000));
+  printrunbench::Prepare();
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -513,6 +515,8 @@ int main(int argc, char** argv) {
                     SourceTime(reporter, "BM_ReadFrom", 0, 100000)));
   std::printf("TARGET xlsx_peak_memory_100000_vs_10000 %.2f 2\n",
               Ratio(static_cast<double>(xlsxPeak100000), static_cast<double>(xlsxPeak10000)));
+  printrunbench::PrintTargets(
+      [&](const std::string& name, int n) { return Time(reporter, name, n); });
 
   std::error_code ec;
   fs::remove_all(Folder(), ec);

@@ -142,9 +142,20 @@ void RecordRun::Run(const LabelPainter& painter, LabelOutput& output,
       ++labels_;
       lastPage_ = oneEach ? record.number : labels_;
       if (firstPage_ == 0) firstPage_ = lastPage_;
-      QPainter& page = output.BeginPage(lastPage_);
-      painter.Paint(page, output.DevicePerTwip(), &values, record.number);
-      output.EndPage();
+      // The output names the page after the number it is given (and the
+      // painter its faults): with copies that is the label's place, so a
+      // fault also says where its record is.
+      if (oneEach) {
+        output.DrawLabel(painter, &values, record.number);
+      } else {
+        try {
+          output.DrawLabel(painter, &values, lastPage_);
+        } catch (const RenderError& e) {
+          throw RenderError(e.Number(), source_.Name(),
+                            record.where + " (label " + std::to_string(lastPage_) +
+                                " of the run): " + e.Message());
+        }
+      }
       if (progress) progress(labels_, total);
     }
     return last == 0 || record.number < last;
