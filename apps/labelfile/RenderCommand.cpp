@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -18,6 +20,9 @@
 #include "render/output/LabelOutput.h"
 #include "render/paint/LabelPainter.h"
 #include "render/sources/CsvTable.h"
+#include "render/stock/PrinterProfile.h"
+#include "render/stock/StockBatch.h"
+#include "render/stock/StockCatalogue.h"
 
 namespace lumerak {
 namespace {
@@ -40,7 +45,21 @@ struct Options {
   std::size_t first = 1;
   std::size_t last = 0;
   bool hasRange = false;
+  std::string stock;
+  std::string profile;
+  long long startAt = 1;
+  long long copies = 1;
+  bool outline = false;
 };
+
+// A whole number that may be negative, so that "--copies -1" is told as a
+// wrong count rather than as a missing one.
+std::optional<long long> SignedNumber(std::string_view text) {
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
 
 std::optional<std::size_t> Number(std::string_view text) {
   std::size_t value = 0;
@@ -93,7 +112,19 @@ Options Parse(const std::vector<std::string>& args, bool print) {
         throw Usage{"unknown symbology '" + name + "' (known: " + known + ")"};
       }
       options.symbology = *symbology;
-    } else if (!print && arg == "--dpi") {
+    } else if (arg == "--stock") {
+      options.stock = value();
+    } else if (arg == "--profile") {
+      options.profile = value();
+    } else if (arg == "--start-at" || arg == "--copies") {
+      const std::string text = value();
+      const auto number = SignedNumber(text);
+      if (!number) throw Usage{arg + " takes a whole number, not '" + text + "'"};
+      (arg == "--copies" ? options.copies : options.startAt) = *number;
+    } else if (arg == "--outline") {
+      if (inlineValue) throw Usage{"--outline takes no value"};
+      options.outline = true;
+    } else if (arg == "--dpi") {
       const std::string text = value();
       const auto dpi = Number(text);
       if (!dpi || *dpi < 1 || *dpi > 4800)
@@ -209,9 +240,101 @@ labelprint::PrintFunction LoadPrintModule() {
       (reasons.empty() ? std::string("no ") + LABELPRINT_MODULE + " beside labelfile" : reasons));
 }
 
+// Stock, profile and copy counts are the user's values: a failure names
+// them as a numbered error.
+template <class Make>
+auto StockStep(Make&& make) {
+  try {
+    return make();
+  } catch (const render::RenderError& e) {
+    throw automation::Error(automation::err::InvalidProcedureCall, e.what());
+  }
+}
+
+// How the labels go onto pages when not one a page of their own size: on a
+// stock, in copies, or with a printer's calibration.
+struct StockSetup {
+  std::optional<render::PrinterProfile> profile;
+  std::unique_ptr<render::StockBatch> batch;  // null: one label a page, as before
+};
+
+constexpr double TwipsPerMm = 1440 / 25.4;
+
+std::string Millimetres(QSizeF size) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f x %.1f mm", size.width(), size.height());
+  return text;
+}
+
+StockSetup SetUpStock(const Options& options, bool print, const tfcanvas::CEntityLabel& label,
+                      const render::LabelPainter& painter, std::ostream& err) {
+  StockSetup setup;
+  if (!options.profile.empty()) {
+    setup.profile = StockStep([&] { return render::PrinterProfile::Load(options.profile); });
+    if (!setup.profile)
+      throw automation::Error(
+          automation::err::InvalidProcedureCall,
+          "--profile " + options.profile + ": no printer profile of that name in " +
+              render::PrinterProfile::SettingsFile() + " (labelfile profile list shows them)");
+  } else if (print && !options.printer.empty()) {
+    // A printer's own profile applies without being named.
+    setup.profile = StockStep([&] { return render::PrinterProfile::Load(options.printer); });
+  }
+  const bool calibrated =
+      setup.profile && (setup.profile->offsetX != 0 || setup.profile->offsetY != 0 ||
+                        setup.profile->scalePerMille != 0);
+  if (options.stock.empty() && label.Stock().empty() && options.copies == 1 &&
+      options.startAt == 1 && !calibrated && !options.outline)
+    return setup;
+  if (options.copies < 1 || options.copies > render::SheetImposition::MaxCopies)
+    throw automation::Error(automation::err::InvalidProcedureCall,
+                            "--copies " + std::to_string(options.copies) + ": must be from 1 to " +
+                                std::to_string(render::SheetImposition::MaxCopies));
+  const QSizeF design = painter.PageSizeTwips() / TwipsPerMm;
+  render::Stock stock = StockStep([&] {
+    if (!options.stock.empty()) {
+      const QFileInfo file(QString::fromStdString(options.stock));
+      if (file.exists() || file.suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
+        return render::Stock::ReadFile(options.stock);
+      return render::StockCatalogue().Resolve(options.stock);
+    }
+    // The stock kept with the layout.
+    if (!label.Stock().empty())
+      return render::Stock::FromJson(QByteArray::fromStdString(label.Stock()),
+                                     options.file + ": key Stock");
+    // The label's own page, as without a stock.
+    return render::Stock::Roll("the label's page", {design, 0, design.width(), 0}, options.file);
+  });
+  if (options.startAt < 1 || options.startAt > stock.LabelsPerPage())
+    throw automation::Error(
+        automation::err::InvalidProcedureCall,
+        "--start-at " + std::to_string(options.startAt) + ": " + stock.Name() + " has " +
+            (stock.LabelsPerPage() == 1 ? std::string("one label a page")
+                                        : "positions 1-" + std::to_string(stock.LabelsPerPage())));
+  render::StockBatch::Options batchOptions;
+  batchOptions.outline = options.outline;
+  if (setup.profile) {
+    batchOptions.offsetMm = QPointF(setup.profile->offsetX / 10.0, setup.profile->offsetY / 10.0);
+    batchOptions.scale = setup.profile->Scale();
+  }
+  setup.batch = StockStep([&] {
+    return std::make_unique<render::StockBatch>(
+        painter,
+        render::SheetImposition(std::move(stock), static_cast<int>(options.startAt),
+                                static_cast<int>(options.copies)),
+        batchOptions);
+  });
+  if (setup.batch->Clips())
+    err << "labelfile: warning: " << options.file << ": the design (" << Millimetres(design)
+        << ") is larger than the labels of " << setup.batch->Imposition().StockUsed().Name() << " ("
+        << Millimetres(setup.batch->Imposition().StockUsed().LabelSize())
+        << "); it is clipped to the label\n";
+  return setup;
+}
+
 // What both commands begin with: the arguments parsed (a usage error ends
-// the command here), the layout and its records loaded, and the painter made
-// and bound to the records; `draw` does the rest with them.
+// the command here), the layout and its records loaded, the painter made
+// and bound to the records, and the stock set up; `draw` does the rest.
 template <class Draw>
 int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& err, Draw&& draw) {
   Options options;
@@ -225,70 +348,105 @@ int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& 
   Loaded loaded = Load(options);
   render::LabelPainter painter(*loaded.label, {options.symbology, {}});
   if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
-  return draw(options, loaded, painter);
+  StockSetup setup = SetUpStock(options, print, *loaded.label, painter, err);
+  return draw(options, loaded, painter, setup);
 }
 
 }  // namespace
 
 std::string RenderCommandUsage() {
   return "  render FILE -o OUT [--data CSV] [--symbology NAME] [--dpi N] [--records FIRST-LAST]\n"
+         "         [--stock NAME|FILE] [--start-at N] [--copies N] [--outline] [--profile NAME]\n"
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
-         "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
+         "                        OUT.png / OUT.svg one file per page (OUT-0001.png, ...; 300 "
          "dpi);\n"
          "                        without --data one label with the captions;\n"
          "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
-         "pdf417\n"
-         "  print FILE [--data CSV] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
-         "                        print the labels (the default printer unless named)\n";
+         "pdf417;\n"
+         "                        --dpi lays the pages out on that dot grid: for a PDF meant for\n"
+         "                        a label printer give its resolution (203, 300, ...), so that\n"
+         "                        every bar is a whole number of its dots (PDF default 1200)\n"
+         "  print FILE [--data CSV] [--printer NAME] [--dpi N] [--profile NAME] [the options of "
+         "render]\n"
+         "                        print the labels (the default printer unless named) at the\n"
+         "                        printer's resolution, or its profile's, or --dpi\n"
+         "    --stock NAME|FILE   print on a sheet or roll of the catalogue (labelfile stock "
+         "list)\n"
+         "                        or of a stock file; records fill a sheet row by row\n"
+         "    --start-at N        the first free position on a partly used sheet (from 1)\n"
+         "    --copies N          each record N times, next to each other\n"
+         "    --outline           draw each label's outline, for test prints on plain paper\n"
+         "    --profile NAME      a printer profile's resolution, offsets and scale "
+         "(labelfile profile)\n";
 }
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(
-      args, false, err, [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
+      args, false, err,
+      [&](const Options& options, Loaded& loaded, render::LabelPainter& painter,
+          StockSetup& setup) {
         std::string extension = std::filesystem::path(options.out).extension().string();
         for (char& c : extension)
           c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const bool pdf = extension == ".pdf";
-        const int dpi = options.dpi.value_or(pdf ? 1200 : 300);
-        auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
-                                                loaded.records.has_value());
+        int dpi = pdf ? 1200 : 300;
+        if (setup.profile && setup.profile->dpi > 0) dpi = setup.profile->dpi;
+        if (options.dpi) dpi = *options.dpi;
+        const QSizeF page = setup.batch ? setup.batch->PageSizeTwips() : painter.PageSizeTwips();
+        auto output = render::LabelOutput::Open(options.out, page, dpi, loaded.records.has_value());
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
-        std::size_t pages = 0;
+        const render::CsvTable* records = loaded.records ? &*loaded.records : nullptr;
+        std::size_t labels = 0, pages = 0;
         {
           ProgressBar bar(err, options.last ? options.last - options.first + 1 : count);
-          render::LabelBatch::Run(painter, loaded.records ? &*loaded.records : nullptr,
-                                  options.first, options.last, *output,
-                                  [&](std::size_t done, std::size_t total) {
-                                    pages = done;
-                                    bar(done, total);
-                                  });
+          auto progress = [&](std::size_t done, std::size_t total) {
+            labels = done;
+            bar(done, total);
+          };
+          if (setup.batch) {
+            pages = setup.batch->Run(records, options.first, options.last, *output, progress);
+            labels *= static_cast<std::size_t>(setup.batch->Imposition().Copies());
+          } else {
+            render::LabelBatch::Run(painter, records, options.first, options.last, *output,
+                                    progress);
+            pages = labels;
+          }
         }
         output->Commit();
         std::string written = options.out;
         if (!pdf && loaded.records) {
-          const std::size_t last = options.last ? options.last : count;
-          written = render::LabelOutput::NumberedName(options.out, options.first);
-          if (last != options.first)
-            written += " ... " + render::LabelOutput::NumberedName(options.out, last);
+          // Without a stock the files are named by record,
+          // on a stock by page.
+          const std::size_t firstName = setup.batch ? 1 : options.first;
+          const std::size_t lastName = setup.batch ? pages : (options.last ? options.last : count);
+          written = render::LabelOutput::NumberedName(options.out, firstName);
+          if (lastName != firstName)
+            written += " ... " + render::LabelOutput::NumberedName(options.out, lastName);
         }
-        out << "written: " << written << " (" << pages << (pages == 1 ? " label" : " labels")
-            << ")\n";
+        out << "written: " << written << " (" << labels << (labels == 1 ? " label" : " labels");
+        if (setup.batch) out << " on " << pages << (pages == 1 ? " page" : " pages");
+        out << ")\n";
         return ExitOk;
       });
 }
 
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(args, true, err,
-                     [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
+                     [&](const Options& options, Loaded& loaded, render::LabelPainter& painter,
+                         StockSetup& setup) {
                        const labelprint::PrintFunction print = LoadPrintModule();
                        labelprint::PrintJob job;
                        job.painter = &painter;
+                       job.batch = setup.batch.get();
                        job.records = loaded.records ? &*loaded.records : nullptr;
                        job.first = options.first;
                        job.last = options.last;
                        job.printer = options.printer;
+                       if (setup.profile) job.dpi = setup.profile->dpi;
+                       if (options.dpi) job.dpi = *options.dpi;
                        print(job);
-                       out << "printed on " << job.printedOn << "\n";
+                       out << "printed on " << job.printedOn << " at " << job.printedDpi
+                           << " dpi\n";
                        return ExitOk;
                      });
 }

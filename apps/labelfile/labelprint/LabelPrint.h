@@ -6,6 +6,7 @@
 namespace render {
 class CsvTable;
 class LabelPainter;
+class StockBatch;
 }  // namespace render
 
 // The interface of the labelprint module. Qt's print support pulls in Qt
@@ -15,11 +16,14 @@ namespace labelprint {
 
 struct PrintJob {
   const render::LabelPainter* painter = nullptr;
+  const render::StockBatch* batch = nullptr;  // null: one label a page of its size
   const render::CsvTable* records = nullptr;  // null: one label of captions
   std::size_t first = 1;
   std::size_t last = 0;   // 0: to the end
   std::string printer;    // empty: the default printer
+  int dpi = 0;            // 0: the printer's own resolution
   std::string printedOn;  // out: the printer's name
+  int printedDpi = 0;     // out: the resolution the job was laid out at
 };
 
 // Prints the job; render::RenderError when there is no such printer (or
