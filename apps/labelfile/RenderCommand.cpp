@@ -143,7 +143,7 @@ Options Parse(const std::vector<std::string>& args, bool print) {
   if (positional.size() != 1) throw Usage{"'" + args[0] + "' takes one layout file"};
   options.file = positional[0];
   if (!print && options.out.empty())
-    throw Usage{"'render' needs -o OUT (a .pdf, .png or .svg file)"};
+    throw Usage{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
   if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
   return options;
 }
@@ -360,6 +360,7 @@ std::string RenderCommandUsage() {
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per page (OUT-0001.png, ...; 300 "
          "dpi);\n"
+         "                        OUT.zpl every label as a ZPL graphic (203 dpi unless --dpi)\n"
          "                        without --data one label with the captions;\n"
          "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
          "pdf417;\n"
@@ -389,7 +390,9 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         for (char& c : extension)
           c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const bool pdf = extension == ".pdf";
-        int dpi = pdf ? 1200 : 300;
+        // A ZPL file holds every label of the run, at a label printer's dots.
+        const bool zpl = extension == ".zpl";
+        int dpi = pdf ? 1200 : zpl ? 203 : 300;
         if (setup.profile && setup.profile->dpi > 0) dpi = setup.profile->dpi;
         if (options.dpi) dpi = *options.dpi;
         const QSizeF page = setup.batch ? setup.batch->PageSizeTwips() : painter.PageSizeTwips();
@@ -414,9 +417,8 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
         output->Commit();
         std::string written = options.out;
-        if (!pdf && loaded.records) {
-          // Without a stock the files are named by record,
-          // on a stock by page.
+        if (!pdf && !zpl && loaded.records) {
+          // Without a stock the files are named by record, on a stock by page.
           const std::size_t firstName = setup.batch ? 1 : options.first;
           const std::size_t lastName = setup.batch ? pages : (options.last ? options.last : count);
           written = render::LabelOutput::NumberedName(options.out, firstName);
