@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <fstream>
 #include <set>
 
+#include "labelhost/mdlCommon.h"
 #include "render/RenderError.h"
+#include "render/output/PagedDeviceOutput.h"
+#include "render/paint/LabelPainter.h"
+#include "render/sources/CsvTable.h"
 #include "render/stock/GlabelsTemplateReader.h"
 #include "render/stock/SheetImposition.h"
 #include "render/stock/Stock.h"
+#include "render/stock/StockBatch.h"
 #include "render/stock/StockCatalogue.h"
+#include "tests/render/RenderTestSupport.h"
 
 namespace {
 
@@ -212,6 +220,31 @@ TEST(SheetImposition, FillsRowsFromTheStartPositionWithCopiesNextToEachOther) {
   for (const auto& [start, copies] : {std::pair{0, 1}, {25, 1}, {1, 0}, {1, -3}})
     EXPECT_THROW(render::SheetImposition(sheet, start, copies), RenderError)
         << start << " " << copies;
+}
+
+// The path a print preview takes: a run on a sheet into a paged device of
+// the caller's, its pages the sheet's, as many as the labels fill.
+TEST(StockBatch, LaysARunOutOnAPagedDevice) {
+  rendertest::EnsureApp();
+  auto label = lumerak::LoadLabelFile(std::string(LDS_SOURCE_DIR) + "/examples/sample.xml");
+  const render::CsvTable table =
+      render::CsvTable::Read(std::string(LDS_SOURCE_DIR) + "/examples/sample.csv");
+  render::LabelPainter painter(*label);
+  painter.BindColumns(table.Columns());
+  const render::StockBatch batch(
+      painter,
+      render::SheetImposition(
+          *render::StockCatalogue(std::vector<std::string>{}).Find("A4 2x7 105x42.3"), 9, 1));
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&pdf);
+  writer.setResolution(300);
+  render::PagedDeviceOutput output(writer, batch.PageSizeTwips());
+  EXPECT_EQ(batch.Run(&table, 1, 0, output), 2u);  // positions 9-14, then two more
+  output.Commit();
+  EXPECT_EQ(pdf.data().count("/Type /Page\n") + pdf.data().count("/Type /Page\r"), 2)
+      << pdf.data().count("/Type /Page");
+  EXPECT_NEAR(writer.pageLayout().fullRect(QPageLayout::Millimeter).width(), 210, 0.1);
 }
 
 }  // namespace
