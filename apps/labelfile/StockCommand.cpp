@@ -43,10 +43,11 @@ std::string RollWidth(const render::Stock& stock) {
   return text;
 }
 
-int List(const render::StockCatalogue& catalogue, bool json, std::ostream& out) {
+int List(const std::vector<const render::Stock*>& stocks, bool json, std::ostream& out) {
   if (json) {
     nlohmann::json list = nlohmann::json::array();
-    for (const render::Stock& stock : catalogue.Stocks()) {
+    for (const render::Stock* item : stocks) {
+      const render::Stock& stock = *item;
       const bool sheet = stock.Kind() == render::StockKind::Sheet;
       nlohmann::json entry = {
           {"name", stock.Name()},
@@ -67,12 +68,12 @@ int List(const render::StockCatalogue& catalogue, bool json, std::ostream& out) 
     return ExitOk;
   }
   std::size_t width = 4;
-  for (const render::Stock& stock : catalogue.Stocks())
-    width = std::max(width, stock.Name().size());
+  for (const render::Stock* stock : stocks) width = std::max(width, stock->Name().size());
   out << std::left << std::setw(static_cast<int>(width)) << "name"
       << "  kind   label (mm)     "
       << "page (mm)        labels\n";
-  for (const render::Stock& stock : catalogue.Stocks()) {
+  for (const render::Stock* item : stocks) {
+    const render::Stock& stock = *item;
     const bool sheet = stock.Kind() == render::StockKind::Sheet;
     out << std::left << std::setw(static_cast<int>(width)) << stock.Name() << "  " << std::setw(5)
         << (sheet ? "sheet" : "roll") << "  " << std::setw(13) << Size(stock.LabelSize()) << "  "
@@ -109,11 +110,12 @@ void PrintProfile(const render::PrinterProfile& p, std::ostream& out) {
 }  // namespace
 
 std::string StockCommandUsage() {
-  return "  stock set FILE NAME|STOCKFILE  keep the stock with the layout: render and print\n"
+  return "  stock list [--json] [--label WxH]  the stocks to print on (name, kind, label and page\n"
+         "                        sizes in mm): built in, and glabels' templates where installed;\n"
+         "                        --label those with labels of that size (within 0.5 mm)\n"
+         "  stock set FILE NAME|STOCKFILE  keep the stock with the layout: render and print\n"
          "                        use it when no --stock is given\n"
          "  stock clear FILE      back to one label a page of the label's size\n"
-         "  stock list [--json]   the stocks to print on: name, kind, label and page sizes\n"
-         "                        (built in, and glabels' templates where installed)\n"
          "  stock show NAME|FILE  one stock as a stock file (JSON, millimetres)\n"
          "  profile list          the printer profiles (in $XDG_CONFIG_HOME/lds/printers.ini)\n"
          "  profile show NAME     one profile\n"
@@ -126,12 +128,29 @@ std::string StockCommandUsage() {
 int RunStockCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() >= 2 && args[1] == "list") {
     bool json = false;
+    std::optional<std::pair<double, double>> size;
     for (std::size_t i = 2; i < args.size(); ++i) {
-      if (args[i] != "--json")
+      if (args[i] == "--json") {
+        json = true;
+      } else if (args[i] == "--label" && i + 1 < args.size()) {
+        const std::string& text = args[++i];
+        double w = 0, h = 0;
+        char rest = 0;
+        if (std::sscanf(text.c_str(), "%lfx%lf%c", &w, &h, &rest) != 2 || !(w > 0) || !(h > 0))
+          return UsageFailure(
+              err, "--label takes WIDTHxHEIGHT in mm (for example 70x37), not '" + text + "'");
+        size = std::pair{w, h};
+      } else {
         return UsageFailure(err, "unknown option " + args[i] + " for 'stock list'");
-      json = true;
+      }
     }
-    return List(Step([] { return render::StockCatalogue(); }), json, out);
+    const render::StockCatalogue catalogue = Step([] { return render::StockCatalogue(); });
+    std::vector<const render::Stock*> stocks;
+    if (size)
+      stocks = catalogue.FindByLabelSize(size->first, size->second);
+    else
+      for (const render::Stock& stock : catalogue.Stocks()) stocks.push_back(&stock);
+    return List(stocks, json, out);
   }
   if (args.size() >= 2 && args[1] == "show") {
     if (args.size() != 3) return UsageFailure(err, "'stock show' takes one stock name or file");

@@ -305,6 +305,10 @@ TEST_F(StockCommand, ListsShowsAndKeepsStocks) {
   EXPECT_EQ(stocks[0]["kind"], "sheet");
   EXPECT_EQ(stocks[0]["label"]["width"], 70);
   EXPECT_NE(Spawn({"stock", "list"}).out.find("Roll 4x6in"), std::string::npos);
+  const Result bySize = Spawn({"stock", "list", "--json", "--label", "101.6x152.4"});
+  ASSERT_EQ(bySize.exit, 0) << bySize.err;
+  EXPECT_EQ(nlohmann::json::parse(bySize.out)[0]["name"], "Roll 4x6in");
+  EXPECT_EQ(nlohmann::json::parse(bySize.out).size(), 1u);
 
   const Result show = Spawn({"stock", "show", "a4 2x7 105x42.3"});
   ASSERT_EQ(show.exit, 0) << show.err;
