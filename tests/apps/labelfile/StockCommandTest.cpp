@@ -191,6 +191,16 @@ TEST_F(StockCommand, ARollPrintsOneLabelAPageOfTheLabelsSize) {
   const QImage second(QString::fromStdString(Out("roll-0002.png")));
   EXPECT_EQ(second.size(), QSize(1181, 1772));  // 100 x 150 mm at 300 dpi
   EXPECT_EQ(Decode(second), SampleCodes()[2]);
+  EXPECT_EQ(r.err, "");
+
+  // A design larger than the stock's labels is clipped, with a warning.
+  const Result small = Render({"--stock", "Roll 60x40", "--records", "1", "-o", Out("small.pdf")});
+  ASSERT_EQ(small.exit, 0) << small.err;
+  EXPECT_NE(small.err.find("warning: " + Sample("sample.xml") +
+                           ": the design (79.4 x 39.7 mm) is larger than the labels of Roll 60x40 "
+                           "(60.0 x 40.0 mm); it is clipped to the label"),
+            std::string::npos)
+      << small.err;
 }
 
 // Bars and spaces are whole multiples of one module of whole dots, drawn in
