@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <charconv>
 #include <cstdio>
@@ -292,12 +291,7 @@ StockSetup SetUpStock(const Options& options, bool print, const tfcanvas::CEntit
                                 std::to_string(render::SheetImposition::MaxCopies));
   const QSizeF design = painter.PageSizeTwips() / TwipsPerMm;
   render::Stock stock = StockStep([&] {
-    if (!options.stock.empty()) {
-      const QFileInfo file(QString::fromStdString(options.stock));
-      if (file.exists() || file.suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
-        return render::Stock::ReadFile(options.stock);
-      return render::StockCatalogue().Resolve(options.stock);
-    }
+    if (!options.stock.empty()) return render::StockCatalogue::Lookup(options.stock);
     // The stock kept with the layout.
     if (!label.Stock().empty())
       return render::Stock::FromJson(QByteArray::fromStdString(label.Stock()),

@@ -154,7 +154,7 @@ int RunStockCommand(const std::vector<std::string>& args, std::ostream& out, std
   }
   if (args.size() >= 2 && args[1] == "show") {
     if (args.size() != 3) return UsageFailure(err, "'stock show' takes one stock name or file");
-    const render::Stock stock = Step([&] { return render::StockCatalogue().Resolve(args[2]); });
+    const render::Stock stock = Step([&] { return render::StockCatalogue::Lookup(args[2]); });
     out << stock.ToJson(true);
     return ExitOk;
   }
@@ -171,7 +171,7 @@ int RunStockCommand(const std::vector<std::string>& args, std::ostream& out, std
     std::string stored;
     std::string name;
     if (set) {
-      const render::Stock stock = Step([&] { return render::StockCatalogue().Resolve(args[3]); });
+      const render::Stock stock = Step([&] { return render::StockCatalogue::Lookup(args[3]); });
       // Layout files are in the GBK code page: the stock is kept as ASCII
       // JSON, whatever characters its name has.
       stored = nlohmann::json::parse(stock.ToJson(false)).dump(-1, ' ', true);

@@ -86,4 +86,11 @@ Stock StockCatalogue::Resolve(const std::string& nameOrFile) const {
                     "' and no such stock file (labelfile stock list shows the stocks)");
 }
 
+Stock StockCatalogue::Lookup(const std::string& nameOrFile) {
+  const StockCatalogue builtIn(std::vector<std::string>{});
+  const QFileInfo info(QString::fromStdString(nameOrFile));
+  if (info.exists() || builtIn.Find(nameOrFile)) return builtIn.Resolve(nameOrFile);
+  return StockCatalogue().Resolve(nameOrFile);
+}
+
 }  // namespace render

@@ -38,6 +38,9 @@ public:
   // `nameOrFile` as a stock file when a file of that name exists or it
   // ends in ".json", else by name; RenderError naming it when neither.
   Stock Resolve(const std::string& nameOrFile) const;
+  // Resolve on the full catalogue, reading glabels' templates only when
+  // neither a file nor a built-in stock has that name.
+  static Stock Lookup(const std::string& nameOrFile);
 
 private:
   void Add(const Stock& stock);
