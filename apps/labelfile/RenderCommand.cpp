@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <charconv>
 #include <cstdio>
@@ -14,7 +15,9 @@
 #include "apps/labelfile/labelprint/LabelPrint.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
+#include "platform/system/FileAccess.h"
 #include "render/RenderError.h"
+#include "render/delivery/PrintDelivery.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
 #include "render/paint/LabelPainter.h"
@@ -49,6 +52,8 @@ struct Options {
   long long startAt = 1;
   long long copies = 1;
   bool outline = false;
+  std::string format;  // print: the document format asked for
+  bool wait = true;    // print: until the printer reports the job done
 };
 
 // A whole number that may be negative, so that "--copies -1" is told as a
@@ -123,6 +128,12 @@ Options Parse(const std::vector<std::string>& args, bool print) {
     } else if (arg == "--outline") {
       if (inlineValue) throw Usage{"--outline takes no value"};
       options.outline = true;
+    } else if (print && arg == "--format") {
+      options.format = value();
+      if (options.format != "zpl" && options.format != "pdf" && options.format != "pwg")
+        throw Usage{"--format takes zpl, pdf or pwg, not '" + options.format + "'"};
+    } else if (print && arg == "--no-wait") {
+      options.wait = false;
     } else if (arg == "--dpi") {
       const std::string text = value();
       const auto dpi = Number(text);
@@ -144,6 +155,10 @@ Options Parse(const std::vector<std::string>& args, bool print) {
   if (!print && options.out.empty())
     throw Usage{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
   if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
+  if (print && !render::PrintDelivery::IsAddress(options.printer) &&
+      (!options.format.empty() || !options.wait || options.dpi))
+    throw Usage{
+        "--format, --no-wait and --dpi need --printer ipp://..., ipps://... or socket://..."};
   return options;
 }
 
@@ -372,7 +387,12 @@ std::string RenderCommandUsage() {
          "    --copies N          each record N times, next to each other\n"
          "    --outline           draw each label's outline, for test prints on plain paper\n"
          "    --profile NAME      a printer profile's resolution, offsets and scale "
-         "(labelfile profile)\n";
+         "(labelfile profile)\n"
+         "  print FILE --printer ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
+         "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--data CSV] [--records ...]\n"
+         "                        send the labels to that printer in a format it lists (ZPL\n"
+         "                        first, then PDF, then PWG raster) at its resolution, and\n"
+         "                        wait until it reports the job completed\n";
 }
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -426,10 +446,60 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
       });
 }
 
+// A name that tells which labels a job holds: the layout's content and the
+// records, so a printer's job list says what came out.
+std::string JobName(const Options& options) {
+  const std::string bytes = sys::FileAccess::ReadWholeFile(options.file);
+  const QByteArray hash =
+      QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+          .toHex()
+          .left(16);
+  std::string range = "captions";
+  if (!options.data.empty())
+    range = std::to_string(options.first) + "-" +
+            (options.last ? std::to_string(options.last) : std::string("end"));
+  return "labelfile " + hash.toStdString() + " " + range;
+}
+
+LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPainter& painter,
+                        const StockSetup& setup, std::ostream& out) {
+  render::PrintDelivery::Request request;
+  request.printer = options.printer;
+  request.format = options.format;
+  request.dpi = options.dpi;
+  if (!request.dpi && setup.profile && setup.profile->dpi > 0) request.dpi = setup.profile->dpi;
+  request.wait = options.wait;
+  request.jobName = JobName(options);
+  request.pageTwips = setup.batch ? setup.batch->PageSizeTwips() : painter.PageSizeTwips();
+  std::size_t pages = 0;
+  request.render = [&](render::LabelOutput& output) {
+    const render::CsvTable* records = loaded.records ? &*loaded.records : nullptr;
+    const auto progress = [&](std::size_t done, std::size_t) { pages = done; };
+    if (setup.batch) {
+      setup.batch->Run(records, options.first, options.last, output, progress);
+      pages *= static_cast<std::size_t>(setup.batch->Imposition().Copies());
+    } else {
+      render::LabelBatch::Run(painter, records, options.first, options.last, output, progress);
+    }
+  };
+  const render::PrintDelivery::Result result = render::PrintDelivery::Deliver(request);
+  const std::string labels = std::to_string(pages) + (pages == 1 ? " label" : " labels");
+  if (result.job == 0)
+    out << "sent to " << options.printer << ": " << labels << " as " << result.format << " at "
+        << result.dpi << " dpi\n";
+  else
+    out << (result.confirmed ? "printed on " : "queued on ") << options.printer << ": job "
+        << result.job << " \"" << request.jobName << "\", " << labels << " as " << result.format
+        << " at " << result.dpi << " dpi" << (result.confirmed ? ", completed" : "") << "\n";
+  return ExitOk;
+}
+
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(args, true, err,
                      [&](const Options& options, Loaded& loaded, render::LabelPainter& painter,
                          StockSetup& setup) {
+                       if (render::PrintDelivery::IsAddress(options.printer))
+                         return DeliverTo(options, loaded, painter, setup, out);
                        const labelprint::PrintFunction print = LoadPrintModule();
                        labelprint::PrintJob job;
                        job.painter = &painter;

@@ -1,0 +1,142 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <ZXing/ReadBarcode.h>
+
+#include "tests/apps/labelfile/LabelfileProcess.h"
+#include "tests/support/LabelPrinters.h"
+#include "tests/support/ZplReader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using labelfiletest::Result;
+using printertest::LprintServer;
+using printertest::ZplDevice;
+
+std::string Sample(const std::string& name) {
+  return std::string(LDS_SOURCE_DIR) + "/examples/" + name;
+}
+
+std::string Decode(const QImage& image) {
+  const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+  const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
+                              ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
+  const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setTryHarder(true));
+  return result.isValid() ? result.text() : std::string();
+}
+
+// The formats the device has received once it has `count` of them (a printer
+// application may report a job done before its last write reaches us).
+std::vector<std::string> AwaitFormats(const ZplDevice& device, std::size_t count) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<std::string> formats;
+  while ((formats = zpltest::Formats(device.Received())).size() < count &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return formats;
+}
+
+class PrintDelivery : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("delivery-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Result Print(const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"print", Sample("sample.xml")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return labelfiletest::RunLabelfile(dir_, args);
+  }
+
+  fs::path dir_;
+};
+
+// A run printed through a label printer application: the command returns
+// once the printer reports the job completed, and what reached the printer
+// is one ZPL format per record whose picture scans to that record's code.
+TEST_F(PrintDelivery, ALabelPrinterPrintsEveryRecordAndConfirmsTheJob) {
+  if (!printertest::HaveLprint()) GTEST_SKIP() << "lprint is not installed";
+  ZplDevice device;
+  LprintServer server(dir_ / "lprint");
+  ASSERT_TRUE(server.Running());
+  const std::string printer = server.AddPrinter("zebra", "zpl_2inch-203dpi-dt", device.Uri());
+  ASSERT_FALSE(printer.empty());
+
+  const Result r =
+      Print({"--data", Sample("sample.csv"), "--records", "1-3", "--printer", printer});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find("completed"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" 1-3\""), std::string::npos) << r.out;  // the job's name says what
+  EXPECT_NE(r.out.find("as zpl at 203 dpi"), std::string::npos) << r.out;
+
+  const std::vector<std::string> formats = AwaitFormats(device, 3);
+  ASSERT_EQ(formats.size(), 3u) << device.Received().substr(0, 200);
+  const char* codes[] = {"A-10001", "A-10002", "B-20017"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const zpltest::Graphic graphic = zpltest::ReadGraphicField(formats[i]);
+    ASSERT_TRUE(graphic.error.empty()) << graphic.error;
+    EXPECT_EQ(Decode(graphic.image), codes[i]) << i;
+  }
+}
+
+// Straight to a printer's raw port: the whole send is the confirmation.
+TEST_F(PrintDelivery, ARawPortGetsTheLabelsAsZpl) {
+  ZplDevice device;
+  const Result r =
+      Print({"--data", Sample("sample.csv"), "--records", "2", "--printer", device.Uri()});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const std::vector<std::string> formats = AwaitFormats(device, 1);
+  ASSERT_EQ(formats.size(), 1u);
+  EXPECT_EQ(Decode(zpltest::ReadGraphicField(formats[0]).image), "A-10002");
+}
+
+// A printer that cannot be reached, or a queue that is not there, is a
+// numbered error and nothing is claimed.
+TEST_F(PrintDelivery, APrinterThatCannotBeReachedIsAnError) {
+  const std::string port = std::to_string(printertest::FreePort());
+  for (const std::string& printer :
+       {"ipp://localhost:" + port + "/ipp/print/none", "socket://127.0.0.1:" + port}) {
+    const Result r = Print({"--printer", printer});
+    EXPECT_EQ(r.exit, 1) << printer;
+    EXPECT_NE(r.err.find("error 68"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A printer out of labels: the run fails with the printer's own reason, and
+// says nothing was printed.
+TEST_F(PrintDelivery, APrinterOutOfLabelsFailsWithItsReason) {
+  if (!printertest::HaveLprint()) GTEST_SKIP() << "lprint is not installed";
+  ZplDevice device;
+  device.SetErrors(1);  // media out
+  LprintServer server(dir_ / "lprint");
+  ASSERT_TRUE(server.Running());
+  const std::string printer = server.AddPrinter("zebra", "zpl_2inch-203dpi-dt", device.Uri());
+  ASSERT_FALSE(printer.empty());
+  const Result r = Print({"--printer", printer});
+  EXPECT_EQ(r.exit, 1) << r.out;
+  EXPECT_NE(r.err.find("error 482"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("media-empty"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+}  // namespace
