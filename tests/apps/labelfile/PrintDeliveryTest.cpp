@@ -105,6 +105,24 @@ TEST_F(PrintDelivery, ARawPortGetsTheLabelsAsZpl) {
   EXPECT_EQ(Decode(zpltest::ReadGraphicField(formats[0]).image), "A-10002");
 }
 
+// On a roll, each copy is a label of the roll's size at the printer's dots.
+TEST_F(PrintDelivery, ARawPortGetsRollLabelsOfTheStocksSize) {
+  ZplDevice device;
+  const Result r = Print({"--data", Sample("sample.csv"), "--records", "2", "--printer",
+                          device.Uri(), "--stock", "Roll 100x50", "--copies", "2"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const std::vector<std::string> formats = AwaitFormats(device, 2);
+  ASSERT_EQ(formats.size(), 2u);
+  for (const std::string& format : formats) {
+    const zpltest::Graphic graphic = zpltest::ReadGraphicField(format);
+    ASSERT_TRUE(graphic.error.empty()) << graphic.error;
+    // 100 x 50 mm at 203 dpi, its rows in whole bytes
+    EXPECT_EQ(graphic.image.width(), 800);
+    EXPECT_EQ(graphic.image.height(), 400);
+    EXPECT_EQ(Decode(graphic.image), "A-10002");
+  }
+}
+
 // A printer that cannot be reached, or a queue that is not there, is a
 // numbered error and nothing is claimed.
 TEST_F(PrintDelivery, APrinterThatCannotBeReachedIsAnError) {
