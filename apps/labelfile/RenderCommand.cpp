@@ -52,8 +52,10 @@ struct Options {
   long long startAt = 1;
   long long copies = 1;
   bool outline = false;
-  std::string format;  // print: the document format asked for
-  bool wait = true;    // print: until the printer reports the job done
+  std::string format;   // print: the document format asked for
+  bool wait = true;     // print: until the printer reports the job done
+  std::string jobName;  // print: the job's name instead of the one made up
+  bool resume = false;  // print: a job of that name on the printer is the one
 };
 
 // A whole number that may be negative, so that "--copies -1" is told as a
@@ -134,6 +136,12 @@ Options Parse(const std::vector<std::string>& args, bool print) {
         throw Usage{"--format takes zpl, pdf or pwg, not '" + options.format + "'"};
     } else if (print && arg == "--no-wait") {
       options.wait = false;
+    } else if (print && arg == "--job-name") {
+      options.jobName = value();
+      if (options.jobName.empty() || options.jobName.size() > 255)
+        throw Usage{"--job-name takes a name of 1 to 255 bytes"};
+    } else if (print && arg == "--resume") {
+      options.resume = true;
     } else if (arg == "--dpi") {
       const std::string text = value();
       const auto dpi = Number(text);
@@ -389,10 +397,12 @@ std::string RenderCommandUsage() {
          "    --profile NAME      a printer profile's resolution, offsets and scale "
          "(labelfile profile)\n"
          "  print FILE --printer ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
-         "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--data CSV] [--records ...]\n"
+         "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--job-name NAME] [--resume]\n"
+         "        [--data CSV] [--records ...]\n"
          "                        send the labels to that printer in a format it lists (ZPL\n"
          "                        first, then PDF, then PWG raster) at its resolution, and\n"
-         "                        wait until it reports the job completed\n";
+         "                        wait until it reports the job completed; --resume sends\n"
+         "                        nothing when the printer has a job of that name done\n";
 }
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -469,7 +479,8 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
   request.dpi = options.dpi;
   if (!request.dpi && setup.profile && setup.profile->dpi > 0) request.dpi = setup.profile->dpi;
   request.wait = options.wait;
-  request.jobName = JobName(options);
+  request.jobName = options.jobName.empty() ? JobName(options) : options.jobName;
+  request.resume = options.resume;
   request.pageTwips = setup.batch ? setup.batch->PageSizeTwips() : painter.PageSizeTwips();
   std::size_t pages = 0;
   request.render = [&](render::LabelOutput& output) {
@@ -484,7 +495,10 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
   };
   const render::PrintDelivery::Result result = render::PrintDelivery::Deliver(request);
   const std::string labels = std::to_string(pages) + (pages == 1 ? " label" : " labels");
-  if (result.job == 0)
+  if (result.found)
+    out << "already printed on " << options.printer << ": job " << result.job << " \""
+        << request.jobName << "\", completed\n";
+  else if (result.job == 0)
     out << "sent to " << options.printer << ": " << labels << " as " << result.format << " at "
         << result.dpi << " dpi\n";
   else

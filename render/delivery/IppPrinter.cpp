@@ -239,6 +239,13 @@ PrinterJob IppPrinter::Job(int id) const {
   return job;
 }
 
+void IppPrinter::Cancel(int id) const {
+  Connection& c = *connection_;
+  if (cupsCancelDestJob(c.http, c.dest, id) > IPP_STATUS_OK_EVENTS_COMPLETE)
+    throw automation::Error(PrinterError, name_ + ": cannot cancel job " + std::to_string(id) +
+                                              " (" + LastError() + ")");
+}
+
 std::vector<PrinterJob> IppPrinter::Jobs() const {
   Connection& c = *connection_;
   ipp_t* request = c.NewRequest(IPP_OP_GET_JOBS);

@@ -53,6 +53,7 @@ public:
   // Sends the file as one job named `jobName` and returns the job's id.
   int Submit(const std::string& file, const std::string& format, const std::string& jobName);
   PrinterJob Job(int id) const;
+  void Cancel(int id) const;
   // Every job the printer still knows, finished ones included.
   std::vector<PrinterJob> Jobs() const;
   // Waits until the job has completed; error 482 when it is aborted,

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cups/ipp.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -65,6 +66,38 @@ std::string Render(const PrintDelivery::Request& request, const Format& format, 
   return file;
 }
 
+// A job of the request's name on the printer: true when it completed or,
+// being under way, completes now; a job cut off on its way in, or held, is
+// canceled so that the caller sends it again.
+bool Resume(IppPrinter& printer, const PrintDelivery::Request& request,
+            PrintDelivery::Result& result) {
+  bool done = false;
+  for (const PrinterJob& job : printer.Jobs()) {
+    if (job.name != request.jobName) continue;
+    const bool incoming =
+        std::find(job.reasons.begin(), job.reasons.end(), "job-incoming") != job.reasons.end() ||
+        std::find(job.reasons.begin(), job.reasons.end(), "job-data-insufficient") !=
+            job.reasons.end();
+    if (job.state == IPP_JSTATE_COMPLETED) {
+      done = true;
+    } else if ((job.state == IPP_JSTATE_PENDING || job.state == IPP_JSTATE_PROCESSING) &&
+               !incoming) {
+      printer.Wait(job.id, JobTimeout);
+      done = true;
+    } else if (job.state < IPP_JSTATE_CANCELED) {
+      printer.Cancel(job.id);
+      continue;
+    } else {
+      continue;
+    }
+    result.job = job.id;
+    result.confirmed = true;
+    result.found = true;
+    break;
+  }
+  return done;
+}
+
 }  // namespace
 
 bool PrintDelivery::IsAddress(const std::string& printer) {
@@ -111,6 +144,7 @@ PrintDelivery::Result PrintDelivery::Deliver(const Request& request) {
     }
   }
   result.format = format->name;
+  if (request.resume && Resume(printer, request, result)) return result;
   printer.CheckReady();
   const int reported = printer.Resolution();
   result.dpi = request.dpi.value_or(reported > 0 ? reported : result.format == "pdf" ? 1200 : 203);

@@ -25,6 +25,10 @@ struct LABELRENDER_EXPORT PrintDelivery {
     std::optional<int> dpi;
     bool wait = true;
     std::string jobName;
+    // When the printer already has a job of this name that completed, or is
+    // under way, that job is the one: nothing is sent again. A job of the
+    // name that was cut off or lost is canceled and sent anew.
+    bool resume = false;
     QSizeF pageTwips;
     // Draws the run's labels into the output it is handed.
     std::function<void(LabelOutput&)> render;
@@ -34,6 +38,7 @@ struct LABELRENDER_EXPORT PrintDelivery {
     int dpi = 0;
     int job = 0;             // the printer's job id; 0 for a socket printer
     bool confirmed = false;  // the printer reported the job completed
+    bool found = false;      // resumed: the printer had the job already
   };
 
   static Result Deliver(const Request& request);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,11 @@ namespace printertest {
 
 inline bool HaveLprint() {
   return std::system("command -v lprint >/dev/null 2>&1") == 0;
+}
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
 // A port on loopback that nothing listens on (a moment ago).
@@ -73,6 +79,7 @@ public:
   ~ZplDevice() {
     stop_ = true;
     thread_.join();
+    for (std::thread& t : connections_) t.join();
     ::close(listener_);
   }
   int Port() const { return port_; }
@@ -92,8 +99,12 @@ private:
       if (::poll(&p, 1, 50) != 1) continue;
       const int c = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (c < 0) continue;
-      Connection(c);
-      ::close(c);
+      // A printer application may ask for status on a second connection
+      // while a job holds the first.
+      connections_.emplace_back([this, c] {
+        Connection(c);
+        ::close(c);
+      });
     }
   }
   void Connection(int c) {
@@ -151,6 +162,7 @@ private:
   mutable std::mutex mutex_;
   std::string received_;
   std::thread thread_;
+  std::vector<std::thread> connections_;  // touched by the accepting thread only
 };
 
 // One LPrint server with its state, spool and log in a folder of its own,
@@ -174,6 +186,8 @@ public:
     while (!Accepts(port_) && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  // The server's log, for a failure message.
+  std::string Log() const { return ReadFile(folder_ / "log"); }
   ~LprintServer() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);

@@ -5,6 +5,10 @@
 #include <QGuiApplication>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,6 +159,125 @@ TEST_F(PrintDelivery, APrinterOutOfLabelsFailsWithItsReason) {
   EXPECT_NE(r.err.find("error 482"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("media-empty"), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The pids of running labelfile processes whose command line holds `word`.
+std::vector<pid_t> RunningLabelfiles(const std::string& word) {
+  std::vector<pid_t> pids;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string cmdline = labelfiletest::ReadAll(entry.path() / "cmdline");
+    if (cmdline.find("labelfile") == std::string::npos || cmdline.find(word) == std::string::npos)
+      continue;
+    if (cmdline.find("parallel") != std::string::npos) continue;
+    pids.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return pids;
+}
+
+int Shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A run of 5,000 records split into 50 chunks over four label printers,
+// driven by GNU parallel with eight runners. One runner is killed midway and
+// the run started again: every record comes out exactly once.
+TEST_F(PrintDelivery, AKilledRunResumesWithEveryLabelExactlyOnce) {
+  if (!printertest::HaveLprint() || Shell("command -v parallel >/dev/null") != 0)
+    GTEST_SKIP() << "lprint or GNU parallel is not installed";
+  std::vector<std::unique_ptr<ZplDevice>> devices;
+  LprintServer server(dir_ / "lprint");
+  ASSERT_TRUE(server.Running());
+  nlohmann::json printers = nlohmann::json::array();
+  for (int i = 0; i < 4; ++i) {
+    devices.push_back(std::make_unique<ZplDevice>());
+    const std::string uri = server.AddPrinter("zebra" + std::to_string(i), "zpl_2inch-203dpi-dt",
+                                              devices.back()->Uri());
+    ASSERT_FALSE(uri.empty());
+    printers.push_back(uri);
+  }
+  // A small label of one barcode, so that 5,000 of them decode quickly.
+  const nlohmann::json layout = {{"BillWidth", 170},
+                                 {"BillHeight", 50},
+                                 {"BillElements",
+                                  {{{"Name", "code"},
+                                    {"TypeCode", 7},
+                                    {"DataSource", "cInvCode"},
+                                    {"Left", 0},
+                                    {"Top", 0},
+                                    {"Width", 2550},
+                                    {"Height", 750},
+                                    {"BackColor", 16777215}}}}};
+  std::ofstream(dir_ / "layout.json") << layout.dump();
+  ASSERT_EQ(labelfiletest::RunLabelfile(
+                dir_, {"create", (dir_ / "layout.json").string(), (dir_ / "label.xml").string()})
+                .exit,
+            0);
+  {
+    std::ofstream csv(dir_ / "records.csv");
+    csv << "cInvCode\n";
+    for (int i = 1; i <= 5000; ++i) csv << "R" << 10000 + i << "\n";
+  }
+  const nlohmann::json run = {{"layout", "label.xml"}, {"data", "records.csv"},
+                              {"printers", printers},  {"chunk", 100},
+                              {"run", "test-run"},     {"format", "zpl"}};
+  std::ofstream(dir_ / "run.json") << run.dump();
+  const Result plan = labelfiletest::RunLabelfile(
+      dir_, {"job", "plan", (dir_ / "run.json").string(), "--out", (dir_ / "plan").string()});
+  ASSERT_EQ(plan.exit, 0) << plan.err;
+  EXPECT_NE(plan.out.find("50 chunks of records 1-5000 over 4 printers"), std::string::npos)
+      << plan.out;
+
+  const std::string runAll = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +
+                             "' parallel --will-cite -j8 '" + LABELFILE_EXE +
+                             "' job run {} ::: plan/chunk-*.json >parallel.out 2>&1";
+  std::thread first([&] { Shell(runAll); });
+  pid_t killed = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!killed && std::chrono::steady_clock::now() < until) {
+    const std::string log = labelfiletest::ReadAll(dir_ / "plan" / "run.log");
+    std::size_t completed = 0;
+    for (std::size_t at = 0; (at = log.find(": completed", at)) != std::string::npos; ++at)
+      ++completed;
+    if (completed >= 10)
+      for (pid_t pid : RunningLabelfiles("job")) {
+        if (::kill(pid, SIGKILL) == 0) {
+          killed = pid;
+          break;
+        }
+      }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  first.join();
+  EXPECT_NE(killed, 0) << "no runner was running to be killed";
+  // Started again over every chunk: what completed is not sent again.
+  ASSERT_EQ(Shell(runAll), 0) << labelfiletest::ReadAll(dir_ / "parallel.out");
+  const std::string log = labelfiletest::ReadAll(dir_ / "plan" / "run.log");
+  EXPECT_NE(log.find("already printed"), std::string::npos);
+
+  std::map<std::string, int> seen;
+  std::size_t total = 0;
+  for (const auto& device : devices) {
+    for (const std::string& format : zpltest::Formats(device->Received())) {
+      const zpltest::Graphic graphic = zpltest::ReadGraphicField(format);
+      ASSERT_TRUE(graphic.error.empty()) << graphic.error;
+      ++seen[Decode(graphic.image)];
+      ++total;
+    }
+  }
+  EXPECT_EQ(total, 5000u) << log << server.Log();
+  EXPECT_EQ(seen.size(), 5000u);
+  for (int i = 1; i <= 5000; ++i) {
+    const std::string code = "R" + std::to_string(10000 + i);
+    EXPECT_EQ(seen[code], 1) << code;
+    if (seen[code] != 1) break;
+  }
 }
 
 }  // namespace
