@@ -300,6 +300,20 @@ TEST_F(StockCommand, BadStockInputIsANumberedErrorAndWritesNothing) {
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
     EXPECT_TRUE(OutFiles().empty()) << c.expected;
   }
+  // A stock kept in a layout is as untrusted as a stock file.
+  const std::string layout = Path("kept.xml");
+  ASSERT_EQ(Spawn({"resave", Sample("sample.xml"), layout}).exit, 0);
+  ASSERT_EQ(Spawn({"stock", "set", layout, "Roll 60x40"}).exit, 0);
+  std::string text = ReadAll(layout);
+  text.replace(text.find("\"width\":60"), 10, "\"width\":-6");
+  std::ofstream(layout, std::ios::binary) << text;
+  const Result kept = Spawn({"render", layout, "-o", Out("x.pdf")});
+  EXPECT_EQ(kept.exit, 1);
+  EXPECT_NE(kept.err.find("kept.xml: key Stock: key label.width must be above 0"),
+            std::string::npos)
+      << kept.err;
+  EXPECT_TRUE(OutFiles().empty());
+
   // A count that is no number is wrong usage.
   EXPECT_EQ(Render({"-o", Out("x.pdf"), "--copies", "two"}).exit, 2);
 }
