@@ -231,11 +231,10 @@ void GlabelsTemplateReader::ReadFolder(const std::string& folder) {
   // glabels' own lists of papers and categories share the folder.
   for (const QFileInfo& file :
        dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-    if (file.fileName().endsWith(QLatin1String("-templates.xml")) == false &&
-        (file.fileName() == QLatin1String("paper-sizes.xml") ||
-         file.fileName() == QLatin1String("categories.xml") ||
-         file.fileName() == QLatin1String("vendors.xml")))
-      continue;
+    static const QStringList others = {QStringLiteral("paper-sizes.xml"),
+                                       QStringLiteral("categories.xml"),
+                                       QStringLiteral("vendors.xml")};
+    if (others.contains(file.fileName())) continue;
     try {
       ReadFile(file.filePath().toStdString());
     } catch (const RenderError& e) {
