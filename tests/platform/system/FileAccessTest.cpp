@@ -376,6 +376,19 @@ TEST_F(FileAccessTest, WhereNoTemporaryCanBeMadeTheFileIsWrittenInPlace) {
   EXPECT_EQ(Get(path), "the old layout");
 }
 
+// What ReadWholeFile would refuse is not written: a file a save made always
+// reads again.
+TEST_F(FileAccessTest, BytesBeyondTheReadLimitAreNotWritten) {
+  const std::string path = Path("label.xml");
+  Put(path, "old");
+  const automation::Error e = Failure(
+      [&] { FileAccess::WriteFileAtomic(path, std::string(FileAccess::kMaxFileBytes + 1, 'x')); });
+  EXPECT_EQ(e.Number(), 75);
+  EXPECT_THAT(e.Description(), HasSubstr("64 MiB"));
+  EXPECT_EQ(Get(path), "old");
+  EXPECT_THAT(Names(), ElementsAre("label.xml"));
+}
+
 TEST_F(FileAccessTest, HardLinksAllSeeTheSavedContent) {
   const std::string path = Path("label.xml");
   Put(path, "old");
