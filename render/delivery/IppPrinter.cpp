@@ -176,27 +176,46 @@ int IppPrinter::Submit(const std::string& file, const std::string& format,
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  int id = 0;
-  if (cupsCreateDestJob(c.http, c.dest, c.info, &id, jobName.c_str(), 0, nullptr) >
-      IPP_STATUS_OK_EVENTS_COMPLETE)
+  // One Print-Job request with the document, rather than Create-Job and
+  // Send-Document: a printer application then never holds a job without its
+  // document, a window in which LPrint has been seen to start a job twice
+  // and report it aborted after printing it.
+  ipp_t* request = c.NewRequest(IPP_OP_PRINT_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, jobName.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+               format.c_str());
+  if (cupsSendRequest(c.http, request, c.resource, CUPS_LENGTH_VARIABLE) != HTTP_STATUS_CONTINUE) {
+    ippDelete(request);
     throw automation::Error(PrinterError,
                             name_ + ": the printer refuses the job (" + LastError() + ")");
-  if (cupsStartDestDocument(c.http, c.dest, c.info, id, jobName.c_str(), format.c_str(), 0, nullptr,
-                            1) != HTTP_STATUS_CONTINUE)
-    throw automation::Error(PrinterError,
-                            name_ + ": the printer refuses the document (" + LastError() + ")");
+  }
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) throw automation::Error(automation::err::PathFileAccess, file + ": cannot read");
+    if (n < 0) {
+      ippDelete(request);
+      throw automation::Error(automation::err::PathFileAccess, file + ": cannot read");
+    }
     if (n == 0) break;
-    if (cupsWriteRequestData(c.http, buffer, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE)
+    if (cupsWriteRequestData(c.http, buffer, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE) {
+      ippDelete(request);
       throw automation::Error(
           PrinterError, name_ + ": the printer stopped taking the document (" + LastError() + ")");
+    }
   }
-  if (cupsFinishDestDocument(c.http, c.dest, c.info) > IPP_STATUS_OK_EVENTS_COMPLETE)
+  ipp_t* response = cupsGetResponse(c.http, c.resource);
+  ippDelete(request);
+  if (!response || ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    if (response) ippDelete(response);
     throw automation::Error(PrinterError,
                             name_ + ": the printer refuses the document (" + LastError() + ")");
+  }
+  int id = 0;
+  if (ipp_attribute_t* a = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+    id = ippGetInteger(a, 0);
+  ippDelete(response);
+  if (id <= 0)
+    throw automation::Error(PrinterError, name_ + ": the printer took the job but gave no job id");
   return id;
 }
 

@@ -318,3 +318,45 @@ TEST_F(PrintDelivery, PwgRasterReachesAnIppPrinterAsPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chunk that no longer matches its plan prints nothing: one edited by
+// hand, or one whose layout changed since the plan. The log says why.
+TEST_F(PrintDelivery, AChunkThatDoesNotMatchItsPlanIsRefused) {
+  std::filesystem::copy_file(Sample("sample.xml"), dir_ / "label.xml");
+  std::filesystem::copy_file(Sample("sample.csv"), dir_ / "data.csv");
+  const nlohmann::json run = {{"layout", "label.xml"},
+                              {"data", "data.csv"},
+                              {"printer", "socket://127.0.0.1:9"},
+                              {"chunk", 4}};
+  std::ofstream(dir_ / "run.json") << run.dump();
+  const Result plan = labelfiletest::RunLabelfile(
+      dir_, {"job", "plan", (dir_ / "run.json").string(), "--out", (dir_ / "plan").string()});
+  ASSERT_EQ(plan.exit, 0) << plan.err;
+  EXPECT_NE(plan.out.find("2 chunks of records 1-8"), std::string::npos) << plan.out;
+
+  const fs::path chunk = dir_ / "plan" / "chunk-00002.json";
+  nlohmann::json edited = nlohmann::json::parse(labelfiletest::ReadAll(chunk));
+  edited["records"] = "1-8";
+  std::ofstream(dir_ / "edited.json") << edited.dump();
+  const Result r1 =
+      labelfiletest::RunLabelfile(dir_, {"job", "run", (dir_ / "edited.json").string()});
+  EXPECT_EQ(r1.exit, 1);
+  EXPECT_NE(r1.err.find("error 5"), std::string::npos) << r1.err;
+  EXPECT_NE(r1.err.find("does not match its run"), std::string::npos) << r1.err;
+
+  std::ofstream(dir_ / "label.xml", std::ios::app) << "\n";
+  const Result r2 = labelfiletest::RunLabelfile(dir_, {"job", "run", chunk.string()});
+  EXPECT_EQ(r2.exit, 1);
+  EXPECT_NE(r2.err.find("has changed since the run was planned"), std::string::npos) << r2.err;
+
+  const std::string log = labelfiletest::ReadAll(dir_ / "plan" / "run.log");
+  EXPECT_NE(log.find("chunk 2/2: refused: the chunk does not match"), std::string::npos) << log;
+  EXPECT_NE(log.find("chunk 2/2: refused: " + (dir_ / "label.xml").string() + " has changed"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("sending"), std::string::npos) << log;
+}
+
+}  // namespace
