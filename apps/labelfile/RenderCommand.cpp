@@ -75,6 +75,7 @@ struct Options {
   std::string jobName;  // print: the job's name instead of the one made up
   bool resume = false;  // print: a job of that name on the printer is the one
   bool jsonProgress = false;
+  bool mono = false;
 };
 
 // A whole number that may be negative, so that "--copies -1" is told as a
@@ -91,6 +92,13 @@ std::optional<std::size_t> Number(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
+}
+
+// The output's extension in lower case, as LabelOutput tells the formats.
+std::string Extension(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
 }
 
 // "FIRST-LAST", "FIRST-" (to the end) or "N" (that record alone).
@@ -172,6 +180,9 @@ Options Parse(const std::vector<std::string>& args, bool print) {
       if (!dpi || *dpi < 1 || *dpi > 4800)
         throw Usage{"--dpi takes a number from 1 to 4800, not '" + text + "'"};
       options.dpi = static_cast<int>(*dpi);
+    } else if (!print && arg == "--mono") {
+      if (inlineValue) throw Usage{"--mono takes no value"};
+      options.mono = true;
     } else if (arg == "--records") {
       ParseRange(value(), options);
     } else if (print && arg == "--printer") {
@@ -187,10 +198,12 @@ Options Parse(const std::vector<std::string>& args, bool print) {
   if (!print && options.out.empty())
     throw Usage{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
   if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
-  if (print && !render::PrintDelivery::IsAddress(options.printer) &&
-      (!options.format.empty() || !options.wait || options.dpi))
-    throw Usage{
-        "--format, --no-wait and --dpi need --printer ipp://..., ipps://... or socket://..."};
+  if (options.mono && Extension(options.out) != ".png")
+    throw Usage{"--mono is for PNG output (-o OUT.png)"};
+  if (print && options.printer.empty() &&
+      (!options.format.empty() || !options.wait || options.dpi || !options.jobName.empty() ||
+       options.resume))
+    throw Usage{"--format, --dpi, --no-wait, --job-name and --resume need --printer"};
   return options;
 }
 
@@ -445,12 +458,15 @@ int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& 
 std::string RenderCommandUsage() {
   return "  render FILE -o OUT [--data CSV] [--symbology NAME] [--dpi N] [--records FIRST-LAST]\n"
          "         [--stock NAME|FILE] [--start-at N] [--copies N] [--outline] [--profile NAME]\n"
+         "              [--mono]\n"
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per page (OUT-0001.png, ...; 300 "
          "dpi);\n"
          "                        OUT.zpl every label as a ZPL graphic (203 dpi unless --dpi)\n"
          "                        without --data one label with the captions; --data - reads the\n"
          "                        records from standard input;\n"
+         "                        a label in black and white only gives 1-bit PNGs in whole\n"
+         "                        dots; --mono makes every PNG so (lighter than mid grey: white);\n"
          "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
          "pdf417;\n"
          "                        --dpi lays the pages out on that dot grid: for a PDF meant for\n"
@@ -468,7 +484,7 @@ std::string RenderCommandUsage() {
          "    --outline           draw each label's outline, for test prints on plain paper\n"
          "    --profile NAME      a printer profile's resolution, offsets and scale "
          "(labelfile profile)\n"
-         "  print FILE --printer ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
+         "  print FILE --printer QUEUE | ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
          "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--job-name NAME] [--resume]\n"
          "        [--data CSV] [--records ...] [--progress json]\n"
          "                        send the labels to that printer in a format it lists (ZPL\n"
@@ -482,22 +498,25 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
       args, false, err,
       [&](const Options& options, Loaded& loaded, render::LabelPainter& painter,
           StockSetup& setup) {
-        std::string extension = std::filesystem::path(options.out).extension().string();
-        for (char& c : extension)
-          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string extension = Extension(options.out);
         const bool pdf = extension == ".pdf";
         // A ZPL file holds every label of the run, at a label printer's dots.
         const bool zpl = extension == ".zpl";
         int dpi = pdf ? 1200 : zpl ? 203 : 300;
         if (setup.profile && setup.profile->dpi > 0) dpi = setup.profile->dpi;
         if (options.dpi) dpi = *options.dpi;
+        const render::LabelOutput::Ink ink = options.mono ? render::LabelOutput::Ink::Mono
+                                             : painter.BlackAndWhite()
+                                                 ? render::LabelOutput::Ink::BlackWhite
+                                                 : render::LabelOutput::Ink::Colour;
         // Only images and SVG are a file per page; the other formats hold
         // the whole run.
         const bool numbered =
             (extension == ".png" || extension == ".svg") && loaded.records.has_value();
         RefuseOutputOverInput(options, loaded, numbered);
         const QSizeF page = setup.batch ? setup.batch->PageSizeTwips() : painter.PageSizeTwips();
-        auto output = render::LabelOutput::Open(options.out, page, dpi, loaded.records.has_value());
+        auto output =
+            render::LabelOutput::Open(options.out, page, dpi, loaded.records.has_value(), ink);
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
         const render::CsvTable* records = loaded.records ? &*loaded.records : nullptr;
         std::size_t labels = 0, pages = 0;
@@ -608,7 +627,10 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
   return WithPainter(args, true, err,
                      [&](const Options& options, Loaded& loaded, render::LabelPainter& painter,
                          StockSetup& setup) {
-                       if (render::PrintDelivery::IsAddress(options.printer))
+                       // A printer named or addressed goes through libcups,
+                       // which tells how its job ends; the default one through
+                       // Qt's print support.
+                       if (!options.printer.empty())
                          return DeliverTo(options, loaded, painter, setup, out, err);
                        const labelprint::PrintFunction print = LoadPrintModule();
                        labelprint::PrintJob job;

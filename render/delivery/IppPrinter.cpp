@@ -77,20 +77,33 @@ bool IppPrinter::IsIppAddress(const std::string& printer) {
 IppPrinter::IppPrinter(const std::string& printer)
     : name_(printer), connection_(std::make_unique<Connection>()) {
   Connection& c = *connection_;
-  c.dest = IsIppAddress(printer) ? cupsGetDestWithURI(nullptr, printer.c_str())
-                                 : cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+  c.uri = printer;
+  if (IsIppAddress(printer)) {
+    c.dest = cupsGetDestWithURI(nullptr, printer.c_str());
+  } else {
+    // A queue is reached at the address its scheduler gives it; connecting
+    // through the queue itself would aim at its device.
+    cups_dest_t* queue = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+    if (!queue)
+      throw automation::Error(DeviceUnavailable,
+                              "no printer named " + printer + " (" + LastError() + ")");
+    const char* uri = cupsGetOption("printer-uri-supported", queue->num_options, queue->options);
+    const std::string address = uri ? uri : "";
+    cupsFreeDests(1, queue);
+    if (address.empty())
+      throw automation::Error(DeviceUnavailable, printer + ": its scheduler gives no address");
+    c.dest = cupsGetDestWithURI(printer.c_str(), address.c_str());
+    c.uri = address;
+  }
   if (!c.dest)
-    throw automation::Error(DeviceUnavailable, printer + ": no such printer (" + LastError() + ")");
+    throw automation::Error(DeviceUnavailable,
+                            "no printer named " + printer + " (" + LastError() + ")");
   int cancel = 0;
-  // An address is reached directly; a queue through its CUPS server.
-  const unsigned flags = IsIppAddress(printer) ? CUPS_DEST_FLAGS_DEVICE : CUPS_DEST_FLAGS_NONE;
-  c.http = cupsConnectDest(c.dest, flags, ConnectMilliseconds, &cancel, c.resource,
+  c.http = cupsConnectDest(c.dest, CUPS_DEST_FLAGS_DEVICE, ConnectMilliseconds, &cancel, c.resource,
                            sizeof c.resource, nullptr, nullptr);
   if (!c.http)
     throw automation::Error(DeviceUnavailable,
                             printer + ": cannot reach the printer (" + LastError() + ")");
-  const char* uri = cupsGetOption("printer-uri-supported", c.dest->num_options, c.dest->options);
-  c.uri = uri ? uri : printer;
   c.info = cupsCopyDestInfo(c.http, c.dest);
   if (!c.info)
     throw automation::Error(DeviceUnavailable,

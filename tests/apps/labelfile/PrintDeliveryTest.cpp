@@ -360,3 +360,44 @@ TEST_F(PrintDelivery, AChunkThatDoesNotMatchItsPlanIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// An office printer behind a CUPS queue: the queue takes PDF, the command
+// waits until the scheduler reports the job completed, and the document the
+// printer got has a page per record.
+TEST_F(PrintDelivery, ACupsQueueGetsAPdfPagePerRecord) {
+  if (!printertest::HaveCupsd()) GTEST_SKIP() << "no cupsd, or not root";
+  printertest::CupsServer cups(dir_ / "cups");
+  ASSERT_TRUE(cups.Running()) << cups.Log();
+  ASSERT_TRUE(cups.AddQueue("office")) << cups.Log();
+  const std::string server = cups.Server();
+  const Result r =
+      labelfiletest::RunLabelfile(dir_,
+                                  {"print", Sample("sample.xml"), "--data", Sample("sample.csv"),
+                                   "--records", "1-3", "--printer", "office"},
+                                  "", [&] { ::setenv("CUPS_SERVER", server.c_str(), 1); });
+  ASSERT_EQ(r.exit, 0) << r.err << cups.Log();
+  EXPECT_NE(r.out.find("printed on office: job "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("3 labels as pdf"), std::string::npos) << r.out;
+  std::vector<fs::path> documents;
+  for (const auto& entry : fs::directory_iterator(cups.Out())) documents.push_back(entry.path());
+  ASSERT_EQ(documents.size(), 1u);
+  const std::string pdf = labelfiletest::ReadAll(documents[0]);
+  ASSERT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 16);
+  std::size_t pages = 0;
+  for (std::size_t at = 0; (at = pdf.find("/Type /Page\n", at)) != std::string::npos; ++at) ++pages;
+  if (pages == 0)
+    for (std::size_t at = 0; (at = pdf.find("/Type /Page", at)) != std::string::npos; ++at)
+      if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  EXPECT_EQ(pages, 3u);
+
+  const Result missing =
+      labelfiletest::RunLabelfile(dir_, {"print", Sample("sample.xml"), "--printer", "nosuch"}, "",
+                                  [&] { ::setenv("CUPS_SERVER", server.c_str(), 1); });
+  EXPECT_EQ(missing.exit, 1);
+  EXPECT_NE(missing.err.find("error 68: no printer named nosuch"), std::string::npos)
+      << missing.err;
+}
+
+}  // namespace
