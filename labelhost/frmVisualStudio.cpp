@@ -16,6 +16,7 @@
 #include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
 #include "labelhost/EditorIcons.h"
+#include "labelhost/ToolkitTranslations.h"
 #include "labelhost/WindowPlacement.h"
 #include "labelhost/dlgFields.h"
 #include "labelhost/dlgLabelProp.h"
@@ -78,6 +79,7 @@ frmVisualStudio::frmVisualStudio(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(false);
+  InstallToolkitTranslations();
   buildToolbars();
   fillFontBoxes();
   tfDesigner1_ = new tfcanvas::tfDesigner(this);
@@ -146,7 +148,12 @@ void frmVisualStudio::buildToolbars() {
                         {"tbAlignRight", "靠右对齐", EditorIcon::AlignRight, ui::tbrButtonGroup},
                         kSeparator,
                         {"tbBorderNone", "无边线", EditorIcon::BorderNone, ui::tbrButtonGroup},
-                        {"tbBorderAll", "外部边线", EditorIcon::BorderAll, ui::tbrButtonGroup}});
+                        {"tbBorderAll", "外部边线", EditorIcon::BorderAll, ui::tbrButtonGroup},
+                        // The element's colours, which its menu does not offer
+                        // (no separator: the window's first width holds the
+                        // whole strip just so).
+                        {"tbFtColor", "字体颜色", EditorIcon::FontColor, ui::tbrDefault},
+                        {"tbBkColor", "背景颜色", EditorIcon::BackColor, ui::tbrDefault}});
   cmbFontSize_ = new QComboBox;
   cmbFontSize_->setObjectName("cmbFontSize");
   cmbFontNames_ = new QComboBox;
@@ -156,7 +163,14 @@ void frmVisualStudio::buildToolbars() {
     // Enter applies a font; it never adds the typed text to the list.
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
+    // Keys reach the box, which has the focus and hands them to its editor
+    // directly; keys sent to the editor itself pass its own filter.
+    box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
+    // Qt's box also chooses the entry matching its text when its editor
+    // loses the focus; the focus leaves for a press on an element, which
+    // would then take the typed font without an Enter.
+    QObject::disconnect(box->lineEdit(), &QLineEdit::editingFinished, box, nullptr);
   }
   cmbFontNames_->setFixedWidth(TwipsToPixels(kFontNameBoxTwips, 0).width());
   cmbFontSize_->setFixedWidth(TwipsToPixels(kFontSizeBoxTwips, 0).width());
@@ -242,6 +256,9 @@ bool frmVisualStudio::IsModified() const {
 
 bool frmVisualStudio::Save() {
   if (!label_) return false;
+  // The toolbar's buttons take no focus, so a text typed in place is still
+  // in its editor.
+  tfDesigner1_->CommitEdits();
   try {
     SaveLabelFile(label_, fileName_);
   } catch (const automation::Error& e) {
@@ -305,12 +322,12 @@ bool frmVisualStudio::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const auto& key = *static_cast<QKeyEvent*>(event);
   const int ascii = ui::KeyAsciiOf(key);
-  if (watched == cmbFontNames_->lineEdit()) {
+  if (watched == cmbFontNames_ || watched == cmbFontNames_->lineEdit()) {
     if (ascii != 13) return false;
     ui::DispatchEvent(cmbFontNames_, "KeyPress", [this] { fontNameChosen(); });
     return true;
   }
-  if (watched == cmbFontSize_->lineEdit()) {
+  if (watched == cmbFontSize_ || watched == cmbFontSize_->lineEdit()) {
     if (ascii == 13) {
       ui::DispatchEvent(cmbFontSize_, "KeyPress", [this] { fontSizeChosen(); });
       return true;
@@ -336,6 +353,7 @@ void frmVisualStudio::resizeEvent(QResizeEvent* event) {
 }
 
 bool frmVisualStudio::confirmClose() {
+  if (label_) tfDesigner1_->CommitEdits();
   if (!IsModified()) return true;
   switch (ui::Modal().MessageBox("标签已修改，是否保存修改？", ui::MessageBoxButtons::vbYesNoCancel,
                                  ui::MessageBoxIcon::vbQuestion, kPromptTitle)) {

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "apps/labelfile/LabelFileCommands.h"
+#include "apps/labelfile/LabelFileError.h"
 #include "apps/labelfile/labelprint/LabelPrint.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
@@ -47,10 +48,6 @@ void SetProgressChunk(const std::string& chunk) {
 
 namespace {
 
-struct Usage {
-  std::string message;
-};
-
 // A progress bar needs someone to watch it: only for long runs, and only on
 // a terminal.
 constexpr std::size_t ProgressFrom = 300;
@@ -70,6 +67,7 @@ struct Options {
   long long startAt = 1;
   long long copies = 1;
   bool outline = false;
+  bool skipBad = false;
   std::string format;   // print: the document format asked for
   bool wait = true;     // print: until the printer reports the job done
   std::string jobName;  // print: the job's name instead of the one made up
@@ -109,8 +107,8 @@ void ParseRange(const std::string& text, Options& options) {
   if (dash != std::string::npos)
     last = dash + 1 == text.size() ? std::optional<std::size_t>(0) : Number(text.substr(dash + 1));
   if (!first || !last || *first < 1 || (*last != 0 && *last < *first))
-    throw Usage{"--records takes FIRST-LAST, counted from 1 (for example 1-100), not '" + text +
-                "'"};
+    throw UsageError{"--records takes FIRST-LAST, counted from 1 (for example 1-100), not '" +
+                     text + "'"};
   options.first = *first;
   options.last = *last;
   options.hasRange = true;
@@ -128,7 +126,7 @@ Options Parse(const std::vector<std::string>& args, bool print) {
     }
     auto value = [&]() -> std::string {
       if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) throw Usage{arg + " needs a value"};
+      if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
       return args[++i];
     };
     if (!print && (arg == "-o" || arg == "--output")) {
@@ -142,7 +140,7 @@ Options Parse(const std::vector<std::string>& args, bool print) {
         std::string known;
         for (const auto& [n, s] : render::SymbologyNames())
           known += (known.empty() ? "" : ", ") + n;
-        throw Usage{"unknown symbology '" + name + "' (known: " + known + ")"};
+        throw UsageError{"unknown symbology '" + name + "' (known: " + known + ")"};
       }
       options.symbology = *symbology;
     } else if (arg == "--stock") {
@@ -152,25 +150,25 @@ Options Parse(const std::vector<std::string>& args, bool print) {
     } else if (arg == "--start-at" || arg == "--copies") {
       const std::string text = value();
       const auto number = SignedNumber(text);
-      if (!number) throw Usage{arg + " takes a whole number, not '" + text + "'"};
+      if (!number) throw UsageError{arg + " takes a whole number, not '" + text + "'"};
       (arg == "--copies" ? options.copies : options.startAt) = *number;
     } else if (arg == "--outline") {
-      if (inlineValue) throw Usage{"--outline takes no value"};
+      if (inlineValue) throw UsageError{"--outline takes no value"};
       options.outline = true;
     } else if (print && arg == "--format") {
       options.format = value();
       if (options.format != "zpl" && options.format != "pdf" && options.format != "pwg")
-        throw Usage{"--format takes zpl, pdf or pwg, not '" + options.format + "'"};
+        throw UsageError{"--format takes zpl, pdf or pwg, not '" + options.format + "'"};
     } else if (print && arg == "--no-wait") {
       options.wait = false;
     } else if (print && arg == "--job-name") {
       options.jobName = value();
       if (options.jobName.empty() || options.jobName.size() > 255)
-        throw Usage{"--job-name takes a name of 1 to 255 bytes"};
+        throw UsageError{"--job-name takes a name of 1 to 255 bytes"};
     } else if (arg == "--progress") {
       const std::string kind = value();
       if (kind != "json" && kind != "bar")
-        throw Usage{"--progress takes json or bar, not '" + kind + "'"};
+        throw UsageError{"--progress takes json or bar, not '" + kind + "'"};
       options.jsonProgress = kind == "json";
     } else if (print && arg == "--resume") {
       options.resume = true;
@@ -178,32 +176,35 @@ Options Parse(const std::vector<std::string>& args, bool print) {
       const std::string text = value();
       const auto dpi = Number(text);
       if (!dpi || *dpi < 1 || *dpi > 4800)
-        throw Usage{"--dpi takes a number from 1 to 4800, not '" + text + "'"};
+        throw UsageError{"--dpi takes a number from 1 to 4800, not '" + text + "'"};
       options.dpi = static_cast<int>(*dpi);
     } else if (!print && arg == "--mono") {
-      if (inlineValue) throw Usage{"--mono takes no value"};
+      if (inlineValue) throw UsageError{"--mono takes no value"};
       options.mono = true;
     } else if (arg == "--records") {
       ParseRange(value(), options);
+    } else if (arg == "--skip-bad" && !inlineValue) {
+      options.skipBad = true;
     } else if (print && arg == "--printer") {
       options.printer = value();
     } else if (arg.size() > 1 && arg[0] == '-') {
-      throw Usage{"unknown option " + arg + " for '" + args[0] + "'"};
+      throw UsageError{"unknown option " + arg + " for '" + args[0] + "'"};
     } else {
       positional.push_back(arg);
     }
   }
-  if (positional.size() != 1) throw Usage{"'" + args[0] + "' takes one layout file"};
+  if (positional.size() != 1) throw UsageError{"'" + args[0] + "' takes one layout file"};
   options.file = positional[0];
   if (!print && options.out.empty())
-    throw Usage{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
-  if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
+    throw UsageError{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
+  if (options.hasRange && options.data.empty()) throw UsageError{"--records needs --data"};
+  if (options.skipBad && options.data.empty()) throw UsageError{"--skip-bad needs --data"};
   if (options.mono && Extension(options.out) != ".png")
-    throw Usage{"--mono is for PNG output (-o OUT.png)"};
+    throw UsageError{"--mono is for PNG output (-o OUT.png)"};
   if (print && options.printer.empty() &&
       (!options.format.empty() || !options.wait || options.dpi || !options.jobName.empty() ||
        options.resume))
-    throw Usage{"--format, --dpi, --no-wait, --job-name and --resume need --printer"};
+    throw UsageError{"--format, --dpi, --no-wait, --job-name and --resume need --printer"};
   return options;
 }
 
@@ -222,7 +223,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 void EnsureGuiApplication() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   if (QCoreApplication::instance())
-    throw render::RenderError("rendering needs a Qt Gui application");
+    throw render::RenderError(render::RenderError::kInvalidData, "labelfile",
+                              "rendering needs a Qt Gui application");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   previousHandler = qInstallMessageHandler(QuietMessages);
   static int argc = 1;
@@ -240,12 +242,13 @@ struct Loaded {
 
 Loaded Load(const Options& options) {
   Loaded loaded;
-  loaded.label = LoadLabelFile(options.file);
+  loaded.label = WithSource(options.file, [&] { return LoadLabelFile(options.file); });
   if (!loaded.label)
-    throw automation::Error(
-        automation::err::ObjectRequired,
-        "no label: the file holds no \"CEntityLabel\" as the first entry of its PropertyBag");
-  if (!options.data.empty()) loaded.records = render::CsvTable::Read(options.data);
+    throw LabelFileError{
+        automation::err::ObjectRequired, options.file,
+        "no label: the file holds no \"CEntityLabel\" as the first entry of its PropertyBag"};
+  if (!options.data.empty())
+    loaded.records = WithSource(options.data, [&] { return render::CsvTable::Read(options.data); });
   return loaded;
 }
 
@@ -258,11 +261,11 @@ void RefuseOutputOverInput(const Options& options, const Loaded& loaded, bool nu
   auto check = [&](const std::string& out) {
     for (const auto& [input, what] : inputs)
       if (sys::FileAccess::SameFile(out, input))
-        throw automation::Error(
-            automation::err::PathFileAccess,
-            "Path/File access error: " + out + " (is " + what + " file " +
+        throw LabelFileError{
+            automation::err::PathFileAccess, out,
+            "is " + what + " file " +
                 (options.data == "-" && what == "the data" ? "on standard input" : input) +
-                ", which the output would replace)");
+                ", which the output would replace"};
   };
   if (!numbered) return check(options.out);
   const std::size_t last = options.last ? options.last : loaded.records->RecordCount();
@@ -342,8 +345,10 @@ labelprint::PrintFunction LoadPrintModule() {
     reasons = path.string() + " lacks " + labelprint::PrintFunctionName;
   }
   throw render::RenderError(
+      render::RenderError::kFileAccess, "labelfile",
       "printing is not available: " +
-      (reasons.empty() ? std::string("no ") + LABELPRINT_MODULE + " beside labelfile" : reasons));
+          (reasons.empty() ? std::string("no ") + LABELPRINT_MODULE + " beside labelfile"
+                           : reasons));
 }
 
 // Stock, profile and copy counts are the user's values: a failure names
@@ -441,16 +446,44 @@ int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& 
   Options options;
   try {
     options = Parse(args, print);
-  } catch (const Usage& usage) {
-    err << "labelfile: " << usage.message << " (see labelfile --help)\n";
+  } catch (const UsageError& usage) {
+    // Said here, for callers that run the command on their own streams.
+    ReportFailure(err, automation::err::InvalidProcedureCall, "command line",
+                  usage.message + " (see labelfile --help)");
     return ExitUsage;
   }
   EnsureGuiApplication();
   Loaded loaded = Load(options);
   render::LabelPainter painter(*loaded.label, {options.symbology, {}});
-  if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
-  StockSetup setup = SetUpStock(options, print, *loaded.label, painter, err);
-  return draw(options, loaded, painter, setup);
+  try {
+    if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
+    StockSetup setup = SetUpStock(options, print, *loaded.label, painter, err);
+    return draw(options, loaded, painter, setup);
+  } catch (const render::RenderError& e) {
+    // What the painter refuses is about a record of the data, or about the
+    // layout when there is none.
+    throw e.About(loaded.records ? options.data : options.file);
+  }
+}
+
+// With --skip-bad, collects what each left-out record's line reports.
+render::LabelBatch::SkipFunction Skipper(const Options& options,
+                                         std::vector<std::string>& skipped) {
+  if (!options.skipBad) return {};
+  return [&skipped](std::size_t number, const render::RenderError& e) {
+    // The header is row 1 of the data; the message names the record.
+    skipped.push_back("row " + std::to_string(number + 1) + ": " + e.Message());
+  };
+}
+
+// One line per left-out record, after the run; the exit status says whether
+// there were any.
+LabelFileExit ReportSkipped(std::ostream& err, const Options& options,
+                            const std::vector<std::string>& skipped) {
+  for (const std::string& line : skipped)
+    err << "labelfile: skipped: " << render::PrintableText(options.data) << ": "
+        << render::PrintableText(line) << "\n";
+  return skipped.empty() ? ExitOk : ExitSkipped;
 }
 
 }  // namespace
@@ -458,7 +491,7 @@ int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& 
 std::string RenderCommandUsage() {
   return "  render FILE -o OUT [--data CSV] [--symbology NAME] [--dpi N] [--records FIRST-LAST]\n"
          "         [--stock NAME|FILE] [--start-at N] [--copies N] [--outline] [--profile NAME]\n"
-         "              [--mono]\n"
+         "              [--mono] [--skip-bad]\n"
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per page (OUT-0001.png, ...; 300 "
          "dpi);\n"
@@ -467,15 +500,17 @@ std::string RenderCommandUsage() {
          "                        records from standard input;\n"
          "                        a label in black and white only gives 1-bit PNGs in whole\n"
          "                        dots; --mono makes every PNG so (lighter than mid grey: white);\n"
-         "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
-         "pdf417;\n"
+         "                        --symbology code128 (default), code39, code39ext (full ASCII),\n"
+         "                        ean13, qr, datamatrix, pdf417;\n"
+         "                        --skip-bad draws the records it can, reports the others and\n"
+         "                        exits 3;\n"
          "                        --dpi lays the pages out on that dot grid: for a PDF meant for\n"
          "                        a label printer give its resolution (203, 300, ...), so that\n"
          "                        every bar is a whole number of its dots (PDF default 1200)\n"
-         "  print FILE [--data CSV] [--printer NAME] [--dpi N] [--profile NAME] [the options of "
+         "  print FILE [--data CSV] [--dpi N] [--profile NAME] [--skip-bad] [the options of "
          "render]\n"
-         "                        print the labels (the default printer unless named) at the\n"
-         "                        printer's resolution, or its profile's, or --dpi\n"
+         "                        print the labels on the default printer at its resolution,\n"
+         "                        or its profile's, or --dpi\n"
          "    --stock NAME|FILE   print on a sheet or roll of the catalogue (labelfile stock "
          "list)\n"
          "                        or of a stock file; records fill a sheet row by row\n"
@@ -483,7 +518,8 @@ std::string RenderCommandUsage() {
          "    --copies N          each record N times, next to each other\n"
          "    --outline           draw each label's outline, for test prints on plain paper\n"
          "    --profile NAME      a printer profile's resolution, offsets and scale "
-         "(labelfile profile)\n"
+         "(labelfile profile);\n"
+         "                        print --printer NAME applies the profile of that name\n"
          "  print FILE --printer QUEUE | ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
          "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--job-name NAME] [--resume]\n"
          "        [--data CSV] [--records ...] [--progress json]\n"
@@ -520,6 +556,8 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
         const render::CsvTable* records = loaded.records ? &*loaded.records : nullptr;
         std::size_t labels = 0, pages = 0;
+        std::vector<std::string> skipped;
+        const render::LabelBatch::SkipFunction skip = Skipper(options, skipped);
         {
           ProgressBar bar(err, options.last ? options.last - options.first + 1 : count,
                           options.jsonProgress);
@@ -528,14 +566,18 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
             bar(done, total);
           };
           if (setup.batch) {
-            pages = setup.batch->Run(records, options.first, options.last, *output, progress);
-            labels *= static_cast<std::size_t>(setup.batch->Imposition().Copies());
+            pages = setup.batch->Run(records, options.first, options.last, *output, progress, skip);
           } else {
             render::LabelBatch::Run(painter, records, options.first, options.last, *output,
-                                    progress);
-            pages = labels;
+                                    progress, skip);
+            pages = labels - skipped.size();
           }
         }
+        labels -= skipped.size();
+        if (setup.batch) labels *= static_cast<std::size_t>(setup.batch->Imposition().Copies());
+        if (labels == 0 && !skipped.empty())
+          throw render::RenderError(render::RenderError::kInvalidData, options.data,
+                                    "every record was refused, the first as " + skipped.front());
         output->Commit();
         std::string written = options.out;
         if (numbered) {
@@ -548,8 +590,11 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
         out << "written: " << written << " (" << labels << (labels == 1 ? " label" : " labels");
         if (setup.batch) out << " on " << pages << (pages == 1 ? " page" : " pages");
+        if (!skipped.empty())
+          out << ", " << skipped.size() << (skipped.size() == 1 ? " record" : " records")
+              << " skipped";
         out << ")\n";
-        return ExitOk;
+        return ReportSkipped(err, options, skipped);
       });
 }
 
@@ -570,6 +615,7 @@ std::string JobName(const Options& options) {
 
 LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPainter& painter,
                         const StockSetup& setup, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> skipped;
   render::PrintDelivery::Request request;
   request.printer = options.printer;
   request.format = options.format;
@@ -591,9 +637,12 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
       bar(done, all);
     };
     if (setup.batch)
-      setup.batch->Run(records, options.first, options.last, output, progress);
+      setup.batch->Run(records, options.first, options.last, output, progress,
+                       Skipper(options, skipped));
     else
-      render::LabelBatch::Run(painter, records, options.first, options.last, output, progress);
+      render::LabelBatch::Run(painter, records, options.first, options.last, output, progress,
+                              Skipper(options, skipped));
+    pages -= skipped.size();
     bar.State("sending", pages, total);
   };
   render::PrintDelivery::Result result;
@@ -620,7 +669,7 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
     out << (result.confirmed ? "printed on " : "queued on ") << options.printer << ": job "
         << result.job << " \"" << request.jobName << "\", " << labels << " as " << result.format
         << " at " << result.dpi << " dpi" << (result.confirmed ? ", completed" : "") << "\n";
-  return ExitOk;
+  return ReportSkipped(err, options, skipped);
 }
 
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -642,10 +691,12 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
                        job.printer = options.printer;
                        if (setup.profile) job.dpi = setup.profile->dpi;
                        if (options.dpi) job.dpi = *options.dpi;
+                       std::vector<std::string> skipped;
+                       job.skip = Skipper(options, skipped);
                        print(job);
                        out << "printed on " << job.printedOn << " at " << job.printedDpi
                            << " dpi\n";
-                       return ExitOk;
+                       return ReportSkipped(err, options, skipped);
                      });
 }
 

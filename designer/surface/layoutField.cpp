@@ -122,10 +122,11 @@ void layoutField::buildMenu() {
   on(border->AddEntry("mnuBorderNone", "无边框"), [this] { setBorder(0); });
   on(border->AddEntry("mnuBorderBottom", "下边线"), [this] { setBorder(2); })->setVisible(false);
   m.AddSeparator("mnuSep2");
-  on(m.AddEntry("mnuMoveTop", "移至顶层"), [this] { ZOrder(0); });
-  on(m.AddEntry("mnuMoveBtn", "移至底层"), [this] { ZOrder(1); });
+  on(m.AddEntry("mnuMoveTop", "移至顶层"), [this] { moveInStack(0); });
+  on(m.AddEntry("mnuMoveBtn", "移至底层"), [this] { moveInStack(1); });
   m.AddSeparator("mnuSep3");
   on(m.AddEntry("mnuDelete", "删除"), [this] {
+    CommitEdit();
     if (m_Loaded && m_Element) emit OnDelete(m_Element->Name());
   });
 }
@@ -147,6 +148,8 @@ void layoutField::LoadEntity(const CEntityElementPtr& eleEnty, float OriX, float
   const double width = m_Element->Width() / tx;
   const double height = m_Element->Height() / ty;
   // An origin that is no number leaves the control where it was.
+  m_CappedWidth = width > kMaxExtent ? static_cast<int>(kMaxExtent) : -1;
+  m_CappedHeight = height > kMaxExtent ? static_cast<int>(kMaxExtent) : -1;
   if (std::isfinite(left) && std::isfinite(top))
     setGeometryInContainer(QRect(ToPixels(left, -kMaxPosition, kMaxPosition),
                                  ToPixels(top, -kMaxPosition, kMaxPosition),
@@ -163,6 +166,14 @@ std::string layoutField::GetEntityName() const {
 }
 
 void layoutField::NotifyMoved(float OriX, float OriY) {
+  writeBack(OriX, OriY, false);
+}
+
+void layoutField::NotifyResnapped(float OriX, float OriY) {
+  writeBack(OriX, OriY, true);
+}
+
+void layoutField::writeBack(float OriX, float OriY, bool resnapped) {
   if (!m_Loaded || !m_Element) return;
   const double tx = automation::TwipsPerPixelX();
   const double ty = automation::TwipsPerPixelY();
@@ -171,8 +182,21 @@ void layoutField::NotifyMoved(float OriX, float OriY) {
   const double top = (placed.y() + double(OriY)) * ty;
   if (std::isfinite(left)) m_Element->setLeft(ToTwips(left));
   if (std::isfinite(top)) m_Element->setTop(ToTwips(top));
-  m_Element->setWidth(ToTwips(width() * tx));
-  m_Element->setHeight(ToTwips(height() * ty));
+  // A control at the cap shows the start of a larger element, whose size
+  // stays through moves and through the re-snap after a ruler drag (which
+  // saw only the control's edge); a size the user drags it to is written.
+  const auto extent = [resnapped](int& capped, int shown, double twipsPerPixel,
+                                  int32_t own) -> int32_t {
+    if (capped < 0) return ToTwips(shown * twipsPerPixel);
+    if (resnapped || shown == capped) {
+      capped = shown;
+      return own;
+    }
+    capped = -1;
+    return ToTwips(shown * twipsPerPixel);
+  };
+  m_Element->setWidth(extent(m_CappedWidth, width(), tx, m_Element->Width()));
+  m_Element->setHeight(extent(m_CappedHeight, height(), ty, m_Element->Height()));
 }
 
 // ---- properties ----
@@ -245,6 +269,16 @@ void layoutField::Redraw() {
   drawPicture(w, h);
   const uint32_t frame = m_Element->Border() == 0 ? ui::kButtonFace : ui::kBlack;
   Box(0, 0, w - 1, h - 1, frame);
+  // The button-face frame hardly shows on a white page: an element without a
+  // border gets a dotted outline over it, so that it can be found and
+  // grabbed. This control only ever draws on the design surface; printed and
+  // rendered labels are painted from the layout and carry no outline.
+  if (m_Element->Border() == 0) {
+    const int style = DrawStyle();
+    setDrawStyle(ui::dsDot);
+    Box(0, 0, w - 1, h - 1, kDesignOutline);
+    setDrawStyle(style);
+  }
   setAutoRedraw(false);
 }
 
@@ -422,22 +456,32 @@ bool layoutField::eventFilter(QObject* watched, QEvent* event) {
     // Switching windows or opening the editor's own context menu is no end
     // of the edit.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-      finishInPlaceEdit();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) CommitEdit();
   }
   return ui::Surface::eventFilter(watched, event);
 }
 
-void layoutField::finishInPlaceEdit() {
+void layoutField::CommitEdit() {
   if (!m_Editing) return;
   m_Editing = false;
+  // Hiding the editor that has the focus would hand it to the next widget
+  // of the window (a font box); the page keeps the keys instead.
+  if (m_txtEdit->hasFocus())
+    if (QWidget* page = container()) page->setFocus(Qt::OtherFocusReason);
   if (m_Loaded && m_Element) setText(m_txtEdit->text().toStdString());
   m_txtEdit->hide();
 }
 
 // ---- style ----
 
+void layoutField::moveInStack(int position) {
+  CommitEdit();
+  ZOrder(position);
+  emit StackingChanged(position);
+}
+
 void layoutField::chooseFont() {
+  CommitEdit();
   CEntityElement& e = loadedElement();
   frmPropField form;
   e.setFont(form.EditFont(e.Font()));
@@ -446,28 +490,33 @@ void layoutField::chooseFont() {
 }
 
 void layoutField::chooseFontColor() {
+  CommitEdit();
   CEntityElement& e = loadedElement();
   frmPropField form;
   setForeColor(form.EditColor(e.FontColor()));
 }
 
 void layoutField::chooseBackColor() {
+  CommitEdit();
   CEntityElement& e = loadedElement();
   frmPropField form;
   setBackColor(form.EditColor(e.BackColor()));
 }
 
 void layoutField::setAlign(int32_t align) {
+  CommitEdit();
   loadedElement().setAlign(align);
   Redraw();
 }
 
 void layoutField::setBorder(uint8_t border) {
+  CommitEdit();
   loadedElement().setBorder(border);
   Redraw();
 }
 
 void layoutField::FontChanged(const std::string& FontName, int32_t FontSize) {
+  CommitEdit();
   CEntityElement& e = loadedElement();
   const automation::FontPtr font = e.Font();
   // Both values are checked before the shared font changes.
@@ -543,6 +592,9 @@ void layoutField::syncStyleToolbar() {
 }
 
 void layoutField::onToolbarClick(ui::ToolButton* button) {
+  // A toolbar button takes no focus: the edit in place ends here, before the
+  // style applies (and before a colour dialog opens).
+  CommitEdit();
   CEntityElement& e = loadedElement();
   const std::string& key = button->Key();
   const auto is = [&key](const char* name) { return automation::EqualsAsciiNoCase(key, name); };

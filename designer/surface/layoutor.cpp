@@ -100,6 +100,9 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
   for (ui::Surface* ruler : {m_picTop, m_picLeft}) {
     connect(ruler, &ui::Control::MouseUp, this, &layoutor::releasePage);
     connect(ruler, &ui::Control::MouseMove, this, &layoutor::releasePage);
+    // A ruler takes the focus on a press; the page's keys (Delete, Ctrl+S)
+    // work again once the drag is over.
+    connect(ruler, &ui::Control::MouseUp, this, [this] { m_picMain->SetFocus(); });
   }
   m_SnapLayout->Start();
 
@@ -188,9 +191,16 @@ void layoutor::wireElementControl(layoutField* control) {
       Qt::DirectConnection);
   connect(
       control, &layoutField::OnDelete, this,
-      [this](const std::string& elementName) {
+      [this, control](const std::string& elementName) {
         const EventScope scope(m_ElementEventDepth);
-        emit OnElementDelete(elementName);
+        raiseDelete(control, elementName);
+      },
+      Qt::DirectConnection);
+  connect(
+      control, &layoutField::StackingChanged, this,
+      [this, control](int position) {
+        const EventScope scope(m_ElementEventDepth);
+        emit OnElementStacking(control, position);
       },
       Qt::DirectConnection);
   connect(
@@ -234,13 +244,17 @@ void layoutor::LoadEntity(const CEntityElementPtr& eleEnty) {
 }
 
 void layoutor::UnLoadEntity(const std::string& eleName) {
-  layoutField* control = ControlOf(eleName);
+  UnLoadControl(ControlOf(eleName));
+}
+
+void layoutor::UnLoadControl(layoutField* control) {
   if (!control) return;
   if (m_dragDriver->TargethWnd() == control->hWnd()) {
     m_dragDriver->UnBindTarget();
     emit OnElementDeSelect();
   }
-  registry().RemoveByKey(eleName);
+  const std::string name = control->GetEntityName();
+  if (ControlOf(name) == control) registry().RemoveByKey(name);
   for (auto it = m_txtElement.begin(); it != m_txtElement.end(); ++it) {
     if (it->first != 0 && it->second == control) {
       m_txtElement.erase(it);
@@ -255,6 +269,11 @@ void layoutor::Clear() {
   emit OnElementDeSelect();
   freeControls();
   if (m_Registry) m_Registry->Clear();
+}
+
+void layoutor::CommitEdits() {
+  for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+    if (layoutField* control = it->second.data()) control->CommitEdit();
 }
 
 void layoutor::freeControls() {
@@ -419,7 +438,7 @@ void layoutor::pageMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y
 
 void layoutor::pageKeyDown(int& keyCode, int shift) {
   if (keyCode == kDeleteKey) {
-    if (layoutField* target = selectedControl()) emit OnElementDelete(target->GetEntityName());
+    if (layoutField* target = selectedControl()) raiseDelete(target, target->GetEntityName());
     return;
   }
   if (keyCode == kKeyS && ui::Holds(shift, ui::ShiftKey::smCtrl)) emit OnBillSave();
@@ -430,6 +449,21 @@ void layoutor::pageKeyPress(int& keyAscii) {
   m_Creating = false;
   mCommFunc::ClearRect(m_CurrentCell);
   m_picMain->Refresh();
+}
+
+layoutField* layoutor::DeletingControl() const {
+  return m_DeletingControl.data();
+}
+
+void layoutor::raiseDelete(layoutField* control, const std::string& elementName) {
+  // Restored however the listener leaves (it may raise).
+  struct Restore {
+    QPointer<layoutField>& slot;
+    QPointer<layoutField> outer;
+    ~Restore() { slot = outer; }
+  } restore{m_DeletingControl, m_DeletingControl};
+  m_DeletingControl = control;
+  emit OnElementDelete(elementName);
 }
 
 void layoutor::elementMouseDown(layoutField* control, float x, float y) {
@@ -484,7 +518,7 @@ void layoutor::cellResized() {
   const auto oy = static_cast<float>(originY());
   for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it) {
     layoutField* control = it->second.data();
-    if (control && ControlOf(control->GetEntityName()) == control) control->NotifyMoved(ox, oy);
+    if (control && ControlOf(control->GetEntityName()) == control) control->NotifyResnapped(ox, oy);
   }
   emit OnElementPropertyChange(std::string());
   emit OnScaleChanged();

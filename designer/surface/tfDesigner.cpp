@@ -4,6 +4,7 @@
 #include <set>
 
 #include "designer/model/CStrings.h"
+#include "designer/surface/layoutField.h"
 #include "designer/surface/layoutor.h"
 #include "designer/surface/mCommFunc.h"
 #include "platform/automation/Display.h"
@@ -50,6 +51,8 @@ tfDesigner::tfDesigner(QWidget* parent) : ui::Control(parent) {
   connect(m_layoutor1, &layoutor::OnElementDelete, this, &tfDesigner::layoutor1_OnElementDelete,
           Qt::DirectConnection);
   connect(m_layoutor1, &layoutor::OnElementSelect, this, &tfDesigner::layoutor1_OnElementSelect,
+          Qt::DirectConnection);
+  connect(m_layoutor1, &layoutor::OnElementStacking, this, &tfDesigner::layoutor1_OnElementStacking,
           Qt::DirectConnection);
   connect(m_layoutor1, &layoutor::OnBillResize, this, &tfDesigner::layoutor1_OnBillResize,
           Qt::DirectConnection);
@@ -112,6 +115,10 @@ void tfDesigner::SizeChanged() {
 
 void tfDesigner::FontChanged(const std::string& FontName, int32_t FontSize) {
   m_layoutor1->FontChanged(FontName, FontSize);
+}
+
+void tfDesigner::CommitEdits() {
+  m_layoutor1->CommitEdits();
 }
 
 bool tfDesigner::CreateMode() const {
@@ -199,6 +206,14 @@ int32_t tfDesigner::FindElementIndex(const std::string& name) const {
   return 0;
 }
 
+int32_t tfDesigner::IndexOfElement(const CEntityElementPtr& element) const {
+  if (!elements_ || !element) return 0;
+  const int32_t count = elements_->Count();
+  for (int32_t i = 1; i <= count; ++i)
+    if (ElementOf(elements_->Item(i)) == element) return i;
+  return 0;
+}
+
 void tfDesigner::layoutor1_OnElementCreate(uint8_t /*elementType*/, float xLeft, float xWidth,
                                            float yTop, float yHeight) {
   if (!elements_) return;
@@ -221,13 +236,37 @@ void tfDesigner::layoutor1_OnElementCreate(uint8_t /*elementType*/, float xLeft,
   }
 }
 
+// The element removed is the one the control shows: names may repeat, or
+// differ in letter case only, and page and layout must lose the same one.
 void tfDesigner::layoutor1_OnElementDelete(const std::string& elementName) {
-  const int32_t i = FindElementIndex(elementName);
+  layoutField* control = m_layoutor1->DeletingControl();
+  if (!control) control = m_layoutor1->ControlOf(elementName);
+  const int32_t i = control ? IndexOfElement(control->Element()) : FindElementIndex(elementName);
   if (i <= 0) return;
   const CEntityElementPtr element = ElementOf(elements_->Item(i));
   if (!element || element->TypeCode() == betBarcode) return;
-  m_layoutor1->UnLoadEntity(elementName);
+  if (control)
+    m_layoutor1->UnLoadControl(control);
+  else
+    m_layoutor1->UnLoadEntity(elementName);
   elements_->Remove(automation::Variant(i));
+}
+
+// Elements are drawn in the order of the collection when a layout is shown,
+// later ones over earlier ones: the front is the end, the back the start.
+void tfDesigner::layoutor1_OnElementStacking(layoutField* control, int position) {
+  if (!control) return;
+  const int32_t i = IndexOfElement(control->Element());
+  if (i <= 0 || elements_->Count() < 2) return;
+  const automation::Variant item = elements_->Item(i);
+  const std::string key = elements_->KeyAt(i);
+  const automation::Variant keyArg =
+      key.empty() ? automation::Variant::Missing() : automation::Variant(key);
+  elements_->Remove(automation::Variant(i));
+  if (position == 0)
+    elements_->Add(item, keyArg);
+  else
+    elements_->Add(item, keyArg, automation::Variant(1));
 }
 
 void tfDesigner::layoutor1_OnElementSelect(const std::string& elementName) {

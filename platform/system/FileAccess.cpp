@@ -421,8 +421,7 @@ bool FileAccess::SameFile(const std::string& a, const std::string& b) {
 
 bool FileAccess::NormalFileExists(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return false;
-  const std::string name = Steps::NameOf(path);
-  if (name.empty() || name.front() == '.') return false;
+  if (Steps::NameOf(path).empty()) return false;
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

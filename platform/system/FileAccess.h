@@ -88,10 +88,11 @@ public:
   // hard links seen as one file), however they are spelt.
   static bool SameFile(const std::string& a, const std::string& b);
 
-  // True for an existing regular file (symbolic links followed) whose name
-  // does not start with '.', the hidden files of this platform. Folders,
-  // devices, missing paths and unusable names give false. Wildcards have no
-  // meaning here: the path is taken literally.
+  // True for an existing regular file (symbolic links followed). Nothing on
+  // this platform marks a file hidden or a system file but a leading '.' in
+  // its name, which a person may well give a layout they keep: such a file
+  // counts as normal. Folders, devices, missing paths and unusable names give
+  // false. Wildcards have no meaning here: the path is taken literally.
   static bool NormalFileExists(const std::string& path);
 };
 

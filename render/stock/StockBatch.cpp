@@ -68,9 +68,10 @@ void StockBatch::PaintLabel(QPainter& page, double devicePerTwip,
   page.restore();
 }
 
-std::size_t StockBatch::Run(const CsvTable* records, std::size_t first, std::size_t last,
-                            LabelOutput& output,
-                            const std::function<void(std::size_t, std::size_t)>& progress) const {
+std::size_t StockBatch::Run(
+    const CsvTable* records, std::size_t first, std::size_t last, LabelOutput& output,
+    const std::function<void(std::size_t, std::size_t)>& progress,
+    const std::function<void(std::size_t, const RenderError&)>& skip) const {
   const auto copies = static_cast<std::size_t>(imposition_.Copies());
   std::size_t index = 0;
   std::size_t openPage = 0;  // 1-based; 0: none open
@@ -93,13 +94,25 @@ std::size_t StockBatch::Run(const CsvTable* records, std::size_t first, std::siz
     return openPage;
   }
   const std::size_t count = records->RecordCount();
-  if (count == 0) throw RenderError("the data holds no records, only its header");
+  if (count == 0)
+    throw RenderError(RenderError::kOutsideRange, records->Name(),
+                      "the data holds no records, only its header");
   if (last == 0) last = count;
   if (first < 1 || first > last || last > count)
-    throw RenderError("records " + std::to_string(first) + "-" + std::to_string(last) +
-                      " are outside the data, which holds records 1-" + std::to_string(count));
+    throw RenderError(RenderError::kOutsideRange, records->Name(),
+                      "records " + std::to_string(first) + "-" + std::to_string(last) +
+                          " are outside the data, which holds records 1-" + std::to_string(count));
   const std::size_t total = last - first + 1;
   records->ForEach(first, last, [&](std::size_t number, const std::vector<std::string>& record) {
+    if (skip) {
+      try {
+        painter_.Check(output.DevicePerTwip() * options_.scale, record, number);
+      } catch (const RenderError& e) {
+        skip(number, e);
+        if (progress) progress(number - first + 1, total);
+        return;
+      }
+    }
     place(&record, number);
     if (progress) progress(number - first + 1, total);
   });

@@ -15,6 +15,7 @@ namespace render {
 class CsvTable;
 class LabelOutput;
 class LabelPainter;
+class RenderError;
 
 // Lays a run of labels out on stock: each record's label (copies next to
 // each other) at the places a SheetImposition gives, on pages of the
@@ -47,10 +48,13 @@ public:
   // Records `first` to `last` (1-based; `last` 0: to the end), or one label
   // of captions when `records` is null, as LabelBatch::Run takes them.
   // Pages are numbered from 1 for the output's file names. `progress`
-  // hears (records done, records). Returns the pages written; does not
-  // commit the output.
+  // hears (records done, records). With `skip`, a record that cannot be
+  // drawn is handed to it and left out before it takes a place, as
+  // LabelBatch::Run does. Returns the pages written; does not commit the
+  // output.
   std::size_t Run(const CsvTable* records, std::size_t first, std::size_t last, LabelOutput& output,
-                  const std::function<void(std::size_t, std::size_t)>& progress = {}) const;
+                  const std::function<void(std::size_t, std::size_t)>& progress = {},
+                  const std::function<void(std::size_t, const RenderError&)>& skip = {}) const;
 
 private:
   const LabelPainter& painter_;

@@ -258,7 +258,7 @@ TEST_F(FileAccessTest, TextFilesAreGbkOnDisk) {
   EXPECT_THAT(invalid.Description(), AllOf(HasSubstr("offset 2"), HasSubstr(path)));
 }
 
-TEST_F(FileAccessTest, NormalFileExistsOnlyForVisibleRegularFiles) {
+TEST_F(FileAccessTest, NormalFileExistsForRegularFilesWhateverTheirName) {
   Put(Path("label.xml"), "x");
   Put(Path(".hidden.xml"), "x");
   fs::create_directory(dir_ / "folder");
@@ -267,7 +267,7 @@ TEST_F(FileAccessTest, NormalFileExistsOnlyForVisibleRegularFiles) {
   const std::pair<std::string, bool> cases[] = {
       {Path("label.xml"), true},
       {Path("link.xml"), true},
-      {Path(".hidden.xml"), false},
+      {Path(".hidden.xml"), true},  // a leading dot hides it from listings only
       {Path("folder"), false},
       {Path("missing.xml"), false},
       {Path("dangling.xml"), false},
