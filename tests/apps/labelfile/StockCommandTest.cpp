@@ -314,6 +314,16 @@ TEST_F(StockCommand, BadStockInputIsANumberedErrorAndWritesNothing) {
       << kept.err;
   EXPECT_TRUE(OutFiles().empty());
 
+  // On a sheet too, a symbol that cannot have one dot per module is refused,
+  // naming the element and the record, rather than drawn unreadable.
+  const Result tiny =
+      Render({"--stock", "A4 2x7 105x42.3", "--start-at", "3", "--dpi", "20", "-o", Out("t.png")});
+  EXPECT_EQ(tiny.exit, 1);
+  EXPECT_NE(tiny.err.find("制表元素_7, record 1: \"A-10001\" as Code 128 does not fit"),
+            std::string::npos)
+      << tiny.err;
+  EXPECT_TRUE(OutFiles().empty());
+
   // A count that is no number is wrong usage.
   EXPECT_EQ(Render({"-o", Out("x.pdf"), "--copies", "two"}).exit, 2);
 }
