@@ -7,6 +7,7 @@
 namespace render {
 class LabelPainter;
 class RecordRun;
+class StockBatch;
 class RenderError;
 }  // namespace render
 
@@ -17,11 +18,14 @@ namespace labelprint {
 
 struct PrintJob {
   const render::LabelPainter* painter = nullptr;
-  render::RecordRun* run = nullptr;  // its records; null: one label of captions
-  std::string printer;               // empty: the default printer
+  const render::StockBatch* batch = nullptr;  // null: one label a page of its size
+  render::RecordRun* run = nullptr;           // its records; null: one label of captions
+  std::string printer;                        // empty: the default printer
+  int dpi = 0;                                // 0: the printer's own resolution
   // When set, records that cannot be drawn are handed to it and left out.
   std::function<void(std::size_t, const render::RenderError&)> skip;
   std::string printedOn;  // out: the printer's name
+  int printedDpi = 0;     // out: the resolution the job was laid out at
   // Called once every page is drawn, before the pages go to the printer
   // (may be empty): where a counter keeps its next number.
   std::function<void()> drawn;
