@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+#include "designer/edit/EditModel.h"
+#include "designer/edit/ElementEdit.h"
 #include "designer/surface/frmPropField.h"
 #include "designer/surface/mCommFunc.h"
 #include "platform/automation/CaseFolding.h"
@@ -229,6 +231,10 @@ void layoutField::setBarGapSource(BarGapSource source) {
   m_BarGap = source ? std::move(source) : BarGapSource(RandomGap);
 }
 
+void layoutField::setEditModel(EditModel* model) {
+  edits_ = model;
+}
+
 void layoutField::applyElementFont() {
   setDrawFont(ui::ToQFont(*m_Element->Font()));
 }
@@ -404,6 +410,7 @@ void layoutField::EditContent() {
   std::string NewValue = m_Element->value();
   QPointer<layoutField> self(this);
   const CEntityElementPtr element = m_Element;
+  const ElementEdit edit(edits_, {element}, "field");
   emit OnEditContent(NewValue);
   if (!self || element != m_Element || NewValue == m_Element->value()) return;
   // "caption,field": the caption is shown, the field becomes the data source;
@@ -431,7 +438,10 @@ bool layoutField::eventFilter(QObject* watched, QEvent* event) {
 void layoutField::finishInPlaceEdit() {
   if (!m_Editing) return;
   m_Editing = false;
-  if (m_Loaded && m_Element) setText(m_txtEdit->text().toStdString());
+  if (m_Loaded && m_Element) {
+    const ElementEdit edit(edits_, {m_Element}, "text");
+    setText(m_txtEdit->text().toStdString());
+  }
   m_txtEdit->hide();
 }
 
@@ -439,6 +449,7 @@ void layoutField::finishInPlaceEdit() {
 
 void layoutField::chooseFont() {
   CEntityElement& e = loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "font");
   frmPropField form;
   e.setFont(form.EditFont(e.Font()));
   applyElementFont();
@@ -447,28 +458,35 @@ void layoutField::chooseFont() {
 
 void layoutField::chooseFontColor() {
   CEntityElement& e = loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "font colour");
   frmPropField form;
   setForeColor(form.EditColor(e.FontColor()));
 }
 
 void layoutField::chooseBackColor() {
   CEntityElement& e = loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "back colour");
   frmPropField form;
   setBackColor(form.EditColor(e.BackColor()));
 }
 
 void layoutField::setAlign(int32_t align) {
-  loadedElement().setAlign(align);
+  loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "align");
+  m_Element->setAlign(align);
   Redraw();
 }
 
 void layoutField::setBorder(uint8_t border) {
-  loadedElement().setBorder(border);
+  loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "border");
+  m_Element->setBorder(border);
   Redraw();
 }
 
 void layoutField::FontChanged(const std::string& FontName, int32_t FontSize) {
   CEntityElement& e = loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "font");
   const automation::FontPtr font = e.Font();
   // Both values are checked before the shared font changes.
   automation::Font probe;
@@ -544,6 +562,7 @@ void layoutField::syncStyleToolbar() {
 
 void layoutField::onToolbarClick(ui::ToolButton* button) {
   CEntityElement& e = loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "style");
   const std::string& key = button->Key();
   const auto is = [&key](const char* name) { return automation::EqualsAsciiNoCase(key, name); };
   if (is("tbFntBold")) {

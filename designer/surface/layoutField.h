@@ -6,6 +6,7 @@
 #include <string>
 
 #include "designer/drag/IDragTarget.h"
+#include "designer/edit/EditModel.h"
 #include "designer/model/CEntityElement.h"
 #include "platform/automation/Font.h"
 #include "platform/ui/Surface.h"
@@ -96,6 +97,9 @@ public:
   QLineEdit* txtEdit() const;      // fixed name
   ui::PopupMenu* mnuRoot() const;  // fixed name
   void setBarGapSource(BarGapSource source);
+  // Where the changes this control makes to its element are recorded; null
+  // records nothing.
+  void setEditModel(EditModel* model);
 
 signals:
   // First thing on every press; a listener may change the values, and the
@@ -145,6 +149,7 @@ private:
   automation::FontPtr m_OwnFont;  // the font while not loaded
   BarGapSource m_BarGap;
   bool m_Editing = false;
+  QPointer<EditModel> edits_;
   QSize m_DrawnSize{-1, -1};  // the size of the last picture
 };
 

@@ -4,10 +4,14 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 #include "designer/drag/CDraggerCellLayoutEx.h"
 #include "designer/drag/CDraggerDriver.h"
 #include "designer/drag/IDragLayout.h"
+#include "designer/edit/EditModel.h"
+#include "designer/model/CStrings.h"
 #include "designer/surface/layoutField.h"
 #include "designer/surface/mCommFunc.h"
 #include "platform/automation/Display.h"
@@ -174,6 +178,7 @@ layoutField* layoutor::newElementControl() {
   // gathering the covered region costs one layer's controls, not the page's.
   auto* control = new layoutField(ui::ControlLayer::ParentFor(m_picMain));
   m_txtElement.emplace(index, control);
+  control->setEditModel(edits_);
   wireElementControl(control);
   return control;
 }
@@ -257,6 +262,25 @@ void layoutor::Clear() {
   if (m_Registry) m_Registry->Clear();
 }
 
+void layoutor::ShowEntities(const std::vector<CEntityElementPtr>& elements) {
+  if (elements.empty()) return;
+  std::unordered_map<const CEntityElement*, layoutField*> controls;
+  controls.reserve(m_txtElement.size());
+  for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+    if (layoutField* control = it->second.data())
+      controls.emplace(control->Element().get(), control);
+  const auto ox = static_cast<float>(originX());
+  const auto oy = static_cast<float>(originY());
+  // Many controls at once are moved with the page off the screen.
+  std::optional<PageHold> hold;
+  if (elements.size() > 16) hold.emplace(*this);
+  for (const CEntityElementPtr& e : elements) {
+    const auto found = controls.find(e.get());
+    if (found != controls.end()) found->second->LoadEntity(e, ox, oy);
+  }
+  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
+}
+
 void layoutor::freeControls() {
   // Every new widget has a polish request queued, and a control repainted
   // while it paints an update for later. Handed out now, in one pass over
@@ -328,7 +352,10 @@ void layoutor::pageMouseDown(int button, int /*shift*/, float x, float y) {
     emit OnContextMenu();
     return;
   }
-  if (m_dragDriver->TargethWnd() > 0 && m_dragDriver->IsResizeCtrlVertex(x, y)) return;
+  if (m_dragDriver->TargethWnd() > 0 && m_dragDriver->IsResizeCtrlVertex(x, y)) {
+    beginDragRecord(selectedControl());
+    return;
+  }
   m_dragDriver->UnBindTarget();
   emit OnElementDeSelect();
   const PageEdge edge = EdgeAt(x, y);
@@ -433,16 +460,34 @@ void layoutor::pageKeyPress(int& keyAscii) {
 }
 
 void layoutor::elementMouseDown(layoutField* control, float x, float y) {
+  beginDragRecord(control);
   m_dragDriver->BindTarget(control, x * static_cast<float>(automation::TwipsPerPixelX()),
                            y * static_cast<float>(automation::TwipsPerPixelY()));
   m_picMain->SetFocus();
   emit OnElementSelect(control->GetEntityName());
 }
 
+// The place an element had when a press began a drag of it: every step of
+// that drag is one step to undo.
+void layoutor::beginDragRecord(layoutField* control) {
+  dragElement_ = control && control->Loaded() ? control->Element() : nullptr;
+  if (!dragElement_ || !edits_) return;
+  dragLeft_ = dragElement_->Left();
+  dragTop_ = dragElement_->Top();
+  dragWidth_ = dragElement_->Width();
+  dragHeight_ = dragElement_->Height();
+  dragKey_ = edits_->NewMergeKey();
+}
+
 void layoutor::driverDraged() {
   layoutField* target = selectedControl();
   if (!target) return;
   target->NotifyMoved(static_cast<float>(originX()), static_cast<float>(originY()));
+  const CEntityElementPtr element = target->Loaded() ? target->Element() : nullptr;
+  if (edits_ && element && element == dragElement_)
+    edits_->RecordBounds(
+        {{element, {dragLeft_, dragTop_, dragWidth_, dragHeight_}, ElementBounds::Of(*element)}},
+        "move", dragKey_);
   emit OnElementPropertyChange(target->GetEntityName());
 }
 
@@ -479,15 +524,38 @@ void layoutor::ReleasePage() {
 // found under its name: the order of the writes cannot be told apart (each
 // control writes only its own element), and this way the walk is not bound
 // by the registry's 16-bit count.
+//
+// Recorded as one step: the label's lists before the drag (the label takes
+// the new ones on OnScaleChanged) and the elements whose place changed.
 void layoutor::cellResized() {
   const auto ox = static_cast<float>(originX());
   const auto oy = static_cast<float>(originY());
+  const QPointer<EditModel> edits = edits_;
+  const bool record = edits && edits->Label();
+  CStringsPtr oldCols, oldRows;
+  if (record) {
+    oldCols = std::make_shared<CStrings>();
+    oldCols->Copy(edits->Label()->ColScales());
+    oldRows = std::make_shared<CStrings>();
+    oldRows->Copy(edits->Label()->RowScales());
+  }
+  std::vector<EditModel::BoundsChange> moved;
   for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it) {
     layoutField* control = it->second.data();
-    if (control && ControlOf(control->GetEntityName()) == control) control->NotifyMoved(ox, oy);
+    if (!control || ControlOf(control->GetEntityName()) != control) continue;
+    if (!record || !control->Loaded() || !control->Element()) {
+      control->NotifyMoved(ox, oy);
+      continue;
+    }
+    const CEntityElementPtr& element = control->Element();
+    const ElementBounds before = ElementBounds::Of(*element);
+    control->NotifyMoved(ox, oy);
+    const ElementBounds after = ElementBounds::Of(*element);
+    if (!(before == after)) moved.push_back({element, before, after});
   }
   emit OnElementPropertyChange(std::string());
   emit OnScaleChanged();
+  if (record && edits) edits->RecordScales(oldCols, oldRows, std::move(moved));
 }
 
 }  // namespace tfcanvas

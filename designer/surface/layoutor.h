@@ -5,8 +5,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "designer/drag/DragRect.h"
+#include "designer/edit/EditModel.h"
 #include "designer/model/CEntityElement.h"
 #include "designer/model/CRegistBook.h"
 #include "designer/model/EnumBillElementType.h"
@@ -67,6 +69,11 @@ public:
   void UnLoadEntity(const std::string& eleName);  // fixed name
   // Removes every element control.
   void Clear();
+  // Places and draws the controls of these elements again from what they
+  // store (after an undo or redo changed them).
+  void ShowEntities(const std::vector<CEntityElementPtr>& elements);
+  // Where gestures are recorded; null records nothing.
+  void setEditModel(EditModel* model) { edits_ = model; }
   // Hands the border lists to the cell layout and draws rulers, grid and page.
   void InitScales(const automation::CollectionPtr& ColScales,
                   const automation::CollectionPtr& RowScales);  // fixed name
@@ -160,6 +167,7 @@ private:
   void elementMouseDown(layoutField* control, float x, float y);
   void driverDraged();
   void cellResized();
+  void beginDragRecord(layoutField* control);
   void holdPageForResnap(bool dragEnds);
   void releasePage();
 
@@ -190,6 +198,12 @@ private:
   Band m_Band;
   bool m_PageResizing = false;
   PageEdge m_PageResizeMode = PageEdge::None;
+
+  QPointer<EditModel> edits_;
+  // The element a press on it or on its handles may drag, and its place then.
+  CEntityElementPtr dragElement_;
+  int32_t dragLeft_ = 0, dragTop_ = 0, dragWidth_ = 0, dragHeight_ = 0;
+  int dragKey_ = 0;
 };
 
 }  // namespace tfcanvas

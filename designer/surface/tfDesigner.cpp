@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 #include <set>
 
+#include "designer/edit/EditModel.h"
 #include "designer/model/CStrings.h"
 #include "designer/surface/layoutor.h"
 #include "designer/surface/mCommFunc.h"
@@ -41,7 +42,23 @@ int32_t PixelsOf(int32_t twips, double twipsPerPixel) {
 }  // namespace
 
 tfDesigner::tfDesigner(QWidget* parent) : ui::Control(parent) {
+  edits_ = new EditModel(this);
   m_layoutor1 = new layoutor(this);
+  m_layoutor1->setEditModel(edits_);
+  // What a step, its undo or its redo changed is shown from the label.
+  connect(edits_, &EditModel::ElementsChanged, m_layoutor1, &layoutor::ShowEntities,
+          Qt::DirectConnection);
+  connect(
+      edits_, &EditModel::ElementInserted, m_layoutor1,
+      [this](const CEntityElementPtr& element) { m_layoutor1->LoadEntity(element); },
+      Qt::DirectConnection);
+  connect(
+      edits_, &EditModel::ElementRemoving, m_layoutor1,
+      [this](const CEntityElementPtr& element) { m_layoutor1->UnLoadEntity(element->Name()); },
+      Qt::DirectConnection);
+  connect(edits_, &EditModel::PageSizeChanged, this, &tfDesigner::showPageSize,
+          Qt::DirectConnection);
+  connect(edits_, &EditModel::ScalesChanged, this, &tfDesigner::showScales, Qt::DirectConnection);
   m_layoutor1->setCreateMode(false);
   m_SnapLayout = m_layoutor1->SnapLayout();
   m_layoutor1->setGeometry(0, 0, width(), height());
@@ -77,6 +94,7 @@ void tfDesigner::resizeEvent(QResizeEvent* event) {
 void tfDesigner::Init(const CEntityLabelPtr& LabelEntity) {
   if (!LabelEntity) automation::Raise(automation::err::ObjectNotSet);
   label_ = LabelEntity;
+  edits_->setLabel(label_);
   elements_ = label_->BillElements();
   if (label_->BillWidth() < 1) label_->setBillWidth(kDefaultBillWidth);
   if (label_->BillHeight() < 1) label_->setBillHeight(kDefaultBillHeight);
@@ -103,7 +121,14 @@ void tfDesigner::BindStyleToolBar(ui::ToolBar* styleToolbar) {
   m_StyleToolbar = styleToolbar;
 }
 
+// The canvas still shows the size the label had: that is the step's before.
 void tfDesigner::SizeChanged() {
+  if (!label_) return;
+  edits_->RecordPageSize(m_layoutor1->BillWidth(), m_layoutor1->BillHeight(), "page size");
+  showPageSize();
+}
+
+void tfDesigner::showPageSize() {
   if (!label_) return;
   m_layoutor1->setBillWidth(label_->BillWidth());
   m_layoutor1->setBillHeight(label_->BillHeight());
@@ -212,8 +237,12 @@ void tfDesigner::layoutor1_OnElementCreate(uint8_t /*elementType*/, float xLeft,
   element->setTop(automation::RoundToInt32(static_cast<double>(yTop) * ty));
   element->setWidth(automation::RoundToInt32((static_cast<double>(xWidth) + 1) * tx));
   element->setHeight(automation::RoundToInt32((static_cast<double>(yHeight) + 1) * ty));
-  m_layoutor1->LoadEntity(element);
-  elements_->Add(automation::Variant(element));
+  if (label_ && elements_ == label_->BillElements()) {
+    edits_->InsertElement(element, 0, "create");
+  } else {
+    m_layoutor1->LoadEntity(element);
+    elements_->Add(automation::Variant(element));
+  }
   showCreateCursor();
   if (!CreateMode() && m_ElementToolbar) {
     if (ui::ToolButton* none = m_ElementToolbar->FindButton("tbNewNo"))
@@ -226,6 +255,10 @@ void tfDesigner::layoutor1_OnElementDelete(const std::string& elementName) {
   if (i <= 0) return;
   const CEntityElementPtr element = ElementOf(elements_->Item(i));
   if (!element || element->TypeCode() == betBarcode) return;
+  if (label_ && elements_ == label_->BillElements()) {
+    edits_->RemoveElements({element}, "delete");
+    return;
+  }
   m_layoutor1->UnLoadEntity(elementName);
   elements_->Remove(automation::Variant(i));
 }
@@ -237,8 +270,7 @@ void tfDesigner::layoutor1_OnElementSelect(const std::string& elementName) {
 
 void tfDesigner::layoutor1_OnBillResize() {
   if (!label_) return;
-  label_->setBillWidth(m_layoutor1->BillWidth());
-  label_->setBillHeight(m_layoutor1->BillHeight());
+  edits_->SetPageSize(m_layoutor1->BillWidth(), m_layoutor1->BillHeight(), "page size");
 }
 
 // Both lists are converted before either is stored, and each is stored into
@@ -252,6 +284,11 @@ void tfDesigner::layoutor1_OnScaleChanged() {
   rows->AddCollection(m_layoutor1->RowScales());
   label_->ColScales()->Copy(cols);
   label_->RowScales()->Copy(rows);
+}
+
+void tfDesigner::showScales() {
+  if (!label_) return;
+  m_layoutor1->InitScales(label_->ColScales()->toCollection(), label_->RowScales()->toCollection());
 }
 
 }  // namespace tfcanvas

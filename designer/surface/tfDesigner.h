@@ -18,13 +18,15 @@ class ToolButton;
 
 namespace tfcanvas {
 
+class EditModel;
 class IDragLayout;
 class layoutor;
 
 // The designer control a host embeds: shows a layout on the design canvas,
 // which fills the whole control, and turns the canvas's reports into changes
 // of the layout (new and removed elements, page size, scales). Every change
-// goes straight into the label handed to Init; saving is the host's work.
+// goes into the label handed to Init as one step of the edit model's undo
+// stack; saving is the host's work.
 //
 // The host binds an element toolbar (buttons "tbNewNo", "tbNewTxt",
 // "tbNewData", "tbNewBar") and a style toolbar, then calls Init. Events are
@@ -74,6 +76,9 @@ public:
   int32_t ScaleWidth() const;
   int32_t ScaleHeight() const;
 
+  // The label, selection and undo stack every change goes through.
+  EditModel* Edits() const { return edits_; }
+
   // The design canvas filling the control.
   layoutor* layoutor1() const { return m_layoutor1; }  // fixed name
   // The canvas's snap layout, through the interface every layout offers.
@@ -105,8 +110,11 @@ private:
   void layoutor1_OnElementSelect(const std::string& elementName);
   void layoutor1_OnBillResize();
   void layoutor1_OnScaleChanged();
+  void showPageSize();
+  void showScales();
 
   layoutor* m_layoutor1 = nullptr;
+  EditModel* edits_ = nullptr;
   IDragLayout* m_SnapLayout = nullptr;
   CEntityLabelPtr label_;
   automation::CollectionPtr elements_;
