@@ -193,6 +193,24 @@ void DrawBorders(QPainter& p, bool all) {
   p.drawRect(QRectF(1.75, 1.75, 12.5, 12.5));
 }
 
+void DrawUndoRedo(QPainter& p, bool redo) {
+  // A half turn with its head at the start: back for undo, mirrored for redo.
+  if (redo) {
+    p.translate(16, 0);
+    p.scale(-1, 1);
+  }
+  p.setPen(QPen(kBlue, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath turn;
+  turn.moveTo(3, 7);
+  turn.lineTo(10, 7);
+  turn.cubicTo(15, 7, 15, 14, 10, 14);
+  turn.lineTo(6, 14);
+  p.drawPath(turn);
+  Line(p, 3, 7, 6.5, 3.5);
+  Line(p, 3, 7, 6.5, 10.5);
+}
+
 void DrawApplication(QPainter& p) {
   // A price tag with a barcode on it.
   QPainterPath tag;
@@ -270,6 +288,12 @@ public:
         break;
       case EditorIcon::Application:
         DrawApplication(*painter);
+        break;
+      case EditorIcon::Undo:
+        DrawUndoRedo(*painter, false);
+        break;
+      case EditorIcon::Redo:
+        DrawUndoRedo(*painter, true);
         break;
     }
     painter->restore();

@@ -25,6 +25,8 @@ enum class EditorIcon {
   BorderNone,
   BorderAll,
   Application,
+  Undo,
+  Redo,
 };
 
 LUMERAK_EXPORT QIcon MakeEditorIcon(EditorIcon which);

@@ -1,5 +1,6 @@
 #include "labelhost/frmVisualStudio.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -7,11 +8,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QUndoStack>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "common/xmlbag/CXmlPropertyBag.h"
+#include "designer/edit/EditModel.h"
 #include "designer/model/CStrings.h"
 #include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
@@ -41,6 +44,7 @@ constexpr double kFontNameBoxTwips = 2055;
 constexpr double kFontSizeBoxTwips = 855;
 constexpr int kLargestFontSize = 409;
 constexpr const char* kPromptTitle = "系统提示";
+constexpr const char* kTitle = "Quillon条码标签设计器";
 
 struct ButtonDef {
   const char* key;
@@ -73,7 +77,7 @@ std::optional<std::int32_t> FontSizeOf(double points) {
 }  // namespace
 
 frmVisualStudio::frmVisualStudio(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QString::fromUtf8("Quillon条码标签设计器"));
+  setWindowTitle(QString::fromUtf8(kTitle));
   setWindowIcon(MakeEditorIcon(EditorIcon::Application));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -84,6 +88,8 @@ frmVisualStudio::frmVisualStudio(QWidget* parent) : QDialog(parent) {
   connect(tfDesigner1_, &tfcanvas::tfDesigner::OnEditFieldContent, this,
           &frmVisualStudio::editFieldContent);
   connect(tfDesigner1_, &tfcanvas::tfDesigner::OnBillSave, this, [this] { Save(); });
+  buildEditBar();
+  addShortcuts();
   resize(TwipsToPixels(kWidthTwips, kHeightTwips));
   CentreOnScreen(this);
 }
@@ -169,7 +175,63 @@ void frmVisualStudio::buildToolbars() {
   connect(cmbFontSize_, &QComboBox::activated, this,
           [this] { ui::DispatchEvent(cmbFontSize_, "Click", [this] { fontSizeChosen(); }); });
   band(tbStyle_);
-  bands->addStretch(1);
+}
+
+// After the three toolbars of the window, so that theirs keep their places.
+void frmVisualStudio::buildEditBar() {
+  auto* bands = static_cast<QHBoxLayout*>(bandStrip_->layout());
+  auto* rule = new QFrame(bandStrip_);
+  rule->setFrameShape(QFrame::VLine);
+  rule->setFrameShadow(QFrame::Sunken);
+  bands->addWidget(rule);
+  tbEdit_ = new ui::ToolBar(bandStrip_);
+  tbEdit_->setObjectName("tbEdit");
+  AddButtons(tbEdit_, {{"tbUndo", "撤销 (Ctrl+Z)", EditorIcon::Undo, ui::tbrDefault},
+                       {"tbRedo", "重做 (Ctrl+Y)", EditorIcon::Redo, ui::tbrDefault}});
+  // It takes what room the three leave and never squeezes them: in a narrow
+  // window its last buttons are cut off first.
+  tbEdit_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  bands->addWidget(tbEdit_, 1);
+  connect(tbEdit_, &ui::ToolBar::ButtonClick, this, [this](ui::ToolButton* button) {
+    if (button->Key() == "tbUndo") Undo();
+    if (button->Key() == "tbRedo") Redo();
+  });
+  QUndoStack* stack = tfDesigner1_->Edits()->UndoStack();
+  connect(stack, &QUndoStack::indexChanged, this, &frmVisualStudio::showUndoState);
+  connect(stack, &QUndoStack::cleanChanged, this, &frmVisualStudio::showUndoState);
+  showUndoState();
+}
+
+// Keys of the whole window, wherever the focus is (a ruler keeps it after a
+// drag); a text box still takes its own undo keys.
+void frmVisualStudio::addShortcuts() {
+  const auto add = [this](QList<QKeySequence> keys, auto action) {
+    auto* a = new QAction(this);
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, action);
+    addAction(a);
+  };
+  add({QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { Save(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+      [this] { Redo(); });
+}
+
+void frmVisualStudio::showUndoState() {
+  const QUndoStack* stack = tfDesigner1_->Edits()->UndoStack();
+  tbEdit_->Buttons("tbUndo")->setEnabled(stack->canUndo());
+  tbEdit_->Buttons("tbRedo")->setEnabled(stack->canRedo());
+  const QString title = QString::fromUtf8(kTitle);
+  setWindowTitle(stack->isClean() ? title : title + QStringLiteral(" *"));
+}
+
+void frmVisualStudio::Undo() {
+  tfDesigner1_->Edits()->UndoStack()->undo();
+}
+
+void frmVisualStudio::Redo() {
+  tfDesigner1_->Edits()->UndoStack()->redo();
 }
 
 void frmVisualStudio::fillFontBoxes() {
@@ -237,7 +299,8 @@ std::string frmVisualStudio::snapshot() const {
 }
 
 bool frmVisualStudio::IsModified() const {
-  return label_ && snapshot() != saved_;
+  if (!label_) return false;
+  return !tfDesigner1_->Edits()->UndoStack()->isClean() || snapshot() != saved_;
 }
 
 bool frmVisualStudio::Save() {
@@ -254,6 +317,7 @@ bool frmVisualStudio::Save() {
     return false;
   }
   saved_ = snapshot();
+  tfDesigner1_->Edits()->UndoStack()->setClean();
   return true;
 }
 
