@@ -1,0 +1,310 @@
+// Undo and redo in the editor window: every kind of gesture, done with real
+// input events, is one step that an undo takes back to the bytes the label
+// saved before it and a redo forward to the bytes after it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QUndoStack>
+#include <QWindow>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "common/xmlbag/CXmlPropertyBag.h"
+#include "designer/drag/CDraggerDriver.h"
+#include "designer/edit/EditModel.h"
+#include "designer/model/CStrings.h"
+#include "designer/surface/layoutField.h"
+#include "designer/surface/layoutor.h"
+#include "designer/surface/tfDesigner.h"
+#include "labelhost/dlgFields.h"
+#include "labelhost/dlgLabelProp.h"
+#include "labelhost/frmVisualStudio.h"
+#include "labelhost/mdlCommon.h"
+#include "platform/ui/Surface.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/ToolButton.h"
+#include "tests/labelhost/EditorTestSupport.h"
+
+namespace fs = std::filesystem;
+using editortest::OnModal;
+using editortest::Retype;
+using lumerak::frmVisualStudio;
+
+namespace {
+
+QPoint InWindow(QWidget* w, QPoint p) {
+  return w->mapTo(w->window(), p);
+}
+void Press(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+  QTest::mousePress(w->window()->windowHandle(), button, {}, InWindow(w, p));
+}
+void Release(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+  QTest::mouseRelease(w->window()->windowHandle(), button, {}, InWindow(w, p));
+}
+void Move(QWidget* w, QPoint p) {
+  QTest::mouseMove(w->window()->windowHandle(), InWindow(w, p));
+}
+void Drag(QWidget* w, QPoint from, QPoint to) {
+  Press(w, from);
+  for (int i = 1; i <= 10; ++i) Move(w, from + (to - from) * i / 10);
+  Release(w, to);
+  QCoreApplication::processEvents();
+}
+void DoubleClick(QWidget* w, QPoint p) {
+  QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, InWindow(w, p));
+}
+
+std::string Serialised(const tfcanvas::CEntityLabelPtr& label) {
+  tallycore::CXmlPropertyBag bag;
+  bag.WriteProperty(lumerak::LabelFileKey, automation::Variant(label));
+  return bag.Contents();
+}
+
+// Public: the table of gestures drives it from outside.
+class EditorUndoTest : public ::testing::Test {
+public:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("editor-undo-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = (dir_ / "a.xml").string();
+    // A label in A1, a field in A2; row 3 and column C are free.
+    auto label = std::make_shared<tfcanvas::CEntityLabel>();
+    label->setBillWidth(300);
+    label->setBillHeight(150);
+    label->ColScales()->AddItems("-1,100,200,299");
+    label->RowScales()->AddItems("-1,30,60,149");
+    const char* names[] = {"制表元素_1", "制表元素_2"};
+    for (int i = 0; i < 2; ++i) {
+      auto e = std::make_shared<tfcanvas::CEntityElement>();
+      e->setName(names[i]);
+      e->setTypeCode(i == 0 ? tfcanvas::betLabel : tfcanvas::betField);
+      e->setValue(i == 0 ? "品名" : "存货名称");
+      e->SetBound(15, 15 + i * 450, 1485, 435);
+      label->BillElements()->Add(automation::Variant(e));
+    }
+    lumerak::SaveLabelFile(label, path_);
+    ASSERT_TRUE(window_.OpenFile(path_));
+    window_.show();
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  tfcanvas::layoutor* canvas() const { return window_.tfDesigner1()->layoutor1(); }
+  ui::Surface* page() const { return canvas()->picMain(); }
+  QPoint centreOf(const std::string& name) const {
+    return canvas()->ControlOf(name)->GeometryInContainer().center();
+  }
+  void Select(const std::string& name) {
+    Press(page(), centreOf(name));
+    Release(page(), centreOf(name));
+    QCoreApplication::processEvents();
+  }
+  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    // A dialog just closed leaves the window to the window system to
+    // activate again; window keys need it active.
+    if (!window_.isActiveWindow()) {
+      window_.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+    }
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : static_cast<QWidget*>(&window_), Qt::Key(key), mods);
+    QCoreApplication::processEvents();
+  }
+  // Where every element's control is on the page, and the page's size.
+  std::map<std::string, QRect> Screen() const {
+    std::map<std::string, QRect> shown;
+    for (const automation::Variant& item : *window_.Label()->BillElements()) {
+      const auto e = std::dynamic_pointer_cast<tfcanvas::CEntityElement>(item.ToObject());
+      const tfcanvas::layoutField* control = canvas()->ControlOf(e->Name());
+      shown[e->Name()] = control ? control->GeometryInContainer() : QRect();
+    }
+    shown["page"] = QRect(0, 0, canvas()->BillWidth(), canvas()->BillHeight());
+    return shown;
+  }
+  bool Starred() const { return window_.windowTitle().endsWith(QLatin1Char('*')); }
+
+  fs::path dir_;
+  std::string path_;
+  ui::ScriptedModal modal_;
+  ui::ScopedModal scoped_{modal_};
+  frmVisualStudio window_;
+};
+
+struct Gesture {
+  const char* name;
+  std::function<void(EditorUndoTest&)> act;
+};
+
+class GestureTable : public EditorUndoTest {
+public:
+  void Check(const Gesture& g);
+};
+
+void GestureTable::Check(const Gesture& g) {
+  SCOPED_TRACE(g.name);
+  const std::string b0 = Serialised(window_.Label());
+  const auto shown0 = Screen();
+  ASSERT_FALSE(Starred());
+  g.act(*this);
+  QCoreApplication::processEvents();
+  const std::string b1 = Serialised(window_.Label());
+  const auto shown1 = Screen();
+  ASSERT_NE(b1, b0);
+  EXPECT_EQ(window_.tfDesigner1()->Edits()->UndoStack()->count(), 1);
+  EXPECT_TRUE(Starred());
+  EXPECT_TRUE(window_.IsModified());
+
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Serialised(window_.Label()), b0);
+  EXPECT_EQ(Screen(), shown0);
+  EXPECT_FALSE(Starred());
+  EXPECT_FALSE(window_.IsModified());
+
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Serialised(window_.Label()), b1);
+  EXPECT_EQ(Screen(), shown1);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Serialised(window_.Label()), b1);
+
+  // What a save writes is what the label serialises to.
+  ASSERT_TRUE(window_.Save());
+  EXPECT_FALSE(Starred());
+  EXPECT_EQ(Serialised(lumerak::LoadLabelFile(path_)), b1);
+}
+
+const Gesture kGestures[] = {
+    {"create by a drag across cells",
+     [](EditorUndoTest& t) {
+       QTest::mouseClick(t.window_.tbNew()->Buttons("tbNewTxt"), Qt::LeftButton);
+       Drag(t.page(), {120, 70}, {250, 120});
+     }},
+    {"delete key",
+     [](EditorUndoTest& t) {
+       t.Select("制表元素_1");
+       t.Key(Qt::Key_Delete);
+     }},
+    {"delete from the context menu",
+     [](EditorUndoTest& t) {
+       t.modal_.QueueMenuChoice("mnuDelete");
+       const QPoint at = t.centreOf("制表元素_2");
+       Press(t.page(), at, Qt::RightButton);
+       Release(t.page(), at, Qt::RightButton);
+     }},
+    {"move by a drag",
+     [](EditorUndoTest& t) {
+       const QPoint at = t.centreOf("制表元素_1");
+       Drag(t.page(), at, at + QPoint(200, 70));
+     }},
+    {"resize by a handle",
+     [](EditorUndoTest& t) {
+       t.Select("制表元素_1");
+       const tfcanvas::DragRect h = tfcanvas::DragGeometry::At(t.canvas()->dragDriver()->Handles(),
+                                                               tfcanvas::DragHandle::BottomRight);
+       const QPoint at((h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2);
+       Drag(t.page(), at, at + QPoint(100, 35));
+     }},
+    {"bold from the style toolbar",
+     [](EditorUndoTest& t) {
+       t.Select("制表元素_1");
+       QTest::mouseClick(t.window_.tbStyle()->Buttons("tbFntBold"), Qt::LeftButton);
+     }},
+    {"alignment from the style toolbar",
+     [](EditorUndoTest& t) {
+       t.Select("制表元素_2");
+       QTest::mouseClick(t.window_.tbStyle()->Buttons("tbAlignRight"), Qt::LeftButton);
+     }},
+    {"font size box",
+     [](EditorUndoTest& t) {
+       t.Select("制表元素_1");
+       Retype(t.window_.cmbFontSize()->lineEdit(), "14");
+       QTest::keyClick(t.window_.cmbFontSize()->lineEdit(), Qt::Key_Return);
+       // Back on the page, where Ctrl+Z is no text box's own.
+       t.Select("制表元素_1");
+     }},
+    {"in-place text",
+     [](EditorUndoTest& t) {
+       DoubleClick(t.page(), t.centreOf("制表元素_1"));
+       QLineEdit* editor = t.canvas()->ControlOf("制表元素_1")->txtEdit();
+       ASSERT_TRUE(editor->isVisible());
+       Retype(editor, "改过");
+       Press(t.page(), {250, 130});
+       Release(t.page(), {250, 130});
+     }},
+    {"field chooser",
+     [](EditorUndoTest& t) {
+       OnModal<lumerak::dlgFields>(t.modal_, [](lumerak::dlgFields& d) {
+         QListWidget* list = d.List();
+         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualItemRect(list->item(3)).center());
+         QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+       });
+       DoubleClick(t.page(), t.centreOf("制表元素_2"));
+     }},
+    {"border from the context menu",
+     [](EditorUndoTest& t) {
+       t.modal_.QueueMenuChoice("mnuBorderAll");
+       const QPoint at = t.centreOf("制表元素_1");
+       Press(t.page(), at, Qt::RightButton);
+       Release(t.page(), at, Qt::RightButton);
+     }},
+    {"font dialog from the context menu",
+     [](EditorUndoTest& t) {
+       t.modal_.QueueMenuChoice("mnuFont");
+       QFont font(QStringLiteral("DejaVu Sans"));
+       font.setPointSize(15);
+       font.setItalic(true);
+       t.modal_.QueueFont(font);
+       const QPoint at = t.centreOf("制表元素_1");
+       Press(t.page(), at, Qt::RightButton);
+       Release(t.page(), at, Qt::RightButton);
+     }},
+    {"page edge",
+     [](EditorUndoTest& t) {
+       int x = 250;
+       while (x < 330 && t.canvas()->EdgeAt(x, 100) != tfcanvas::layoutor::PageEdge::Right) ++x;
+       Drag(t.page(), {x, 100}, {x + 60, 100});
+     }},
+    {"ruler border, elements re-snapped",
+     [](EditorUndoTest& t) {
+       Drag(t.canvas()->picTop(), {101, 5}, {141, 5});
+     }},
+    {"page-size dialog",
+     [](EditorUndoTest& t) {
+       OnModal<lumerak::dlgLabelProp>(t.modal_, [](lumerak::dlgLabelProp& d) {
+         Retype(d.txtWidth(), "250");
+         Retype(d.txtHeigh(), "99");
+         QTest::mouseClick(d.SaveButton(), Qt::LeftButton);
+       });
+       QTest::mouseClick(t.window_.tbFile()->Buttons("tbProp"), Qt::LeftButton);
+     }},
+};
+
+class EachGesture : public GestureTable, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EachGesture, UndoGivesTheBytesBeforeAndRedoTheBytesAfter) {
+  Check(kGestures[GetParam()]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, EachGesture,
+                         ::testing::Range(0, static_cast<int>(std::size(kGestures))),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           std::string name;
+                           for (const char* c = kGestures[param.param].name; *c; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
+
+}  // namespace
