@@ -112,7 +112,7 @@ Options Parse(const std::vector<std::string>& args, bool print) {
   if (positional.size() != 1) throw Usage{"'" + args[0] + "' takes one layout file"};
   options.file = positional[0];
   if (!print && options.out.empty())
-    throw Usage{"'render' needs -o OUT (a .pdf, .png or .svg file)"};
+    throw Usage{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
   if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
   return options;
 }
@@ -235,6 +235,7 @@ std::string RenderCommandUsage() {
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
+         "                        OUT.zpl every label as a ZPL graphic (203 dpi unless --dpi)\n"
          "                        without --data one label with the captions;\n"
          "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
          "pdf417\n"
@@ -249,7 +250,9 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         for (char& c : extension)
           c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const bool pdf = extension == ".pdf";
-        const int dpi = options.dpi.value_or(pdf ? 1200 : 300);
+        // A ZPL file holds every label of the run, at a label printer's dots.
+        const bool zpl = extension == ".zpl";
+        const int dpi = options.dpi.value_or(pdf ? 1200 : zpl ? 203 : 300);
         auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
                                                 loaded.records.has_value());
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
@@ -265,7 +268,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
         output->Commit();
         std::string written = options.out;
-        if (!pdf && loaded.records) {
+        if (!pdf && !zpl && loaded.records) {
           const std::size_t last = options.last ? options.last : count;
           written = render::LabelOutput::NumberedName(options.out, options.first);
           if (last != options.first)

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "render/RenderError.h"
+#include "render/output/ZplOutput.h"
 
 namespace render {
 namespace {
@@ -227,7 +228,12 @@ std::unique_ptr<LabelOutput> LabelOutput::Open(const std::string& path, QSizeF p
   if (extension == ".pdf") return std::make_unique<PdfOutput>(path, pageTwips, dpi);
   if (extension == ".png") return std::make_unique<PngOutput>(path, pageTwips, dpi, numbered);
   if (extension == ".svg") return std::make_unique<SvgOutput>(path, pageTwips, dpi, numbered);
-  throw RenderError(path + ": the output must end in .pdf, .png or .svg");
+  if (extension == ".zpl") {
+    ZplSettings settings;
+    settings.dpi = dpi;
+    return std::make_unique<ZplOutput>(path, pageTwips, settings);
+  }
+  throw RenderError(path + ": the output must end in .pdf, .png, .svg or .zpl");
 }
 
 }  // namespace render

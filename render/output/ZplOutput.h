@@ -1,0 +1,36 @@
+// Internal header: not installed.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSizeF>
+#include <string>
+
+#include "render/output/LabelOutput.h"
+#include "render/output/ZplFormat.h"
+
+namespace render {
+
+// All labels of a run in one ZPL file, each a format of its own with the
+// label as a graphic field at the printer's resolution. The file appears
+// under its name only on Commit.
+class ZplOutput final : public LabelOutput {
+public:
+  ZplOutput(const std::string& path, QSizeF pageTwips, const ZplSettings& settings);
+  ~ZplOutput() override;
+
+  QPainter& BeginPage(std::size_t recordNumber) override;
+  void EndPage() override;
+  double DevicePerTwip() const override;
+  void Commit() override;
+
+private:
+  std::string path_;
+  ZplSettings settings_;
+  QSaveFile file_;
+  QImage image_;
+  QPainter painter_;
+};
+
+}  // namespace render
