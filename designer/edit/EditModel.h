@@ -83,6 +83,12 @@ public:
   void EnterRecording() { ++recordingDepth_; }
   void LeaveRecording() { --recordingDepth_; }
 
+  // A view changed these elements (inside a recording): their controls are
+  // drawn again.
+  void ShowChanged(const std::vector<CEntityElementPtr>& elements) {
+    emit ElementsChanged(elements);
+  }
+
   // ---- for the commands ----
   void ApplyBounds(const std::vector<BoundsChange>& changes, bool after);
   void ApplyStates(const std::vector<StateChange>& changes, bool after);

@@ -560,9 +560,24 @@ void layoutField::syncStyleToolbar() {
   SetButton(bar, e.Border() == 0 ? "tbBorderNone" : "tbBorderAll", ui::tbrPressed);
 }
 
+std::vector<CEntityElementPtr> layoutField::otherSelected() const {
+  std::vector<CEntityElementPtr> others;
+  if (!edits_ || !m_Element || edits_->Selection().size() < 2 ||
+      !edits_->IsSelected(m_Element.get()))
+    return others;
+  for (const CEntityElementPtr& e : edits_->Selection())
+    if (e != m_Element) others.push_back(e);
+  return others;
+}
+
+// A click applies to every selected element: this one takes it (a colour
+// button asks once), the others copy what it changed.
 void layoutField::onToolbarClick(ui::ToolButton* button) {
   CEntityElement& e = loadedElement();
-  const ElementEdit edit(edits_, {m_Element}, "style");
+  const std::vector<CEntityElementPtr> others = otherSelected();
+  std::vector<CEntityElementPtr> all{m_Element};
+  all.insert(all.end(), others.begin(), others.end());
+  const ElementEdit edit(edits_, all, "style");
   const std::string& key = button->Key();
   const auto is = [&key](const char* name) { return automation::EqualsAsciiNoCase(key, name); };
   if (is("tbFntBold")) {
@@ -589,6 +604,17 @@ void layoutField::onToolbarClick(ui::ToolButton* button) {
     e.setBorder(2);
   }
   Redraw();
+  if (others.empty()) return;
+  for (const CEntityElementPtr& other : others) {
+    CEntityElement& o = *other;
+    if (is("tbFntBold")) o.Font()->setBold(e.Font()->Bold());
+    if (is("tbFntItalic")) o.Font()->setItalic(e.Font()->Italic());
+    if (is("tbAlignLeft") || is("tbAlignCenter") || is("tbAlignRight")) o.setAlign(e.Align());
+    if (is("tbBkColor")) o.setBackColor(e.BackColor());
+    if (is("tbFtColor")) o.setFontColor(e.FontColor());
+    if (is("tbBorderNone") || is("tbBorderAll") || is("tbBorderBtm")) o.setBorder(e.Border());
+  }
+  edits_->ShowChanged(others);
 }
 
 }  // namespace tfcanvas

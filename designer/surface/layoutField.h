@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "designer/drag/IDragTarget.h"
 #include "designer/edit/EditModel.h"
@@ -126,6 +127,8 @@ private:
   void updateMenuChecks();
   void syncStyleToolbar();
   void onToolbarClick(ui::ToolButton* button);
+  // The other elements of the selection this one belongs to.
+  std::vector<CEntityElementPtr> otherSelected() const;
   void finishInPlaceEdit();
   void applyElementFont();
   void chooseFont();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QResizeEvent>
+#include <QUndoStack>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "designer/drag/CDraggerDriver.h"
 #include "designer/drag/IDragLayout.h"
 #include "designer/edit/EditModel.h"
+#include "designer/edit/ElementEdit.h"
 #include "designer/model/CStrings.h"
 #include "designer/surface/layoutField.h"
 #include "designer/surface/mCommFunc.h"
@@ -29,7 +31,14 @@ namespace {
 
 constexpr int kDeleteKey = 46;
 constexpr int kKeyS = 83;
+constexpr int kKeyA = 65;
 constexpr int kEscape = 27;
+constexpr int kLeftKey = 37;
+constexpr int kUpKey = 38;
+constexpr int kRightKey = 39;
+constexpr int kDownKey = 40;
+constexpr uint32_t kSelectionColor = 0xD77800;  // blue, as the handles are
+constexpr int kBandThreshold = 3;               // pixels before a press becomes a band
 
 int32_t Nearest(double v) {
   return automation::RoundToInt32(v);
@@ -186,9 +195,9 @@ layoutField* layoutor::newElementControl() {
 void layoutor::wireElementControl(layoutField* control) {
   connect(
       control, &layoutField::MouseDown, this,
-      [this, control](int16_t&, int16_t&, float& x, float& y) {
+      [this, control](int16_t&, int16_t& shift, float& x, float& y) {
         const EventScope scope(m_ElementEventDepth);
-        elementMouseDown(control, x, y);
+        elementMouseDown(control, shift, x, y);
       },
       Qt::DirectConnection);
   connect(
@@ -262,6 +271,12 @@ void layoutor::Clear() {
   if (m_Registry) m_Registry->Clear();
 }
 
+void layoutor::setEditModel(EditModel* model) {
+  if (edits_) disconnect(edits_, nullptr, this, nullptr);
+  edits_ = model;
+  if (model) connect(model, &EditModel::SelectionChanged, this, [this] { m_picMain->Refresh(); });
+}
+
 void layoutor::ShowEntities(const std::vector<CEntityElementPtr>& elements) {
   if (elements.empty()) return;
   std::unordered_map<const CEntityElement*, layoutField*> controls;
@@ -311,8 +326,17 @@ void layoutor::BindStyleToolBar(ui::ToolBar* styleToolbar) {
   if (layoutField* target = selectedControl()) target->BindStyleToolBar(styleToolbar);
 }
 
+// To every selected element, as one step.
 void layoutor::FontChanged(const std::string& FontName, int32_t FontSize) {
-  if (layoutField* target = selectedControl()) target->FontChanged(FontName, FontSize);
+  layoutField* target = selectedControl();
+  if (!target) return;
+  const std::vector<Member> members = selectedMembers(target);
+  if (members.empty()) return target->FontChanged(FontName, FontSize);
+  std::vector<CEntityElementPtr> elements;
+  for (const Member& m : members) elements.push_back(m.element);
+  const ElementEdit edit(edits_, elements, "font");
+  for (const Member& m : members)
+    if (m.control) m.control->FontChanged(FontName, FontSize);
 }
 
 // The edges are drawn without persistence over the grid that the cell
@@ -329,6 +353,21 @@ void layoutor::pagePaint() {
   if (ph <= reachY) m_picMain->Line(-1, ph, std::min(pw, reachX), ph, kEdgeColor);
   if (pw <= reachX) m_picMain->Line(pw, -1, pw, std::min(ph, reachY), kEdgeColor);
   m_picMain->setDrawStyle(ui::dsSolid);
+  drawSelectionFrames();
+}
+
+// A frame just outside each selected element; the current one has the
+// driver's handles instead when it is bound.
+void layoutor::drawSelectionFrames() {
+  if (!edits_ || edits_->Selection().size() < 2) return;
+  layoutField* bound = selectedControl();
+  m_picMain->setFillStyle(ui::fsTransparent);
+  for (const CEntityElementPtr& e : edits_->Selection()) {
+    layoutField* control = controlOf(e.get());
+    if (!control || control == bound) continue;
+    const QRect r = control->GeometryInContainer();
+    m_picMain->BoxStep(r.x() - 2, r.y() - 2, r.width() + 3, r.height() + 3, kSelectionColor);
+  }
 }
 
 layoutor::PageEdge layoutor::EdgeAt(double X, double Y) const {
@@ -352,11 +391,13 @@ void layoutor::pageMouseDown(int button, int /*shift*/, float x, float y) {
     emit OnContextMenu();
     return;
   }
+  nudgeKey_ = 0;
   if (m_dragDriver->TargethWnd() > 0 && m_dragDriver->IsResizeCtrlVertex(x, y)) {
     beginDragRecord(selectedControl());
     return;
   }
   m_dragDriver->UnBindTarget();
+  if (edits_) edits_->Select(nullptr);
   emit OnElementDeSelect();
   const PageEdge edge = EdgeAt(x, y);
   if (edge != PageEdge::None) {
@@ -368,12 +409,24 @@ void layoutor::pageMouseDown(int button, int /*shift*/, float x, float y) {
     m_Creating = true;
     m_StartCell = m_SnapLayout->GetLocalCell(Nearest(x), Nearest(y));
     mCommFunc::ClearRect(m_CurrentCell);
+  } else if (edits_ && button == ui::MaskOf(ui::MouseButton::mbLeft)) {
+    banding_ = true;
+    bandStart_ = bandEnd_ = QPoint(Nearest(x), Nearest(y));
   }
 }
 
-void layoutor::pageMouseMove(int /*button*/, int /*shift*/, float x, float y) {
+void layoutor::pageMouseMove(int button, int /*shift*/, float x, float y) {
   if (m_CreateMode && m_Creating) {
     creationStep(x, y);
+    return;
+  }
+  if (banding_) {
+    if (button != ui::MaskOf(ui::MouseButton::mbLeft)) {
+      banding_ = false;
+      m_picMain->Refresh();
+    } else {
+      bandStep(x, y);
+    }
     return;
   }
   if (m_PageResizing) {
@@ -425,6 +478,10 @@ void layoutor::pageResizeStep(float x, float y) {
 }
 
 void layoutor::pageMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
+  if (banding_) {
+    bandEnd();
+    return;
+  }
   if (m_CreateMode && m_Creating) {
     m_picMain->Refresh();
     m_Creating = false;
@@ -446,9 +503,15 @@ void layoutor::pageMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y
 
 void layoutor::pageKeyDown(int& keyCode, int shift) {
   if (keyCode == kDeleteKey) {
+    if (edits_ && edits_->Selection().size() > 1) return deleteSelection();
     if (layoutField* target = selectedControl()) emit OnElementDelete(target->GetEntityName());
     return;
   }
+  if (edits_ && keyCode == kKeyA && ui::Holds(shift, ui::ShiftKey::smCtrl)) {
+    edits_->SelectAll();
+    return;
+  }
+  if (edits_ && keyCode >= kLeftKey && keyCode <= kDownKey) return nudge(keyCode, shift);
   if (keyCode == kKeyS && ui::Holds(shift, ui::ShiftKey::smCtrl)) emit OnBillSave();
 }
 
@@ -456,10 +519,36 @@ void layoutor::pageKeyPress(int& keyAscii) {
   if (keyAscii != kEscape) return;
   m_Creating = false;
   mCommFunc::ClearRect(m_CurrentCell);
+  if (edits_ && !edits_->Selection().empty()) {
+    m_dragDriver->UnBindTarget();
+    edits_->Select(nullptr);
+    emit OnElementDeSelect();
+  }
   m_picMain->Refresh();
 }
 
-void layoutor::elementMouseDown(layoutField* control, float x, float y) {
+// Ctrl or Shift adds the element to the selection or takes it out; a plain
+// press on a selected element keeps the selection, so that all of it drags.
+void layoutor::elementMouseDown(layoutField* control, int shift, float x, float y) {
+  nudgeKey_ = 0;
+  const CEntityElementPtr element = control->Loaded() ? control->Element() : nullptr;
+  if (edits_ && element) {
+    const bool toggle =
+        ui::Holds(shift, ui::ShiftKey::smCtrl) || ui::Holds(shift, ui::ShiftKey::smShift);
+    if (toggle) {
+      edits_->ToggleSelected(element);
+      if (!edits_->IsSelected(element.get())) {
+        m_dragDriver->UnBindTarget();
+        dragGroup_.clear();
+        m_picMain->SetFocus();
+        return;
+      }
+    } else if (!edits_->IsSelected(element.get())) {
+      edits_->Select(element);
+    } else {
+      edits_->setSelection(edits_->Selection(), element);
+    }
+  }
   beginDragRecord(control);
   m_dragDriver->BindTarget(control, x * static_cast<float>(automation::TwipsPerPixelX()),
                            y * static_cast<float>(automation::TwipsPerPixelY()));
@@ -467,28 +556,198 @@ void layoutor::elementMouseDown(layoutField* control, float x, float y) {
   emit OnElementSelect(control->GetEntityName());
 }
 
-// The place an element had when a press began a drag of it: every step of
-// that drag is one step to undo.
+layoutField* layoutor::controlOf(const CEntityElement* element) const {
+  if (!element) return nullptr;
+  layoutField* control = ControlOf(element->Name());
+  if (control && control->Element().get() == element) return control;
+  for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+    if (it->second && it->second->Element().get() == element) return it->second.data();
+  return nullptr;
+}
+
+std::vector<layoutor::Member> layoutor::selectedMembers(layoutField* first) const {
+  std::vector<Member> members;
+  const auto add = [&members](layoutField* control) {
+    if (!control || !control->Loaded() || !control->Element()) return;
+    members.push_back({control, control->Element(), ElementBounds::Of(*control->Element()),
+                       control->GeometryInContainer()});
+  };
+  add(first);
+  if (!edits_) return members;
+  if (!members.empty() && !edits_->IsSelected(members.front().element.get())) return members;
+  for (const CEntityElementPtr& e : edits_->Selection()) {
+    if (!members.empty() && e == members.front().element) continue;
+    add(controlOf(e.get()));
+  }
+  return members;
+}
+
+// The places the elements had when a press began a drag: every step of that
+// drag is one step to undo.
 void layoutor::beginDragRecord(layoutField* control) {
-  dragElement_ = control && control->Loaded() ? control->Element() : nullptr;
-  if (!dragElement_ || !edits_) return;
-  dragLeft_ = dragElement_->Left();
-  dragTop_ = dragElement_->Top();
-  dragWidth_ = dragElement_->Width();
-  dragHeight_ = dragElement_->Height();
+  dragGroup_.clear();
+  if (!edits_ || !control) return;
+  dragGroup_ = selectedMembers(control);
   dragKey_ = edits_->NewMergeKey();
+}
+
+void layoutor::recordDrag() {
+  if (!edits_ || dragGroup_.empty()) return;
+  std::vector<EditModel::BoundsChange> changes;
+  changes.reserve(dragGroup_.size());
+  for (const Member& m : dragGroup_)
+    changes.push_back({m.element, m.bounds, ElementBounds::Of(*m.element)});
+  edits_->RecordBounds(std::move(changes), "move", dragKey_);
+}
+
+// The others move by the offset the snap gave the grabbed element, cut so
+// that none leaves the page (elements already outside it are not held back).
+void layoutor::moveGroup(layoutField* target) {
+  const QRect start = dragGroup_.front().placed;
+  QPoint offset = target->GeometryInContainer().topLeft() - start.topLeft();
+  const int pageLeft = Nearest(-originX()), pageTop = Nearest(-originY());
+  const int pageRight = Nearest(m_BillWidth - originX());
+  const int pageBottom = Nearest(m_BillHeight - originY());
+  int dxMin = INT32_MIN / 2, dxMax = INT32_MAX / 2, dyMin = dxMin, dyMax = dxMax;
+  for (const Member& m : dragGroup_) {
+    dxMin = std::max(dxMin, pageLeft - m.placed.left());
+    dxMax = std::min(dxMax, pageRight - m.placed.left() - m.placed.width());
+    dyMin = std::max(dyMin, pageTop - m.placed.top());
+    dyMax = std::min(dyMax, pageBottom - m.placed.top() - m.placed.height());
+  }
+  if (dxMin <= dxMax) offset.setX(std::clamp(offset.x(), dxMin, dxMax));
+  if (dyMin <= dyMax) offset.setY(std::clamp(offset.y(), dyMin, dyMax));
+  const auto ox = static_cast<float>(originX());
+  const auto oy = static_cast<float>(originY());
+  for (const Member& m : dragGroup_) {
+    if (!m.control) continue;
+    m.control->setGeometryInContainer(QRect(m.placed.topLeft() + offset, m.placed.size()));
+    m.control->NotifyMoved(ox, oy);
+  }
+  m_picMain->Refresh();
 }
 
 void layoutor::driverDraged() {
   layoutField* target = selectedControl();
   if (!target) return;
   target->NotifyMoved(static_cast<float>(originX()), static_cast<float>(originY()));
-  const CEntityElementPtr element = target->Loaded() ? target->Element() : nullptr;
-  if (edits_ && element && element == dragElement_)
-    edits_->RecordBounds(
-        {{element, {dragLeft_, dragTop_, dragWidth_, dragHeight_}, ElementBounds::Of(*element)}},
-        "move", dragKey_);
+  const bool ours = !dragGroup_.empty() && dragGroup_.front().control == target;
+  if (ours && dragGroup_.size() > 1 && m_dragDriver->DragMode() == CDraggerDriver::Mode::ModeMove)
+    moveGroup(target);
+  if (ours) recordDrag();
   emit OnElementPropertyChange(target->GetEntityName());
+}
+
+// A drag on empty page with no tool selects the elements the band touches.
+void layoutor::bandStep(float x, float y) {
+  bandEnd_ = QPoint(Nearest(x), Nearest(y));
+  m_picMain->Refresh();
+  const QRect band = QRect(bandStart_, bandEnd_).normalized();
+  if (band.width() < kBandThreshold && band.height() < kBandThreshold) return;
+  m_picMain->setFillStyle(ui::fsTransparent);
+  m_picMain->setDrawStyle(ui::dsDot);
+  m_picMain->BoxStep(band.x(), band.y(), band.width(), band.height(), ui::kBlack);
+  m_picMain->setDrawStyle(ui::dsSolid);
+}
+
+void layoutor::bandEnd() {
+  banding_ = false;
+  const QRect band = QRect(bandStart_, bandEnd_).normalized();
+  if (edits_ && edits_->Label() &&
+      (band.width() >= kBandThreshold || band.height() >= kBandThreshold)) {
+    std::vector<CEntityElementPtr> touched;
+    for (const automation::Variant& item : *edits_->Label()->BillElements()) {
+      if (!item.IsObject()) continue;
+      const auto e = std::dynamic_pointer_cast<CEntityElement>(item.ToObject());
+      layoutField* control = e ? controlOf(e.get()) : nullptr;
+      if (control && control->GeometryInContainer().intersects(band)) touched.push_back(e);
+    }
+    CEntityElementPtr current = touched.empty() ? nullptr : touched.front();
+    edits_->setSelection(std::move(touched), current);
+  }
+  m_picMain->Refresh();
+}
+
+void layoutor::deleteSelection() {
+  std::vector<std::string> names;
+  for (const CEntityElementPtr& e : edits_->Selection())
+    if (e->TypeCode() != betBarcode) names.push_back(e->Name());
+  if (names.empty()) return;
+  edits_->UndoStack()->beginMacro(QStringLiteral("delete"));
+  for (const std::string& name : names) emit OnElementDelete(name);
+  edits_->UndoStack()->endMacro();
+}
+
+// Arrows move the selection one cell of the snap layout, Shift+arrow grows or
+// shrinks it by one cell, Ctrl+arrow moves it one pixel. A run of presses on
+// one selection is one step.
+void layoutor::nudge(int keyCode, int shift) {
+  layoutField* current = edits_->Current() ? controlOf(edits_->Current().get()) : nullptr;
+  const std::vector<Member> members = selectedMembers(current);
+  if (members.empty()) return;
+  const bool resize = ui::Holds(shift, ui::ShiftKey::smShift);
+  const bool pixel = ui::Holds(shift, ui::ShiftKey::smCtrl);
+  const int dirX = keyCode == kLeftKey ? -1 : keyCode == kRightKey ? 1 : 0;
+  const int dirY = keyCode == kUpKey ? -1 : keyCode == kDownKey ? 1 : 0;
+  // The current element's cells give the step; every selected element
+  // takes the same.
+  const QRect first = members.front().placed;
+  QPoint offset(0, 0);
+  QSize grow(0, 0);
+  if (pixel) {
+    offset = QPoint(dirX, dirY);
+  } else if (resize) {
+    const DragRect firstCell = m_SnapLayout->GetLocalCell(first.left() + 1, first.top() + 1);
+    const DragRect last = m_SnapLayout->GetLocalCell(first.left() + first.width() - 2,
+                                                     first.top() + first.height() - 2);
+    if (dirX > 0)
+      grow.setWidth(m_SnapLayout->GetLocalCell(last.Right + 2, last.Top + 1).Right - last.Right);
+    if (dirX < 0 && last.Left > firstCell.Left)
+      grow.setWidth(m_SnapLayout->GetLocalCell(last.Left - 2, last.Top + 1).Right - last.Right);
+    if (dirY > 0)
+      grow.setHeight(m_SnapLayout->GetLocalCell(last.Left + 1, last.Bottom + 2).Bottom -
+                     last.Bottom);
+    if (dirY < 0 && last.Top > firstCell.Top)
+      grow.setHeight(m_SnapLayout->GetLocalCell(last.Left + 1, last.Top - 2).Bottom - last.Bottom);
+  } else {
+    const DragRect cell = m_SnapLayout->GetLocalCell(first.left() + 1, first.top() + 1);
+    const int32_t x = dirX > 0 ? cell.Right + 2 : dirX < 0 ? cell.Left - 2 : cell.Left + 1;
+    const int32_t y = dirY > 0 ? cell.Bottom + 2 : dirY < 0 ? cell.Top - 2 : cell.Top + 1;
+    const DragRect next = m_SnapLayout->GetLocalCell(x, y);
+    offset = QPoint(next.Left - cell.Left, next.Top - cell.Top);
+  }
+  if (!offset.isNull()) {
+    // None leaves the page.
+    const int pageLeft = Nearest(-originX()), pageTop = Nearest(-originY());
+    const int pageRight = Nearest(m_BillWidth - originX());
+    const int pageBottom = Nearest(m_BillHeight - originY());
+    for (const Member& m : members) {
+      if (offset.x() < 0 && m.placed.left() + offset.x() < pageLeft) offset.setX(0);
+      if (offset.x() > 0 && m.placed.left() + m.placed.width() + offset.x() > pageRight)
+        offset.setX(0);
+      if (offset.y() < 0 && m.placed.top() + offset.y() < pageTop) offset.setY(0);
+      if (offset.y() > 0 && m.placed.top() + m.placed.height() + offset.y() > pageBottom)
+        offset.setY(0);
+    }
+  }
+  if (offset.isNull() && grow.isNull()) return;
+  if (nudgeKey_ == 0) nudgeKey_ = edits_->NewMergeKey();
+  const auto ox = static_cast<float>(originX());
+  const auto oy = static_cast<float>(originY());
+  std::vector<EditModel::BoundsChange> changes;
+  changes.reserve(members.size());
+  for (const Member& m : members) {
+    if (!m.control) continue;
+    const QSize size(std::max(1, m.placed.width() + grow.width()),
+                     std::max(1, m.placed.height() + grow.height()));
+    m.control->setGeometryInContainer(QRect(m.placed.topLeft() + offset, size));
+    m.control->NotifyMoved(ox, oy);
+    changes.push_back({m.element, m.bounds, ElementBounds::Of(*m.element)});
+  }
+  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
+  m_picMain->Refresh();
+  edits_->RecordBounds(std::move(changes), "nudge", nudgeKey_);
+  emit OnElementPropertyChange(members.front().element->Name());
 }
 
 void layoutor::holdPageForResnap(bool dragEnds) {

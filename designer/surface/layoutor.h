@@ -73,7 +73,7 @@ public:
   // store (after an undo or redo changed them).
   void ShowEntities(const std::vector<CEntityElementPtr>& elements);
   // Where gestures are recorded; null records nothing.
-  void setEditModel(EditModel* model) { edits_ = model; }
+  void setEditModel(EditModel* model);
   // Hands the border lists to the cell layout and draws rulers, grid and page.
   void InitScales(const automation::CollectionPtr& ColScales,
                   const automation::CollectionPtr& RowScales);  // fixed name
@@ -164,10 +164,26 @@ private:
   void creationStep(float x, float y);
   void pageResizeStep(float x, float y);
 
-  void elementMouseDown(layoutField* control, float x, float y);
+  void elementMouseDown(layoutField* control, int shift, float x, float y);
+  layoutField* controlOf(const CEntityElement* element) const;
+  // Selected elements (the grabbed one first) with their controls.
+  struct Member {
+    QPointer<layoutField> control;
+    CEntityElementPtr element;
+    ElementBounds bounds;
+    QRect placed;
+  };
+  std::vector<Member> selectedMembers(layoutField* first) const;
+  void moveGroup(layoutField* target);
+  void bandStep(float x, float y);
+  void bandEnd();
+  void nudge(int keyCode, int shift);
+  void deleteSelection();
+  void drawSelectionFrames();
   void driverDraged();
   void cellResized();
   void beginDragRecord(layoutField* control);
+  void recordDrag();
   void holdPageForResnap(bool dragEnds);
   void releasePage();
 
@@ -201,9 +217,11 @@ private:
 
   QPointer<EditModel> edits_;
   // The element a press on it or on its handles may drag, and its place then.
-  CEntityElementPtr dragElement_;
-  int32_t dragLeft_ = 0, dragTop_ = 0, dragWidth_ = 0, dragHeight_ = 0;
+  std::vector<Member> dragGroup_;  // the grabbed element first
   int dragKey_ = 0;
+  int nudgeKey_ = 0;  // repeated nudges of one selection are one step
+  bool banding_ = false;
+  QPoint bandStart_, bandEnd_;
 };
 
 }  // namespace tfcanvas
