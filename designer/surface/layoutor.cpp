@@ -10,6 +10,7 @@
 
 #include "designer/drag/CDraggerCellLayoutEx.h"
 #include "designer/drag/CDraggerDriver.h"
+#include "designer/drag/DragGeometry.h"
 #include "designer/drag/IDragLayout.h"
 #include "designer/edit/EditModel.h"
 #include "designer/edit/ElementEdit.h"
@@ -697,24 +698,40 @@ void layoutor::nudge(int keyCode, int shift) {
   if (pixel) {
     offset = QPoint(dirX, dirY);
   } else if (resize) {
-    const DragRect firstCell = m_SnapLayout->GetLocalCell(first.left() + 1, first.top() + 1);
+    // The far edge to the far border of the next (or the previous) cell,
+    // then snapped as a drag of the corner handle would be.
     const DragRect last = m_SnapLayout->GetLocalCell(first.left() + first.width() - 2,
                                                      first.top() + first.height() - 2);
-    if (dirX > 0)
-      grow.setWidth(m_SnapLayout->GetLocalCell(last.Right + 2, last.Top + 1).Right - last.Right);
-    if (dirX < 0 && last.Left > firstCell.Left)
-      grow.setWidth(m_SnapLayout->GetLocalCell(last.Left - 2, last.Top + 1).Right - last.Right);
-    if (dirY > 0)
-      grow.setHeight(m_SnapLayout->GetLocalCell(last.Left + 1, last.Bottom + 2).Bottom -
-                     last.Bottom);
-    if (dirY < 0 && last.Top > firstCell.Top)
-      grow.setHeight(m_SnapLayout->GetLocalCell(last.Left + 1, last.Top - 2).Bottom - last.Bottom);
+    DragRect proposal{first.left(), first.top(), first.left() + first.width(),
+                      first.top() + first.height()};
+    if (dirX != 0) {
+      const DragRect next =
+          m_SnapLayout->GetLocalCell(dirX > 0 ? last.Right + 2 : last.Left - 2, last.Top + 1);
+      proposal.Right += next.Right - last.Right;
+    }
+    if (dirY != 0) {
+      const DragRect next =
+          m_SnapLayout->GetLocalCell(last.Left + 1, dirY > 0 ? last.Bottom + 2 : last.Top - 2);
+      proposal.Bottom += next.Bottom - last.Bottom;
+    }
+    if (proposal.Right <= proposal.Left || proposal.Bottom <= proposal.Top) return;
+    bool cancel = false;
+    m_SnapLayout->m_Dragger_OnResizing(cancel, proposal);
+    if (cancel) return;
+    const DragRect n = DragGeometry::Normalised(proposal);
+    grow = QSize(n.Width() - first.width(), n.Height() - first.height());
   } else {
+    // Into the next cell, snapped there as a drag would be.
     const DragRect cell = m_SnapLayout->GetLocalCell(first.left() + 1, first.top() + 1);
     const int32_t x = dirX > 0 ? cell.Right + 2 : dirX < 0 ? cell.Left - 2 : cell.Left + 1;
     const int32_t y = dirY > 0 ? cell.Bottom + 2 : dirY < 0 ? cell.Top - 2 : cell.Top + 1;
     const DragRect next = m_SnapLayout->GetLocalCell(x, y);
-    offset = QPoint(next.Left - cell.Left, next.Top - cell.Top);
+    bool cancel = false;
+    auto left = static_cast<float>(first.left() + next.Left - cell.Left);
+    auto top = static_cast<float>(first.top() + next.Top - cell.Top);
+    m_SnapLayout->m_Dragger_OnMoving(cancel, left, top);
+    if (cancel) return;
+    offset = QPoint(Nearest(left) - first.left(), Nearest(top) - first.top());
   }
   if (!offset.isNull()) {
     // None leaves the page.

@@ -43,11 +43,13 @@ namespace {
 QPoint InWindow(QWidget* w, QPoint p) {
   return w->mapTo(w->window(), p);
 }
-void Press(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-  QTest::mousePress(w->window()->windowHandle(), button, {}, InWindow(w, p));
+void Press(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers mods = {}) {
+  QTest::mousePress(w->window()->windowHandle(), button, mods, InWindow(w, p));
 }
-void Release(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-  QTest::mouseRelease(w->window()->windowHandle(), button, {}, InWindow(w, p));
+void Release(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton,
+             Qt::KeyboardModifiers mods = {}) {
+  QTest::mouseRelease(w->window()->windowHandle(), button, mods, InWindow(w, p));
 }
 void Move(QWidget* w, QPoint p) {
   QTest::mouseMove(w->window()->windowHandle(), InWindow(w, p));
@@ -306,5 +308,123 @@ INSTANTIATE_TEST_SUITE_P(Gestures, EachGesture,
                              name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                            return name;
                          });
+
+// ---- many elements and the keyboard ----
+
+std::vector<std::string> SelectedNames(const frmVisualStudio& window) {
+  std::vector<std::string> names;
+  for (const auto& e : window.tfDesigner1()->Edits()->Selection()) names.push_back(e->Name());
+  return names;
+}
+
+TEST_F(EditorUndoTest, ClicksWithCtrlOrShiftCtrlABandAndEscSelect) {
+  using Names = std::vector<std::string>;
+  Select("制表元素_1");
+  EXPECT_EQ(SelectedNames(window_), Names{"制表元素_1"});
+  for (Qt::KeyboardModifier mod : {Qt::ControlModifier, Qt::ShiftModifier}) {
+    const QPoint at = centreOf("制表元素_2");
+    Press(page(), at, Qt::LeftButton, mod);
+    Release(page(), at, Qt::LeftButton, mod);
+    EXPECT_EQ(SelectedNames(window_), (Names{"制表元素_1", "制表元素_2"}));
+    Press(page(), at, Qt::LeftButton, mod);
+    Release(page(), at, Qt::LeftButton, mod);
+    EXPECT_EQ(SelectedNames(window_), Names{"制表元素_1"});
+  }
+  Key(Qt::Key_Escape);
+  EXPECT_TRUE(SelectedNames(window_).empty());
+  Select("制表元素_2");
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(SelectedNames(window_).size(), 2u);
+  Key(Qt::Key_Escape);
+
+  // A band from empty page touching the second element only, then both.
+  Drag(page(), {150, 50}, {60, 40});
+  EXPECT_EQ(SelectedNames(window_), Names{"制表元素_2"});
+  Drag(page(), {150, 10}, {60, 50});
+  EXPECT_EQ(SelectedNames(window_).size(), 2u);
+  // A plain click on empty page clears it; nothing of this is a step.
+  Press(page(), {250, 130});
+  Release(page(), {250, 130});
+  EXPECT_TRUE(SelectedNames(window_).empty());
+  EXPECT_EQ(window_.tfDesigner1()->Edits()->UndoStack()->count(), 0);
+}
+
+TEST_F(EditorUndoTest, ASelectionMovesDeletesAndTakesAStyleAsOneStepEach) {
+  const std::string b0 = Serialised(window_.Label());
+  QUndoStack* stack = window_.tfDesigner1()->Edits()->UndoStack();
+  const auto e1 = window_.Label()->BillElement(1);
+  const auto e2 = window_.Label()->BillElement(2);
+  Select("制表元素_1");
+  Key(Qt::Key_A, Qt::ControlModifier);
+
+  // Grabbed by the second: both snap to column B; far to the right, both
+  // stop at the page's edge.
+  const QRect a0 = canvas()->ControlOf("制表元素_1")->GeometryInContainer();
+  const QRect b0rect = canvas()->ControlOf("制表元素_2")->GeometryInContainer();
+  const QPoint at = centreOf("制表元素_2");
+  Drag(page(), at, at + QPoint(100, 0));
+  const QRect a1 = canvas()->ControlOf("制表元素_1")->GeometryInContainer();
+  const QRect b1 = canvas()->ControlOf("制表元素_2")->GeometryInContainer();
+  EXPECT_EQ(b1.left() - b0rect.left(), a1.left() - a0.left());
+  EXPECT_GT(b1.left(), b0rect.left() + 50);
+  EXPECT_EQ(b1.top() - b0rect.top(), a1.top() - a0.top());
+  EXPECT_EQ(e1->Left(), e2->Left());
+  EXPECT_EQ(stack->count(), 1);
+  Drag(page(), centreOf("制表元素_2"), centreOf("制表元素_2") + QPoint(400, 0));
+  EXPECT_LE(canvas()->ControlOf("制表元素_1")->GeometryInContainer().right(),
+            canvas()->BillWidth());
+  EXPECT_EQ(stack->count(), 2);
+
+  QTest::mouseClick(window_.tbStyle()->Buttons("tbFntBold"), Qt::LeftButton);
+  EXPECT_TRUE(e1->Font()->Bold());
+  EXPECT_TRUE(e2->Font()->Bold());
+  EXPECT_EQ(stack->count(), 3);
+
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(window_.Label()->BillElements()->Count(), 0);
+  EXPECT_EQ(canvas()->ElementControlCount(), 0);
+  EXPECT_EQ(stack->count(), 4);
+
+  for (int i = 0; i < 4; ++i) Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Serialised(window_.Label()), b0);
+  EXPECT_EQ(canvas()->ControlOf("制表元素_1")->GeometryInContainer(), a0);
+  EXPECT_EQ(canvas()->ControlOf("制表元素_2")->GeometryInContainer(), b0rect);
+}
+
+TEST_F(EditorUndoTest, ArrowsNudgeByACellAndARunOfThemIsOneStep) {
+  QUndoStack* stack = window_.tfDesigner1()->Edits()->UndoStack();
+  const std::string b0 = Serialised(window_.Label());
+  const auto e1 = window_.Label()->BillElement(1);
+  Select("制表元素_1");
+  const QRect start = canvas()->ControlOf("制表元素_1")->GeometryInContainer();
+  const auto shown = [this] { return canvas()->ControlOf("制表元素_1")->GeometryInContainer(); };
+  // Into column B and row 2, snapped to their borders as a drag would be.
+  Key(Qt::Key_Right);
+  EXPECT_EQ(shown().left(), 100);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(shown().top(), 30);
+  Key(Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(shown().left(), 101);
+  Key(Qt::Key_Left, Qt::ControlModifier);
+  // One cell wider: to the far border of column C.
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(shown().left(), 100);
+  EXPECT_EQ(shown().right(), 299);
+  // The page's edge stops a move.
+  Key(Qt::Key_Right);
+  EXPECT_EQ(shown().left(), 100);
+  EXPECT_EQ(stack->count(), 1);
+  EXPECT_NE(Serialised(window_.Label()), b0);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Serialised(window_.Label()), b0);
+  EXPECT_EQ(canvas()->ControlOf("制表元素_1")->GeometryInContainer(), start);
+
+  // A press between two runs makes them two steps.
+  Key(Qt::Key_Down);
+  Select("制表元素_1");
+  Key(Qt::Key_Down);
+  EXPECT_EQ(stack->count(), 2);
+  EXPECT_NE(e1->Top(), 15);
+}
 
 }  // namespace
