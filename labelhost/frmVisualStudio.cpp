@@ -1,13 +1,17 @@
 #include "labelhost/frmVisualStudio.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QUndoStack>
 #include <algorithm>
 #include <cmath>
@@ -192,6 +196,9 @@ void frmVisualStudio::buildEditBar() {
   // window its last buttons are cut off first.
   tbEdit_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   bands->addWidget(tbEdit_, 1);
+  status_ = new QLabel(bandStrip_);
+  status_->setObjectName("status");
+  bands->addWidget(status_);
   connect(tbEdit_, &ui::ToolBar::ButtonClick, this, [this](ui::ToolButton* button) {
     if (button->Key() == "tbUndo") Undo();
     if (button->Key() == "tbRedo") Redo();
@@ -216,6 +223,10 @@ void frmVisualStudio::addShortcuts() {
   add({QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
   add({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
       [this] { Redo(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { Copy(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_X)}, [this] { Cut(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { Paste(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { Duplicate(); });
 }
 
 void frmVisualStudio::showUndoState() {
@@ -224,6 +235,90 @@ void frmVisualStudio::showUndoState() {
   tbEdit_->Buttons("tbRedo")->setEnabled(stack->canRedo());
   const QString title = QString::fromUtf8(kTitle);
   setWindowTitle(stack->isClean() ? title : title + QStringLiteral(" *"));
+}
+
+std::string frmVisualStudio::selectionXml() const {
+  const auto& selection = tfDesigner1_->Edits()->Selection();
+  if (selection.empty()) return {};
+  // A label holding the selected elements in storage order: what a layout
+  // file with only them would hold.
+  auto copy = std::make_shared<tfcanvas::CEntityLabel>();
+  if (label_) {
+    copy->setBillWidth(label_->BillWidth());
+    copy->setBillHeight(label_->BillHeight());
+  }
+  for (const automation::Variant& item : *label_->BillElements()) {
+    const auto e = item.IsObject()
+                       ? std::dynamic_pointer_cast<tfcanvas::CEntityElement>(item.ToObject())
+                       : nullptr;
+    if (e && tfDesigner1_->Edits()->IsSelected(e.get()))
+      copy->BillElements()->Add(automation::Variant(e));
+  }
+  tallycore::CXmlPropertyBag bag;
+  bag.WriteProperty(LabelFileKey, automation::Variant(copy));
+  return bag.Contents();
+}
+
+bool frmVisualStudio::pasteXml(const std::string& xml) {
+  tfcanvas::CEntityLabelPtr read;
+  try {
+    tallycore::CXmlPropertyBag bag;
+    bag.setContents(xml);
+    const automation::Variant value =
+        bag.ReadProperty(LabelFileKey, automation::Variant::Nothing());
+    if (value.IsObject())
+      read = std::dynamic_pointer_cast<tfcanvas::CEntityLabel>(value.ToObject());
+  } catch (const automation::Error&) {
+    read = nullptr;
+  }
+  std::vector<tfcanvas::CEntityElementPtr> elements;
+  if (read) {
+    for (const automation::Variant& item : *read->BillElements())
+      if (item.IsObject())
+        if (auto e = std::dynamic_pointer_cast<tfcanvas::CEntityElement>(item.ToObject()))
+          elements.push_back(e);
+  }
+  if (elements.empty()) return false;
+  tfDesigner1_->PasteElements(elements);
+  return true;
+}
+
+void frmVisualStudio::Copy() {
+  const std::string xml = selectionXml();
+  if (xml.empty()) return;
+  auto* mime = new QMimeData;
+  mime->setData(QString::fromLatin1(ClipboardMimeType), QByteArray::fromStdString(xml));
+  QString text;
+  for (const auto& e : tfDesigner1_->Edits()->Selection())
+    text += QString::fromStdString(e->Name() + "\t" + e->value() + "\n");
+  mime->setText(text);
+  QGuiApplication::clipboard()->setMimeData(mime);
+  status_->clear();
+}
+
+void frmVisualStudio::Cut() {
+  if (tfDesigner1_->Edits()->Selection().empty()) return;
+  Copy();
+  tfDesigner1_->DeleteSelection();
+}
+
+void frmVisualStudio::Paste() {
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  const QString type = QString::fromLatin1(ClipboardMimeType);
+  if (!mime || !mime->hasFormat(type)) {
+    status_->setText(QString::fromUtf8("剪贴板中没有标签元素"));
+    return;
+  }
+  if (!pasteXml(mime->data(type).toStdString())) {
+    status_->setText(QString::fromUtf8("剪贴板中的标签元素无法读取"));
+    return;
+  }
+  status_->clear();
+}
+
+void frmVisualStudio::Duplicate() {
+  const std::string xml = selectionXml();
+  if (!xml.empty()) pasteXml(xml);
 }
 
 void frmVisualStudio::Undo() {

@@ -9,6 +9,7 @@
 class QAction;
 class QComboBox;
 class QFrame;
+class QLabel;
 
 namespace ui {
 class ToolBar;
@@ -56,6 +57,15 @@ public:
   // Undoes or redoes one step of the designer's stack.
   void Undo();
   void Redo();
+  // The clipboard holds the selected elements as layout-file XML under
+  // ClipboardMimeType, and as text to read. Paste of anything else pastes
+  // nothing and says why on the status line.
+  static constexpr const char* ClipboardMimeType = "application/x-quillon-label-elements";
+  void Copy();
+  void Cut();
+  void Paste();
+  void Duplicate();
+  QLabel* StatusLine() const { return status_; }
 
   const std::string& FileName() const { return fileName_; }
   const tfcanvas::CEntityLabelPtr& Label() const { return label_; }
@@ -80,6 +90,11 @@ private:
   void buildEditBar();
   void addShortcuts();
   void showUndoState();
+  // The selected elements as a layout file's text; empty for none.
+  std::string selectionXml() const;
+  // Pastes elements read from that text; false (and nothing) when it holds
+  // none.
+  bool pasteXml(const std::string& xml);
   void fillFontBoxes();
   void placeDesigner();
   void fileButtonClick(ui::ToolButton* button);
@@ -97,6 +112,7 @@ private:
   ui::ToolBar* tbNew_ = nullptr;
   ui::ToolBar* tbStyle_ = nullptr;
   ui::ToolBar* tbEdit_ = nullptr;
+  QLabel* status_ = nullptr;
   QComboBox* cmbFontNames_ = nullptr;
   QComboBox* cmbFontSize_ = nullptr;
   tfcanvas::tfDesigner* tfDesigner1_ = nullptr;

@@ -504,7 +504,7 @@ void layoutor::pageMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y
 
 void layoutor::pageKeyDown(int& keyCode, int shift) {
   if (keyCode == kDeleteKey) {
-    if (edits_ && edits_->Selection().size() > 1) return deleteSelection();
+    if (edits_ && edits_->Selection().size() > 1) return DeleteSelection();
     if (layoutField* target = selectedControl()) emit OnElementDelete(target->GetEntityName());
     return;
   }
@@ -669,7 +669,8 @@ void layoutor::bandEnd() {
   m_picMain->Refresh();
 }
 
-void layoutor::deleteSelection() {
+void layoutor::DeleteSelection() {
+  if (!edits_) return;
   std::vector<std::string> names;
   for (const CEntityElementPtr& e : edits_->Selection())
     if (e->TypeCode() != betBarcode) names.push_back(e->Name());
@@ -677,6 +678,19 @@ void layoutor::deleteSelection() {
   edits_->UndoStack()->beginMacro(QStringLiteral("delete"));
   for (const std::string& name : names) emit OnElementDelete(name);
   edits_->UndoStack()->endMacro();
+}
+
+QPoint layoutor::NextCellOffset(const CEntityElement& element) {
+  const int x = Nearest(element.Left() / automation::TwipsPerPixelX() - originX());
+  const int y = Nearest(element.Top() / automation::TwipsPerPixelY() - originY());
+  const DragRect cell = m_SnapLayout->GetLocalCell(x + 1, y + 1);
+  const DragRect next = m_SnapLayout->GetLocalCell(cell.Right + 2, cell.Bottom + 2);
+  bool cancel = false;
+  auto left = static_cast<float>(x + next.Left - cell.Left);
+  auto top = static_cast<float>(y + next.Top - cell.Top);
+  m_SnapLayout->m_Dragger_OnMoving(cancel, left, top);
+  if (cancel) return {};
+  return {Nearest(left) - x, Nearest(top) - y};
 }
 
 // Arrows move the selection one cell of the snap layout, Shift+arrow grows or

@@ -72,6 +72,12 @@ public:
   // Places and draws the controls of these elements again from what they
   // store (after an undo or redo changed them).
   void ShowEntities(const std::vector<CEntityElementPtr>& elements);
+  // Deletes the selected elements (barcodes stay) as one step: one
+  // OnElementDelete for each.
+  void DeleteSelection();
+  // The page-pixel offset that takes `element` one cell lower and to the
+  // right, snapped as a drag would be.
+  QPoint NextCellOffset(const CEntityElement& element);
   // Where gestures are recorded; null records nothing.
   void setEditModel(EditModel* model);
   // Hands the border lists to the cell layout and draws rulers, grid and page.
@@ -178,7 +184,6 @@ private:
   void bandStep(float x, float y);
   void bandEnd();
   void nudge(int keyCode, int shift);
-  void deleteSelection();
   void drawSelectionFrames();
   void driverDraged();
   void cellResized();

@@ -1,7 +1,9 @@
 #include "designer/surface/tfDesigner.h"
 
 #include <QResizeEvent>
+#include <QUndoStack>
 #include <set>
+#include "designer/drag/CDraggerDriver.h"
 
 #include "designer/edit/EditModel.h"
 #include "designer/model/CStrings.h"
@@ -248,6 +250,47 @@ void tfDesigner::layoutor1_OnElementCreate(uint8_t /*elementType*/, float xLeft,
     if (ui::ToolButton* none = m_ElementToolbar->FindButton("tbNewNo"))
       none->setValue(ui::tbrPressed);
   }
+}
+
+void tfDesigner::PasteElements(const std::vector<CEntityElementPtr>& elements) {
+  if (!label_ || elements_ != label_->BillElements()) return;
+  std::vector<CEntityElementPtr> pasted;
+  for (const CEntityElementPtr& e : elements)
+    if (e && e->TypeCode() != betTable) pasted.push_back(e);
+  if (pasted.empty()) return;
+  bool covers = false;
+  for (const automation::Variant& item : *elements_) {
+    const CEntityElementPtr there = ElementOf(item);
+    for (const CEntityElementPtr& e : pasted)
+      covers = covers || (there && there->Left() == e->Left() && there->Top() == e->Top());
+    if (covers) break;
+  }
+  if (covers) {
+    const QPoint offset = m_layoutor1->NextCellOffset(*pasted.front());
+    const double tx = automation::TwipsPerPixelX();
+    const double ty = automation::TwipsPerPixelY();
+    for (const CEntityElementPtr& e : pasted) {
+      e->setLeft(automation::RoundToInt32(e->Left() + offset.x() * tx));
+      e->setTop(automation::RoundToInt32(e->Top() + offset.y() * ty));
+    }
+  }
+  QUndoStack* stack = edits_->UndoStack();
+  stack->beginMacro(QStringLiteral("paste"));
+  for (const CEntityElementPtr& e : pasted) {
+    e->setName(UniqueElementName());
+    edits_->InsertElement(e, 0, "paste");
+  }
+  stack->endMacro();
+  m_layoutor1->dragDriver()->UnBindTarget();
+  edits_->setSelection(pasted, pasted.front());
+}
+
+void tfDesigner::DeleteSelection() {
+  if (edits_->Selection().size() == 1) {
+    layoutor1_OnElementDelete(edits_->Selection().front()->Name());
+    return;
+  }
+  m_layoutor1->DeleteSelection();
 }
 
 void tfDesigner::layoutor1_OnElementDelete(const std::string& elementName) {

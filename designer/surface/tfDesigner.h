@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/EnumBillElementType.h"
@@ -85,6 +86,14 @@ public:
   IDragLayout* SnapLayout() const { return m_SnapLayout; }
   ui::ToolBar* ElementToolbar() const { return m_ElementToolbar.data(); }
   ui::ToolBar* StyleToolbar() const { return m_StyleToolbar.data(); }
+
+  // Adds copies of elements (from the clipboard) as one step: each named by
+  // UniqueElementName, on the cells they had, or one cell lower and to the
+  // right when one of them would lie exactly on an element already there.
+  // They become the selection.
+  void PasteElements(const std::vector<CEntityElementPtr>& elements);
+  // Deletes the selected elements as one step.
+  void DeleteSelection();
 
   // The first free name 制表元素_n among the elements (n below 32767; 32767
   // when all are taken).

@@ -5,9 +5,12 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QUndoStack>
@@ -425,6 +428,64 @@ TEST_F(EditorUndoTest, ArrowsNudgeByACellAndARunOfThemIsOneStep) {
   Key(Qt::Key_Down);
   EXPECT_EQ(stack->count(), 2);
   EXPECT_NE(e1->Top(), 15);
+}
+
+// ---- clipboard ----
+
+TEST_F(EditorUndoTest, CopyPasteNamesTheCopiesAndMovesThemOffTheirOriginals) {
+  QUndoStack* stack = window_.tfDesigner1()->Edits()->UndoStack();
+  const std::string b0 = Serialised(window_.Label());
+  Select("制表元素_1");
+  Key(Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(mime, nullptr);
+  EXPECT_TRUE(mime->hasFormat(frmVisualStudio::ClipboardMimeType));
+  EXPECT_TRUE(mime->text().contains(QString::fromUtf8("制表元素_1\t品名")));
+
+  // Pasted onto its original: one cell lower and to the right, named anew,
+  // selected.
+  Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(window_.Label()->BillElements()->Count(), 3);
+  const auto pasted = window_.Label()->BillElement(3);
+  EXPECT_EQ(pasted->Name(), "制表元素_3");
+  EXPECT_EQ(pasted->value(), "品名");
+  EXPECT_EQ(canvas()->ControlOf("制表元素_3")->GeometryInContainer().topLeft(), QPoint(100, 30));
+  EXPECT_EQ(SelectedNames(window_), std::vector<std::string>{"制表元素_3"});
+  Key(Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(window_.Label()->BillElement(4)->Name(), "制表元素_4");
+  EXPECT_EQ(stack->count(), 2);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Serialised(window_.Label()), b0);
+
+  // Cut and pasted back: the same name and the same cell again.
+  Select("制表元素_1");
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(window_.Label()->BillElements()->Count(), 1);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(window_.Label()->BillElement(2)->Name(), "制表元素_1");
+  EXPECT_EQ(window_.Label()->BillElement(2)->Left(), 15);
+  EXPECT_EQ(window_.tfDesigner1()->Edits()->UndoStack()->count(), 2);
+}
+
+TEST_F(EditorUndoTest, PasteOfTextNotOursOrOfBrokenXmlPastesNothingAndSaysWhy) {
+  const std::string b0 = Serialised(window_.Label());
+  const auto paste = [this, &b0](QMimeData* mime) {
+    QGuiApplication::clipboard()->setMimeData(mime);
+    Select("制表元素_1");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Serialised(window_.Label()), b0);
+    EXPECT_FALSE(window_.StatusLine()->text().isEmpty());
+  };
+  auto* text = new QMimeData;
+  text->setText("<PropertyBag><CEntityLabel/></PropertyBag>");
+  paste(text);
+  for (const char* bytes : {"<PropertyBag><CEntityLabel", "", "<PropertyBag><x/></PropertyBag>"}) {
+    auto* broken = new QMimeData;
+    broken->setData(frmVisualStudio::ClipboardMimeType, bytes);
+    paste(broken);
+  }
+  EXPECT_EQ(window_.tfDesigner1()->Edits()->UndoStack()->count(), 0);
 }
 
 }  // namespace
