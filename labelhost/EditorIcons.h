@@ -27,6 +27,18 @@ enum class EditorIcon {
   Application,
   Undo,
   Redo,
+  ArrangeLeft,
+  ArrangeCenter,
+  ArrangeRight,
+  ArrangeTop,
+  ArrangeMiddle,
+  ArrangeBottom,
+  SpreadAcross,
+  SpreadDown,
+  SameWidth,
+  SameHeight,
+  ToFront,
+  ToBack,
 };
 
 LUMERAK_EXPORT QIcon MakeEditorIcon(EditorIcon which);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUndoStack>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -109,9 +110,14 @@ void frmVisualStudio::buildToolbars() {
   bandStrip_ = new QFrame(this);
   bandStrip_->setFrameShape(QFrame::StyledPanel);
   bandStrip_->setFrameShadow(QFrame::Raised);
-  auto* bands = new QHBoxLayout(bandStrip_);
-  bands->setContentsMargins(2, 1, 2, 1);
+  // Rows of bands: the three toolbars of the window on the first.
+  auto* rows = new QVBoxLayout(bandStrip_);
+  rows->setContentsMargins(2, 1, 2, 1);
+  rows->setSpacing(1);
+  auto* bands = new QHBoxLayout;
+  bands->setContentsMargins(0, 0, 0, 0);
   bands->setSpacing(0);
+  rows->addLayout(bands);
   const auto band = [this, bands](ui::ToolBar* bar) {
     if (bands->count() > 0) {
       auto* rule = new QFrame(bandStrip_);
@@ -179,29 +185,63 @@ void frmVisualStudio::buildToolbars() {
   connect(cmbFontSize_, &QComboBox::activated, this,
           [this] { ui::DispatchEvent(cmbFontSize_, "Click", [this] { fontSizeChosen(); }); });
   band(tbStyle_);
+  bands->addStretch(1);
 }
 
-// After the three toolbars of the window, so that theirs keep their places.
+// After the three toolbars of the window, on a row of its own below them, so
+// that theirs keep their places and all of its buttons show in a window of
+// the usual width.
 void frmVisualStudio::buildEditBar() {
-  auto* bands = static_cast<QHBoxLayout*>(bandStrip_->layout());
-  auto* rule = new QFrame(bandStrip_);
-  rule->setFrameShape(QFrame::VLine);
-  rule->setFrameShadow(QFrame::Sunken);
-  bands->addWidget(rule);
+  auto* rows = static_cast<QVBoxLayout*>(bandStrip_->layout());
+  auto* bands = new QHBoxLayout;
+  bands->setContentsMargins(0, 0, 0, 0);
+  bands->setSpacing(0);
+  rows->addLayout(bands);
   tbEdit_ = new ui::ToolBar(bandStrip_);
   tbEdit_->setObjectName("tbEdit");
   AddButtons(tbEdit_, {{"tbUndo", "撤销 (Ctrl+Z)", EditorIcon::Undo, ui::tbrDefault},
-                       {"tbRedo", "重做 (Ctrl+Y)", EditorIcon::Redo, ui::tbrDefault}});
-  // It takes what room the three leave and never squeezes them: in a narrow
-  // window its last buttons are cut off first.
-  tbEdit_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  bands->addWidget(tbEdit_, 1);
+                       {"tbRedo", "重做 (Ctrl+Y)", EditorIcon::Redo, ui::tbrDefault},
+                       kSeparator,
+                       {"tbArrangeLeft", "左对齐", EditorIcon::ArrangeLeft, ui::tbrDefault},
+                       {"tbArrangeCenter", "水平居中", EditorIcon::ArrangeCenter, ui::tbrDefault},
+                       {"tbArrangeRight", "右对齐", EditorIcon::ArrangeRight, ui::tbrDefault},
+                       {"tbArrangeTop", "顶端对齐", EditorIcon::ArrangeTop, ui::tbrDefault},
+                       {"tbArrangeMiddle", "垂直居中", EditorIcon::ArrangeMiddle, ui::tbrDefault},
+                       {"tbArrangeBottom", "底端对齐", EditorIcon::ArrangeBottom, ui::tbrDefault},
+                       {"tbSpreadAcross", "横向分布", EditorIcon::SpreadAcross, ui::tbrDefault},
+                       {"tbSpreadDown", "纵向分布", EditorIcon::SpreadDown, ui::tbrDefault},
+                       {"tbSameWidth", "等宽", EditorIcon::SameWidth, ui::tbrDefault},
+                       {"tbSameHeight", "等高", EditorIcon::SameHeight, ui::tbrDefault},
+                       {"tbToFront", "移至顶层", EditorIcon::ToFront, ui::tbrDefault},
+                       {"tbToBack", "移至底层", EditorIcon::ToBack, ui::tbrDefault}});
+  tbEdit_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  bands->addWidget(tbEdit_);
+  // The status line takes the rest of the row.
   status_ = new QLabel(bandStrip_);
   status_->setObjectName("status");
-  bands->addWidget(status_);
+  status_->setContentsMargins(8, 0, 0, 0);
+  bands->addWidget(status_, 1);
   connect(tbEdit_, &ui::ToolBar::ButtonClick, this, [this](ui::ToolButton* button) {
-    if (button->Key() == "tbUndo") Undo();
-    if (button->Key() == "tbRedo") Redo();
+    using tfcanvas::Arrangement;
+    static const std::pair<const char*, Arrangement> kArrangements[] = {
+        {"tbArrangeLeft", Arrangement::AlignLeft},
+        {"tbArrangeCenter", Arrangement::AlignCenter},
+        {"tbArrangeRight", Arrangement::AlignRight},
+        {"tbArrangeTop", Arrangement::AlignTop},
+        {"tbArrangeMiddle", Arrangement::AlignMiddle},
+        {"tbArrangeBottom", Arrangement::AlignBottom},
+        {"tbSpreadAcross", Arrangement::DistributeHorizontally},
+        {"tbSpreadDown", Arrangement::DistributeVertically},
+        {"tbSameWidth", Arrangement::SameWidth},
+        {"tbSameHeight", Arrangement::SameHeight},
+        {"tbToFront", Arrangement::BringToFront},
+        {"tbToBack", Arrangement::SendToBack},
+    };
+    const std::string& key = button->Key();
+    if (key == "tbUndo") return Undo();
+    if (key == "tbRedo") return Redo();
+    for (const auto& [name, arrangement] : kArrangements)
+      if (key == name) return tfDesigner1_->Arrange(arrangement);
   });
   QUndoStack* stack = tfDesigner1_->Edits()->UndoStack();
   connect(stack, &QUndoStack::indexChanged, this, &frmVisualStudio::showUndoState);

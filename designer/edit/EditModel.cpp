@@ -7,6 +7,7 @@
 #include "designer/edit/ElementStateCommand.h"
 #include "designer/edit/GeometryCommand.h"
 #include "designer/edit/PageSizeCommand.h"
+#include "designer/edit/ReorderCommand.h"
 #include "designer/edit/ScalesCommand.h"
 
 namespace tfcanvas {
@@ -143,6 +144,25 @@ void EditModel::SetPageSize(std::int32_t width, std::int32_t height, const std::
       new PageSizeCommand(*this, before, {width, height}, false, QString::fromStdString(text)));
 }
 
+void EditModel::Restack(const std::vector<CEntityElementPtr>& elements, bool toFront,
+                        const std::string& text) {
+  if (!label_) return;
+  std::vector<ReorderCommand::Placed> placed;
+  for (const CEntityElementPtr& e : elements)
+    if (const std::int32_t i = IndexOf(e.get()); i > 0) placed.emplace_back(i, e);
+  if (placed.empty()) return;
+  // Already there: no step.
+  std::sort(placed.begin(), placed.end());
+  const std::int32_t count = label_->BillElements()->Count();
+  const auto n = static_cast<std::int32_t>(placed.size());
+  bool inPlace = true;
+  for (std::int32_t k = 0; k < n; ++k)
+    inPlace = inPlace &&
+              placed[static_cast<std::size_t>(k)].first == (toFront ? count - n + 1 + k : 1 + k);
+  if (inPlace) return;
+  stack_->push(new ReorderCommand(*this, std::move(placed), toFront, QString::fromStdString(text)));
+}
+
 void EditModel::RecordScales(CStringsPtr oldCols, CStringsPtr oldRows,
                              std::vector<BoundsChange> resnapped) {
   if (!label_) return;
@@ -209,6 +229,19 @@ void EditModel::RemoveAt(std::int32_t index) {
     emit ElementRemoving(element);
   }
   elements->Remove(automation::Variant(index));
+}
+
+void EditModel::TakeAt(std::int32_t index) {
+  if (index > 0) label_->BillElements()->Remove(automation::Variant(index));
+}
+
+void EditModel::PutAt(const CEntityElementPtr& element, std::int32_t index) {
+  const automation::CollectionPtr elements = label_->BillElements();
+  if (index <= elements->Count())
+    elements->Add(automation::Variant(element), automation::Variant::Missing(),
+                  automation::Variant(index));
+  else
+    elements->Add(automation::Variant(element));
 }
 
 void EditModel::ApplyPageSize(std::int32_t width, std::int32_t height) {

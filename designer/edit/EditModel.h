@@ -73,6 +73,9 @@ public:
   void RecordPageSize(std::int32_t oldWidth, std::int32_t oldHeight, const std::string& text);
   // Changes the page size (nothing when it is the same).
   void SetPageSize(std::int32_t width, std::int32_t height, const std::string& text);
+  // Brings them to the end of the storage order (the front) or its start.
+  void Restack(const std::vector<CEntityElementPtr>& elements, bool toFront,
+               const std::string& text);
   // The label already holds its new scale lists and the re-snapped elements.
   void RecordScales(CStringsPtr oldCols, CStringsPtr oldRows, std::vector<BoundsChange> resnapped);
 
@@ -97,6 +100,12 @@ public:
   std::int32_t IndexOf(const CEntityElement* element) const;
   void RemoveAt(std::int32_t index);
   void ApplyPageSize(std::int32_t width, std::int32_t height);
+  // Moving within the storage order: no element leaves the label.
+  void TakeAt(std::int32_t index);
+  void PutAt(const CEntityElementPtr& element, std::int32_t index);
+  void ShowRestacked(const std::vector<CEntityElementPtr>& elements, bool toFront) {
+    emit ElementsRestacked(elements, toFront);
+  }
   void ApplyScales(const CStringsPtr& cols, const CStringsPtr& rows);
 
 signals:
@@ -105,6 +114,9 @@ signals:
   // Before the element leaves the label.
   void ElementRemoving(const tfcanvas::CEntityElementPtr& element);
   void PageSizeChanged();
+  // These went to the front (or the back); none given: the storage order
+  // changed otherwise, every control is restacked by it.
+  void ElementsRestacked(const std::vector<tfcanvas::CEntityElementPtr>& elements, bool toFront);
   void ScalesChanged();
   void SelectionChanged();
 

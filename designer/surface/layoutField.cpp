@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "designer/edit/Arrangement.h"
 #include "designer/edit/EditModel.h"
 #include "designer/edit/ElementEdit.h"
 #include "designer/surface/frmPropField.h"
@@ -124,8 +125,37 @@ void layoutField::buildMenu() {
   on(border->AddEntry("mnuBorderNone", "无边框"), [this] { setBorder(0); });
   on(border->AddEntry("mnuBorderBottom", "下边线"), [this] { setBorder(2); })->setVisible(false);
   m.AddSeparator("mnuSep2");
-  on(m.AddEntry("mnuMoveTop", "移至顶层"), [this] { ZOrder(0); });
-  on(m.AddEntry("mnuMoveBtn", "移至底层"), [this] { ZOrder(1); });
+  // With an edit model the order is the storage order, changed as one step.
+  const auto order = [this](Arrangement kind, int position) {
+    if (edits_)
+      emit OnArrange(static_cast<int>(kind));
+    else
+      ZOrder(position);
+  };
+  on(m.AddEntry("mnuMoveTop", "移至顶层"), [order] { order(Arrangement::BringToFront, 0); });
+  on(m.AddEntry("mnuMoveBtn", "移至底层"), [order] { order(Arrangement::SendToBack, 1); });
+  ui::MenuEntry* arrange = m.AddEntry("mnuArrange", "排列");
+  const struct {
+    const char* name;
+    const char* caption;
+    Arrangement kind;
+  } kArrangeEntries[] = {
+      {"mnuArrangeLeft", "左对齐", Arrangement::AlignLeft},
+      {"mnuArrangeCenter", "水平居中", Arrangement::AlignCenter},
+      {"mnuArrangeRight", "右对齐", Arrangement::AlignRight},
+      {"mnuArrangeTop", "顶端对齐", Arrangement::AlignTop},
+      {"mnuArrangeMiddle", "垂直居中", Arrangement::AlignMiddle},
+      {"mnuArrangeBottom", "底端对齐", Arrangement::AlignBottom},
+      {"mnuSpreadAcross", "横向分布", Arrangement::DistributeHorizontally},
+      {"mnuSpreadDown", "纵向分布", Arrangement::DistributeVertically},
+      {"mnuSameWidth", "等宽", Arrangement::SameWidth},
+      {"mnuSameHeight", "等高", Arrangement::SameHeight},
+  };
+  for (const auto& entry : kArrangeEntries) {
+    const Arrangement kind = entry.kind;
+    on(arrange->AddEntry(entry.name, entry.caption),
+       [this, kind] { emit OnArrange(static_cast<int>(kind)); });
+  }
   m.AddSeparator("mnuSep3");
   on(m.AddEntry("mnuDelete", "删除"), [this] {
     if (m_Loaded && m_Element) emit OnDelete(m_Element->Name());
@@ -388,6 +418,8 @@ void layoutField::updateMenuChecks() {
   m.Entry("mnuBorderAll")->setChecked(e.Border() == 1);
   m.Entry("mnuBorderBottom")->setChecked(e.Border() == 2);
   m.Entry("mnuDelete")->setEnabled(e.TypeCode() != betBarcode);
+  // Arranging needs others selected with this one.
+  m.Entry("mnuArrange")->setEnabled(!otherSelected().empty());
 }
 
 // ---- editing ----

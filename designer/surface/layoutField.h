@@ -113,6 +113,9 @@ signals:
   void OnEditFieldRender(const std::string& FieldName);  // fixed name
   // The host answers with "caption,field" (or leaves the value unchanged).
   void OnEditContent(std::string& NewValue);  // fixed name
+  // An entry of the arrangement menu, or (with an edit model) one of the two
+  // order entries: an Arrangement for the selection.
+  void OnArrange(int arrangement);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

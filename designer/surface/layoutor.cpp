@@ -209,6 +209,13 @@ void layoutor::wireElementControl(layoutField* control) {
       },
       Qt::DirectConnection);
   connect(
+      control, &layoutField::OnArrange, this,
+      [this](int arrangement) {
+        const EventScope scope(m_ElementEventDepth);
+        Arrange(static_cast<Arrangement>(arrangement));
+      },
+      Qt::DirectConnection);
+  connect(
       control, &layoutField::OnEditFieldRender, this,
       [this](const std::string& FieldName) {
         const EventScope scope(m_ElementEventDepth);
@@ -275,7 +282,138 @@ void layoutor::Clear() {
 void layoutor::setEditModel(EditModel* model) {
   if (edits_) disconnect(edits_, nullptr, this, nullptr);
   edits_ = model;
-  if (model) connect(model, &EditModel::SelectionChanged, this, [this] { m_picMain->Refresh(); });
+  if (!model) return;
+  connect(model, &EditModel::SelectionChanged, this, [this] { m_picMain->Refresh(); });
+  connect(model, &EditModel::ElementsRestacked, this, &layoutor::restack, Qt::DirectConnection);
+}
+
+void layoutor::restack(const std::vector<CEntityElementPtr>& elements, bool toFront) {
+  if (elements.empty()) {
+    if (!edits_ || !edits_->Label()) return;
+    for (const automation::Variant& item : *edits_->Label()->BillElements()) {
+      const auto e =
+          item.IsObject() ? std::dynamic_pointer_cast<CEntityElement>(item.ToObject()) : nullptr;
+      if (layoutField* control = controlOf(e.get())) control->ZOrder(0);
+    }
+  } else if (toFront) {
+    for (const CEntityElementPtr& e : elements)
+      if (layoutField* control = controlOf(e.get())) control->ZOrder(0);
+  } else {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+      if (layoutField* control = controlOf(it->get())) control->ZOrder(1);
+  }
+  m_picMain->Refresh();
+}
+
+void layoutor::Arrange(Arrangement arrangement) {
+  if (!edits_ || !edits_->Current()) return;
+  layoutField* current = controlOf(edits_->Current().get());
+  std::vector<Member> members = selectedMembers(current);
+  if (members.empty()) return;
+  if (arrangement == Arrangement::BringToFront || arrangement == Arrangement::SendToBack) {
+    std::vector<CEntityElementPtr> elements;
+    for (const Member& m : members) elements.push_back(m.element);
+    const bool front = arrangement == Arrangement::BringToFront;
+    edits_->Restack(elements, front, front ? "bring to front" : "send to back");
+    return;
+  }
+  const bool distribute = arrangement == Arrangement::DistributeHorizontally ||
+                          arrangement == Arrangement::DistributeVertically;
+  if (members.size() < (distribute ? 3u : 2u)) return;
+  const QRect ref = members.front().placed;
+  std::vector<QRect> target(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) target[i] = members[i].placed;
+  if (distribute) {
+    // The ends stay; the others spread with equal gaps between them.
+    const bool across = arrangement == Arrangement::DistributeHorizontally;
+    std::vector<std::size_t> order(members.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto lead = [&](std::size_t i) {
+      return across ? members[i].placed.left() : members[i].placed.top();
+    };
+    const auto extent = [&](std::size_t i) {
+      return across ? members[i].placed.width() : members[i].placed.height();
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return lead(a) < lead(b); });
+    const int start = lead(order.front());
+    const int end = lead(order.back()) + extent(order.back());
+    int total = 0;
+    for (std::size_t i : order) total += extent(i);
+    const double gap = double(end - start - total) / double(order.size() - 1);
+    double at = start;
+    for (std::size_t i : order) {
+      if (across)
+        target[i].moveLeft(Nearest(at));
+      else
+        target[i].moveTop(Nearest(at));
+      at += extent(i) + gap;
+    }
+  } else {
+    for (std::size_t i = 1; i < members.size(); ++i) {
+      QRect& t = target[i];
+      switch (arrangement) {
+        case Arrangement::AlignLeft:
+          t.moveLeft(ref.left());
+          break;
+        case Arrangement::AlignCenter:
+          t.moveLeft(ref.left() + (ref.width() - t.width()) / 2);
+          break;
+        case Arrangement::AlignRight:
+          t.moveLeft(ref.left() + ref.width() - t.width());
+          break;
+        case Arrangement::AlignTop:
+          t.moveTop(ref.top());
+          break;
+        case Arrangement::AlignMiddle:
+          t.moveTop(ref.top() + (ref.height() - t.height()) / 2);
+          break;
+        case Arrangement::AlignBottom:
+          t.moveTop(ref.top() + ref.height() - t.height());
+          break;
+        case Arrangement::SameWidth:
+          t.setWidth(ref.width());
+          break;
+        case Arrangement::SameHeight:
+          t.setHeight(ref.height());
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  // Each snapped to its cells as a drag (or a drag of the far corner) would be.
+  const bool sizing =
+      arrangement == Arrangement::SameWidth || arrangement == Arrangement::SameHeight;
+  const auto ox = static_cast<float>(originX());
+  const auto oy = static_cast<float>(originY());
+  std::vector<EditModel::BoundsChange> changes;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const Member& m = members[i];
+    QRect t = target[i];
+    if (!m.control || t == m.placed) continue;
+    bool cancel = false;
+    if (sizing) {
+      DragRect r{t.left(), t.top(), t.left() + t.width(), t.top() + t.height()};
+      m_SnapLayout->m_Dragger_OnResizing(cancel, r);
+      const DragRect n = DragGeometry::Normalised(r);
+      if (!cancel) t = QRect(n.Left, n.Top, n.Width(), n.Height());
+    } else {
+      auto left = static_cast<float>(t.left());
+      auto top = static_cast<float>(t.top());
+      m_SnapLayout->m_Dragger_OnMoving(cancel, left, top);
+      if (!cancel) t.moveTo(Nearest(left), Nearest(top));
+    }
+    if (cancel || t == m.placed || t.width() < 1 || t.height() < 1) continue;
+    m.control->setGeometryInContainer(t);
+    m.control->NotifyMoved(ox, oy);
+    changes.push_back({m.element, m.bounds, ElementBounds::Of(*m.element)});
+  }
+  if (changes.empty()) return;
+  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
+  m_picMain->Refresh();
+  edits_->RecordBounds(std::move(changes), "arrange", 0);
+  emit OnElementPropertyChange(members.front().element->Name());
 }
 
 void layoutor::ShowEntities(const std::vector<CEntityElementPtr>& elements) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designer/drag/DragRect.h"
+#include "designer/edit/Arrangement.h"
 #include "designer/edit/EditModel.h"
 #include "designer/model/CEntityElement.h"
 #include "designer/model/CRegistBook.h"
@@ -72,6 +73,11 @@ public:
   // Places and draws the controls of these elements again from what they
   // store (after an undo or redo changed them).
   void ShowEntities(const std::vector<CEntityElementPtr>& elements);
+  // Aligns, spreads or sizes the selected elements to the current one, each
+  // snapped to its cells, or brings them to the front (the end of the
+  // storage order) or the back; one step. Nothing without a selection of
+  // two (three to distribute; one for the order).
+  void Arrange(Arrangement arrangement);
   // Deletes the selected elements (barcodes stay) as one step: one
   // OnElementDelete for each.
   void DeleteSelection();
@@ -185,6 +191,7 @@ private:
   void bandEnd();
   void nudge(int keyCode, int shift);
   void drawSelectionFrames();
+  void restack(const std::vector<CEntityElementPtr>& elements, bool toFront);
   void driverDraged();
   void cellResized();
   void beginDragRecord(layoutField* control);

@@ -285,6 +285,10 @@ void tfDesigner::PasteElements(const std::vector<CEntityElementPtr>& elements) {
   edits_->setSelection(pasted, pasted.front());
 }
 
+void tfDesigner::Arrange(Arrangement arrangement) {
+  m_layoutor1->Arrange(arrangement);
+}
+
 void tfDesigner::DeleteSelection() {
   if (edits_->Selection().size() == 1) {
     layoutor1_OnElementDelete(edits_->Selection().front()->Name());

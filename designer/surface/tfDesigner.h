@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/edit/Arrangement.h"
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/EnumBillElementType.h"
 #include "platform/automation/Collection.h"
@@ -94,6 +95,8 @@ public:
   void PasteElements(const std::vector<CEntityElementPtr>& elements);
   // Deletes the selected elements as one step.
   void DeleteSelection();
+  // Aligns, spreads, sizes or restacks the selected elements (one step).
+  void Arrange(Arrangement arrangement);
 
   // The first free name 制表元素_n among the elements (n below 32767; 32767
   // when all are taken).

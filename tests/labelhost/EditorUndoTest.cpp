@@ -286,6 +286,26 @@ const Gesture kGestures[] = {
      [](EditorUndoTest& t) {
        Drag(t.canvas()->picTop(), {101, 5}, {141, 5});
      }},
+    {"bring to front from the context menu",
+     [](EditorUndoTest& t) {
+       t.modal_.QueueMenuChoice("mnuMoveTop");
+       const QPoint at = t.centreOf("制表元素_1");
+       Press(t.page(), at, Qt::RightButton);
+       Release(t.page(), at, Qt::RightButton);
+     }},
+    {"send to back from the toolbar",
+     [](EditorUndoTest& t) {
+       t.Select("制表元素_2");
+       QTest::mouseClick(t.window_.tbEdit()->Buttons("tbToBack"), Qt::LeftButton);
+     }},
+    {"tops of a selection aligned from the toolbar",
+     [](EditorUndoTest& t) {
+       const QPoint at = t.centreOf("制表元素_2");
+       t.Select("制表元素_1");
+       Press(t.page(), at, Qt::LeftButton, Qt::ControlModifier);
+       Release(t.page(), at, Qt::LeftButton, Qt::ControlModifier);
+       QTest::mouseClick(t.window_.tbEdit()->Buttons("tbArrangeTop"), Qt::LeftButton);
+     }},
     {"page-size dialog",
      [](EditorUndoTest& t) {
        OnModal<lumerak::dlgLabelProp>(t.modal_, [](lumerak::dlgLabelProp& d) {
