@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/labelfile/JobCommand.h"
 #include "apps/labelfile/LabelJson.h"
 #include "apps/labelfile/LabelSummary.h"
 #include "apps/labelfile/RenderCommand.h"
@@ -124,7 +125,7 @@ std::string LabelFileUsage() {
          "  check FILE            'ok: N elements' when FILE loads to a label, else the error "
          "(exit 1)\n"
          "  resave IN OUT         load IN and save it again as OUT\n" +
-         RenderCommandUsage() +
+         RenderCommandUsage() + JobCommandUsage() +
          "  --help                this text\n"
          "\n"
          "exit status: 0 success, 1 the file or the JSON failed, 2 wrong usage\n";
@@ -145,6 +146,7 @@ int RunLabelFile(const std::vector<std::string>& args, std::istream& in, std::os
     if (command == "resave") return Resave(args, out);
     if (command == "render") return RunRenderCommand(args, out, err);
     if (command == "print") return RunPrintCommand(args, out, err);
+    if (command == "job") return RunJobCommand(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {
     err << "labelfile: " << e.message << " (see labelfile --help)\n";

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/automation/Error.h"
 #include "platform/automation/PropertyBag.h"
@@ -15,8 +16,25 @@ namespace tfcanvas {
 
 using automation::RoundHalfEven;
 
+namespace {
+
+// Lengths become whole pixels on the screen. A length that must be at least
+// `units` takes the smallest whole number of pixels that covers it, so the
+// minimum holds at every resolution (150 twips are 10 pixels at 15 twips per
+// pixel, 13 at 12); the result is in units again. The small allowance keeps
+// a length that is a whole number of pixels but for the last bit from
+// growing by one.
+double AtLeastInPixels(double units, double unitsPerPixel) {
+  return std::ceil(units / unitsPerPixel - 1e-9) * unitsPerPixel;
+}
+
+}  // namespace
+
 SplitBar::SplitBar(QWidget* parent) : ui::Control(parent) {
+  // The thickness rule holds from creation on, shown or not.
+  setResizeWhileHidden(true);
   showCursor();
+  forceThickness();
 }
 
 SplitBar::~SplitBar() = default;
@@ -50,27 +68,35 @@ void SplitBar::placePane(QWidget* pane, double left, double top, double width, d
 
 void SplitBar::Resize() {
   if (!owner_) automation::Raise(automation::err::ObjectNotSet);
+  // A size the host gave while the bar was hidden gets its thickness first.
+  ApplyPendingResize();
   ui::Control& owner = *owner_;
+  // The owner's units in one pixel of its client area and of its container.
+  const double unitX = owner.ToUnitX(1), unitY = owner.ToUnitY(1);
+  const double outerX = 1 / owner.ContainerPixelsPerUnitX();
+  const double minPaneX = AtLeastInPixels(kMinPane, unitX);
+  const double minPaneY = AtLeastInPixels(kMinPane, unitY);
   if (horOrVer_) {
     const double W = owner.ScaleWidth();
     const double border = owner.Height() - owner.ScaleHeight();
+    const double minClient = AtLeastInPixels(kMinOwnerClientHeight, unitY);
     double H;
     if (owner.ScaleHeight() < kMinOwnerClientHeight) {
-      owner.setHeight(border + kMinOwnerClientHeight);
-      H = border + kMinOwnerClientHeight;
+      owner.setHeight(border + minClient);
+      H = border + minClient;
     } else {
       H = owner.ScaleHeight();
     }
     double top = static_cast<double>(automation::RoundToInt32(Top()));
     setLeft(0);
     setWidth(W);
-    if (top < kMinPane) {
-      top = kMinPane;
+    if (top < minPaneY) {
+      top = minPaneY;
       setTop(top);
     }
     const double b = Height();
-    if (H - (b + top) < kMinPane) {
-      top = RoundHalfEven(H - kMinPane - b);
+    if (H - (b + top) < minPaneY) {
+      top = RoundHalfEven(H - minPaneY - b);
       setTop(top);
     }
     placePane(objA_, 0, 0, W, top);
@@ -78,8 +104,9 @@ void SplitBar::Resize() {
   } else {
     double W;
     if (owner.Width() < kMinOwnerWidth) {
-      owner.setWidth(kMinOwnerWidth);
-      W = kMinOwnerWidth;
+      const double minWidth = AtLeastInPixels(kMinOwnerWidth, outerX);
+      owner.setWidth(minWidth);
+      W = minWidth;
     } else {
       W = owner.ScaleWidth();
     }
@@ -87,13 +114,13 @@ void SplitBar::Resize() {
     double left = static_cast<double>(automation::RoundToInt32(Left()));
     setHeight(H);
     setTop(0);
-    if (left < kMinPane) {
-      left = kMinPane;
+    if (left < minPaneX) {
+      left = minPaneX;
       setLeft(left);
     }
     const double b = Width();
-    if (W - (b + left) < kMinPane) {
-      left = RoundHalfEven(W - kMinPane - b);
+    if (W - (b + left) < minPaneX) {
+      left = RoundHalfEven(W - minPaneX - b);
       setLeft(left);
     }
     placePane(objA_, 0, 0, left, H);
@@ -109,10 +136,10 @@ void SplitBar::setHorOrVer(bool value) {
   const int w = automation::RoundToInt32(RoundHalfEven(height() * ty) / tx);
   const int h = automation::RoundToInt32(RoundHalfEven(width() * tx) / ty);
   showCursor();
-  if (QSize(w, h) == size())
-    forceThickness();
-  else
-    resize(w, h);
+  resize(w, h);
+  // A hidden bar gets no resize event of its own before it is shown.
+  ApplyPendingResize();
+  forceThickness();
 }
 
 void SplitBar::setSplitBarOfSize(int16_t sizeValue) {
@@ -126,10 +153,12 @@ void SplitBar::showCursor() {
 
 void SplitBar::forceThickness() {
   if (horOrVer_) {
-    const int h = automation::RoundToInt32(kThicknessTwips / ui::ScreenTwipsPerPixelY());
+    const double ty = ui::ScreenTwipsPerPixelY();
+    const int h = automation::RoundToInt32(AtLeastInPixels(kThicknessTwips, ty) / ty);
     if (height() != h) resize(width(), h);
   } else {
-    const int w = automation::RoundToInt32(kThicknessTwips / ui::ScreenTwipsPerPixelX());
+    const double tx = ui::ScreenTwipsPerPixelX();
+    const int w = automation::RoundToInt32(AtLeastInPixels(kThicknessTwips, tx) / tx);
     if (width() != w) resize(w, height());
   }
 }

@@ -41,6 +41,8 @@ epHeader::epHeader(QWidget* parent)
     : ui::Surface(parent), font_(std::make_shared<automation::Font>()) {
   setScaleMode(ui::ScaleModeCode::smPixels);
   setAutoRedraw(true);
+  // The picture follows a size set while the header is hidden, too.
+  setResizeWhileHidden(true);
   // Connected first, so that the picture is current when the host's own
   // Resize handlers run.
   connect(this, &ui::Control::Resize, this, [this] { RefreshView(); });

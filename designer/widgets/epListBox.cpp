@@ -47,6 +47,9 @@ epListBox::epListBox(QWidget* parent)
   vScroll->hide();
   connect(vScroll, &ui::FlatScrollBar::Change, this, &epListBox::scrolled);
   connect(vScroll, &ui::FlatScrollBar::Scroll, this, &epListBox::scrolled);
+  // The rows per page follow the height from the moment it is set, also
+  // while the list is hidden.
+  setResizeWhileHidden(true);
   updatePageSize();
 }
 
@@ -63,12 +66,14 @@ void epListBox::Init(const std::vector<int32_t>& ColWidths) {
   topRow_ = 1;
   imageIndex_ = 0;
   ready_ = true;
+  ApplyPendingResize();
   SetColWidth(ColWidths);
   vScroll->setValue(0);
   RefreshView();
 }
 
 void epListBox::SetItemCount(int32_t NewValue) {
+  ApplyPendingResize();
   if (NewValue == itemCount_) return;
   itemCount_ = std::max(0, NewValue);
   applyRange();
@@ -102,6 +107,7 @@ void epListBox::MoveNext() {
 }
 
 void epListBox::SetSelect(int32_t SelectIndex, bool& TopRow) {
+  ApplyPendingResize();
   selectedIndex_ = std::min(itemCount_, SelectIndex);
   if (vScroll->isVisibleTo(this) && selectedIndex_ >= 1) {
     if (TopRow) {
@@ -116,6 +122,7 @@ void epListBox::SetSelect(int32_t SelectIndex, bool& TopRow) {
 }
 
 void epListBox::RefreshView() {
+  ApplyPendingResize();
   render();
   update();
 }

@@ -6,6 +6,7 @@
 #include "platform/automation/Error.h"
 #include "platform/automation/PropertyBag.h"
 #include "platform/automation/Rounding.h"
+#include "platform/ui/ControlLayer.h"
 #include "platform/ui/DesignMode.h"
 #include "platform/ui/EventDispatch.h"
 #include "platform/ui/ScreenMetrics.h"
@@ -31,6 +32,8 @@ epScrollBar::epScrollBar(QWidget* parent)
   auto notify = [this] { ui::DispatchEvent(this, "OnValueChange", [this] { scrolled(); }); };
   connect(FlatScrollBar1, &ui::FlatScrollBar::Change, this, notify);
   connect(FlatScrollBar1, &ui::FlatScrollBar::Scroll, this, notify);
+  // The thickness rule holds from the moment a size is set, shown or not.
+  setResizeWhileHidden(true);
   fitInnerBar();
 }
 
@@ -50,12 +53,31 @@ void epScrollBar::Init(QWidget* ContainerPictureBox) {
   recomputeRange();
 }
 
-// The windows whose container is the bound picture area.
+// The windows held directly by the bound picture area; a layer moves all
+// the controls it holds at once.
 std::vector<QWidget*> epScrollBar::children() const {
   std::vector<QWidget*> found;
   if (!m_Container) return found;
   for (QWidget* w : m_Container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (!w->isWindow()) found.push_back(w);
+  return found;
+}
+
+// The rectangles, in the picture area's pixels, of the shown windows whose
+// container is the picture area: a layer is no window of its own there, the
+// controls it holds are.
+std::vector<QRect> epScrollBar::visibleChildren() const {
+  std::vector<QRect> found;
+  for (QWidget* w : children()) {
+    if (w->isHidden()) continue;
+    if (qobject_cast<ui::ControlLayer*>(w)) {
+      for (QWidget* held : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!held->isWindow() && !held->isHidden())
+          found.push_back(held->geometry().translated(w->pos()));
+    } else {
+      found.push_back(w->geometry());
+    }
+  }
   return found;
 }
 
@@ -71,9 +93,7 @@ void epScrollBar::recomputeRange() {
   const bool across = horizontal();
   const int64_t length = across ? m_Container->width() : m_Container->height();
   int64_t extent = 0;
-  for (QWidget* w : children()) {
-    if (w->isHidden()) continue;
-    const QRect g = w->geometry();
+  for (const QRect& g : visibleChildren()) {
     extent = std::max<int64_t>(extent,
                                across ? int64_t{g.x()} + g.width() : int64_t{g.y()} + g.height());
   }
@@ -136,12 +156,14 @@ void epScrollBar::setOrientation(int32_t value) {
   if (!ui::InDesignMode(this)) automation::Raise(automation::err::SetNotAtRunTime);
   const int32_t code = value == kHorizontal ? kHorizontal : 0;
   if (code == FlatScrollBar1->Orientation()) return;
+  ApplyPendingResize();
   FlatScrollBar1->setOrientation(code);
   // The outer size swaps in whole twips.
   const double tx = ui::ScreenTwipsPerPixelX(), ty = ui::ScreenTwipsPerPixelY();
   const int w = automation::RoundToInt32(automation::RoundHalfEven(height() * ty) / tx);
   const int h = automation::RoundToInt32(automation::RoundHalfEven(width() * tx) / ty);
   resize(w, h);
+  ApplyPendingResize();
   fitInnerBar();
   PropertyChanged("Orientation");
 }

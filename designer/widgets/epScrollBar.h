@@ -59,6 +59,7 @@ protected:
 private:
   bool horizontal() const;
   std::vector<QWidget*> children() const;
+  std::vector<QRect> visibleChildren() const;
   void recomputeRange();
   void scrolled();
   void fitInnerBar();

@@ -24,6 +24,8 @@ std::string TextOf(const automation::Variant& value) {
 propexp::propexp(QWidget* parent)
     : ui::Control(parent), lstProp(new epListBox(this)), propedt1(new propedt(lstProp)) {
   setScaleMode(ui::ScaleModeCode::smPixels);
+  // The list takes the sheet's size as soon as it is set, shown or not.
+  setResizeWhileHidden(true);
   propedt1->hide();
   lstProp->Init(colWidths_);
   lstProp->setImageCol(false);
@@ -52,6 +54,7 @@ propexp::~propexp() = default;
 
 void propexp::ReadProperties(int32_t PropNum) {
   if (PropNum < INT16_MIN || PropNum > INT16_MAX) automation::Raise(automation::err::Overflow);
+  ApplyPendingResize();
   propCount_ = static_cast<int16_t>(PropNum);
   lstProp->SetItemCount(PropNum);
   lstProp->RefreshView();
@@ -77,6 +80,8 @@ void propexp::moveEditor(int32_t row) {
     if (currentRow_ >= 1) {
       automation::Variant edited = propedt1->GetValue();
       emit OnWritePropertyValue(currentRow_, edited);
+      // The row shows what the host now holds, not what the click painted.
+      lstProp->RefreshView();
     }
     if (row >= 1) {
       automation::Variant value;

@@ -1,5 +1,6 @@
 #include "platform/ui/Control.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <cmath>
@@ -109,6 +110,28 @@ void Control::setGeometryInContainer(const QRect& rect) {
     layer->Place(this, rect);
   else
     setGeometry(rect);
+  if (m_ResizeWhileHidden) ApplyPendingResize();
+}
+
+bool Control::event(QEvent* event) {
+  if (event->type() != QEvent::Resize) return QWidget::event(event);
+  // Qt clears its held-back flag only after the event was handled.
+  const bool was = m_InResize;
+  m_InResize = true;
+  const bool handled = QWidget::event(event);
+  m_InResize = was;
+  return handled;
+}
+
+void Control::ApplyPendingResize() {
+  if (m_InResize) return;
+  // A rule that resizes the control again holds the next event back too;
+  // that one is delivered as well, a few rounds at most.
+  for (int round = 0; round < 4 && testAttribute(Qt::WA_PendingResizeEvent); ++round) {
+    setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent event(size(), QSize());
+    QCoreApplication::sendEvent(this, &event);
+  }
 }
 
 double Control::ContainerPixelsPerUnitX() const {
@@ -169,6 +192,7 @@ void Control::setWidth(double value) {
   } else {
     resize(w, height());
   }
+  if (m_ResizeWhileHidden) ApplyPendingResize();
 }
 
 void Control::setHeight(double value) {
@@ -181,6 +205,7 @@ void Control::setHeight(double value) {
   } else {
     resize(width(), h);
   }
+  if (m_ResizeWhileHidden) ApplyPendingResize();
 }
 
 void Control::Move(double left, double top, double width, double height) {

@@ -106,6 +106,7 @@ signals:
   void Resize();
 
 protected:
+  bool event(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -114,6 +115,15 @@ protected:
   void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
+  // Qt holds a hidden window's resize event back until the window is shown,
+  // so size rules kept in resizeEvent would wait for that. This delivers the
+  // held event now; a control whose rules must hold from the moment its size
+  // is set calls it before it acts on its size.
+  void ApplyPendingResize();
+  // With this on, the setters of Left/Top/Width/Height and Move deliver the
+  // resize of a hidden control at once.
+  void setResizeWhileHidden(bool on) { m_ResizeWhileHidden = on; }
+
 private:
   void emitMouse(int kind, QMouseEvent* event);
 
@@ -121,6 +131,8 @@ private:
   ScaleModeCode m_ScaleMode = ScaleModeCode::smTwips;
   int m_MousePointer = 0;
   bool m_PressedInside = false;
+  bool m_ResizeWhileHidden = false;
+  bool m_InResize = false;
 };
 
 }  // namespace ui

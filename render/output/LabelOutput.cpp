@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "render/RenderError.h"
+#include "render/output/PwgRasterOutput.h"
 #include "render/output/ZplOutput.h"
 
 namespace render {
@@ -233,7 +234,8 @@ std::unique_ptr<LabelOutput> LabelOutput::Open(const std::string& path, QSizeF p
     settings.dpi = dpi;
     return std::make_unique<ZplOutput>(path, pageTwips, settings);
   }
-  throw RenderError(path + ": the output must end in .pdf, .png, .svg or .zpl");
+  if (extension == ".pwg") return std::make_unique<PwgRasterOutput>(path, pageTwips, dpi);
+  throw RenderError(path + ": the output must end in .pdf, .png, .svg, .zpl or .pwg");
 }
 
 }  // namespace render

@@ -1,5 +1,4 @@
 #include <unistd.h>
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -14,71 +13,18 @@
 #include "render/output/LabelOutput.h"
 #include "render/output/ZplFormat.h"
 #include "render/sources/CsvTable.h"
+#include "tests/support/ZplReader.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using namespace rendertest;
+using namespace zpltest;
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-// A reader of graphic fields of our own, written from the printer manual
-// rather than from the writer: base64, zlib, then rows of bits, 1 printing.
-struct Graphic {
-  QImage image;
-  std::string error;
-};
-
-Graphic ReadGraphicField(const std::string& field) {
-  static const std::regex form("\\^GFA,(\\d+),(\\d+),(\\d+),:Z64:([A-Za-z0-9+/=]+):([0-9A-F]{4})");
-  std::smatch m;
-  if (!std::regex_search(field, m, form)) return {{}, "no Z64 graphic field"};
-  const std::size_t total = std::stoul(m[1]), row = std::stoul(m[3]);
-  const std::string base64 = m[4];
-  std::uint16_t crc = 0;
-  for (unsigned char c : base64) {
-    crc ^= static_cast<std::uint16_t>(c << 8);
-    for (int i = 0; i < 8; ++i)
-      crc = static_cast<std::uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
-  }
-  if (crc != std::stoul(m[5].str(), nullptr, 16)) return {{}, "CRC mismatch"};
-  const QByteArray packed = QByteArray::fromBase64(QByteArray::fromStdString(base64));
-  std::vector<unsigned char> bits(total);
-  uLongf size = static_cast<uLongf>(total);
-  if (::uncompress(bits.data(), &size, reinterpret_cast<const Bytef*>(packed.constData()),
-                   static_cast<uLong>(packed.size())) != Z_OK ||
-      size != total || row == 0 || total % row != 0)
-    return {{}, "bad zlib data or sizes"};
-  const int width = static_cast<int>(row * 8), height = static_cast<int>(total / row);
-  QImage image(width, height, QImage::Format_Grayscale8);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const bool dot = bits[static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x / 8)] &
-                       (0x80 >> (x % 8));
-      image.scanLine(y)[x] = dot ? 0 : 255;
-    }
-  return {image, {}};
-}
-
-std::vector<std::string> Formats(const std::string& zpl) {
-  std::vector<std::string> formats;
-  std::size_t at = 0;
-  while ((at = zpl.find("^XA", at)) != std::string::npos) {
-    const std::size_t end = zpl.find("^XZ", at);
-    if (end == std::string::npos) break;
-    formats.push_back(zpl.substr(at, end + 3 - at));
-    at = end + 3;
-  }
-  return formats;
-}
-
-int Command(const std::string& format, const std::string& name) {
-  std::smatch m;
-  return std::regex_search(format, m, std::regex("\\" + name + "(\\d+)")) ? std::stoi(m[1]) : -1;
 }
 
 class ZplOutputTest : public ::testing::Test {

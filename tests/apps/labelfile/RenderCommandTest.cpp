@@ -131,7 +131,8 @@ TEST_F(RenderCommand, BadDataStopsTheRunWithoutOutput) {
       {{"--data", Path("nothere.csv")}, "nothere.csv"},
       {{"--data", Path("ean.csv"), "--symbology", "ean-13"},
        "制表元素_7, record 2: cannot encode \"123\" as EAN-13: EAN-13 takes 12 digits"},
-      {{"--data", Path("header.csv"), "-o", Out("x.bmp")}, "must end in .pdf, .png, .svg or .zpl"},
+      {{"--data", Path("header.csv"), "-o", Out("x.bmp")},
+       "must end in .pdf, .png, .svg, .zpl or .pwg"},
   };
   for (const std::string& out : {std::string("labels.pdf"), std::string("labels.png")}) {
     for (const auto& [options, message] : cases) {

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "designer/surface/tfDesigner.h"
-#include "platform/automation/Display.h"
 #include "platform/ui/Cursors.h"
+#include "platform/ui/ScreenMetrics.h"
 #include "tests/designer/widgets/WidgetTestSupport.h"
 #include "tests/support/ErrorOf.h"
 
@@ -19,7 +20,7 @@ using testsupport::ErrorOf;
 // An owner in twips with two panes and a bar. Lengths are twips; the
 // screen rounds them to whole pixels, so results are compared within one.
 struct Split {
-  Split(double ownerWidth, double ownerHeight, bool horizontal) {
+  Split(double ownerWidth, double ownerHeight, bool horizontal, bool shown = true) {
     form = std::make_unique<QWidget>();
     form->resize(900, 900);
     owner = new ui::Control(form.get());
@@ -29,9 +30,11 @@ struct Split {
     bar = new SplitBar(owner);
     if (horizontal) bar->setHorOrVer(true);
     bar->Init(owner, a, b);
-    ShowAndWait(form.get());
+    if (shown) ShowAndWait(form.get());
   }
-  static double Px() { return automation::TwipsPerPixelX(); }
+  static double Px() { return ui::ScreenTwipsPerPixelX(); }
+  // The fewest whole pixels that hold `twips`.
+  static int AtLeast(double twips) { return static_cast<int>(std::ceil(twips / Px() - 1e-9)); }
 
   std::unique_ptr<QWidget> form;
   ui::Control* owner;
@@ -84,6 +87,77 @@ TEST(SplitBar, OwnerBelowItsMinimumGrowsFirst) {
   EXPECT_TWIPS(low.b->Height(), 150);
   EXPECT_TWIPS(low.a->Width(), 3000);
   EXPECT_TWIPS(low.bar->Width(), 3000);
+}
+
+TEST(SplitBar, MinimumsHoldInWholePixels) {
+  // Each constant becomes the fewest whole pixels that hold it: a pane of
+  // exactly that many pixels stays, one pixel less is widened to it.
+  const int thick = Split::AtLeast(50), pane = Split::AtLeast(150);
+  struct Case {
+    const char* what;
+    int drop;  // the bar's left, in pixels
+    int left;  // where the layout puts it
+  } cases[] = {
+      {"at the minimum", pane, pane},
+      {"a pixel before it", pane - 1, pane},
+      {"at the far minimum", 200 - pane - thick, 200 - pane - thick},
+      {"a pixel past it", 200 - pane - thick + 1, 200 - pane - thick},
+  };
+  for (const auto& c : cases) {
+    Split s(200 * Split::Px(), 100 * Split::Px(), false);
+    s.owner->resize(200, 100);
+    s.bar->move(c.drop, 0);
+    s.bar->Resize();
+    EXPECT_EQ(s.bar->width(), thick) << c.what;
+    EXPECT_EQ(s.bar->x(), c.left) << c.what;
+    EXPECT_EQ(s.a->width(), c.left) << c.what;
+    EXPECT_EQ(s.b->x(), c.left + thick) << c.what;
+    EXPECT_EQ(s.b->x() + s.b->width(), 200) << c.what;
+    EXPECT_GE(std::min(s.a->width(), s.b->width()) * Split::Px(), 150 - 1e-9) << c.what;
+  }
+  EXPECT_GE(thick * Split::Px(), 50);
+
+  // The owner's own minimums, at their boundary and a pixel below it.
+  const int width = Split::AtLeast(350), height = Split::AtLeast(450);
+  for (int less : {0, 1}) {
+    Split v(1000, 1000, false);
+    v.owner->resize(width - less, 100);
+    v.bar->Resize();
+    EXPECT_EQ(v.owner->width(), width) << less;
+    EXPECT_EQ(v.b->x() + v.b->width(), width) << less;
+    EXPECT_GE(v.b->width(), pane) << less;
+
+    Split h(1000, 1000, true);
+    h.owner->resize(100, height - less);
+    h.bar->Resize();
+    EXPECT_EQ(h.owner->height(), height) << less;
+    EXPECT_EQ(h.bar->height(), Split::AtLeast(50)) << less;
+    EXPECT_EQ(h.b->y() + h.b->height(), height) << less;
+    EXPECT_GE(h.b->height(), pane) << less;
+    EXPECT_GE(h.a->height(), pane) << less;
+  }
+}
+
+TEST(SplitBar, LaidOutBeforeItIsShown) {
+  // Everything is set up on a hidden form: the bar still has its thickness
+  // and pane B starts right after it.
+  Split s(3000, 1980, false, false);
+  s.bar->setLeft(1200);
+  s.bar->Resize();
+  EXPECT_EQ(s.bar->width(), Split::AtLeast(50));
+  EXPECT_EQ(s.b->x(), s.bar->x() + s.bar->width());
+  EXPECT_EQ(s.b->x() + s.b->width(), s.owner->width());
+  // A size the host gives the hidden bar takes the thickness rule at once.
+  s.bar->setWidth(600);
+  EXPECT_EQ(s.bar->width(), Split::AtLeast(50));
+  s.bar->resize(100, 30);
+  s.bar->Resize();
+  EXPECT_EQ(s.bar->width(), Split::AtLeast(50));
+  EXPECT_EQ(s.b->x(), s.bar->x() + s.bar->width());
+  s.bar->setHorOrVer(true);
+  EXPECT_EQ(s.bar->height(), Split::AtLeast(50));
+  ShowAndWait(s.form.get());
+  EXPECT_EQ(s.bar->height(), Split::AtLeast(50));
 }
 
 TEST(SplitBar, DragMovesTheBarAndTheReleaseLaysThePanesOut) {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/automation/ComponentRegistry.h"
+#include "platform/automation/Rounding.h"
 #include "platform/ui/ControlClass.h"
 #include "platform/ui/Cursors.h"
 #include "tests/designer/widgets/WidgetTestSupport.h"
@@ -227,6 +231,76 @@ TEST(epHeader, BorderDragKeepsTheMinimumAndStartsFromThePress) {
   EXPECT_EQ(clicks.count(), 0);
   EXPECT_EQ(downs, 1);
   EXPECT_EQ(resized.count(), 1);
+}
+
+TEST(epHeader, BordersAreGrabbedFromBothSidesUpToTheLastScale) {
+  // Boundaries -1, 29, 69, 119 (the far border of the last scale); a press
+  // within 3 pixels of a border, on either side, drags it 10 pixels on.
+  struct Case {
+    int x;
+    std::vector<double> dragged;  // empty: a click on scale `clicked`
+    int32_t clicked;
+  } cases[] = {
+      {65, {}, 2},
+      {66, {-1, 29, 79, 129}, 0},
+      {69, {-1, 29, 79, 129}, 0},
+      {72, {-1, 29, 79, 129}, 0},
+      {73, {}, 3},
+      {116, {-1, 29, 69, 129}, 0},
+      {122, {-1, 29, 69, 129}, 0},
+      {174, {}, 0},  // the far border of a scale past the last one
+  };
+  for (const auto& c : cases) {
+    Header h;
+    h.header->ScalesInitialize(Sizes({30, 40, 50}));
+    QSignalSpy clicks(h.header, &epHeader::OnScaleClick);
+    QSignalSpy resized(h.header, &epHeader::OnScaleResize);
+    Press(h.header, {c.x, 10});
+    Move(h.header, {c.x + 10, 10});
+    Release(h.header, {c.x + 10, 10});
+    EXPECT_EQ(resized.count(), c.dragged.empty() ? 0 : 1) << c.x;
+    if (!c.dragged.empty()) {
+      EXPECT_EQ(
+          std::vector<double>(h.header->Boundaries().begin(), h.header->Boundaries().begin() + 4),
+          c.dragged)
+          << c.x;
+    }
+    EXPECT_EQ(clicks.count(), c.clicked ? 1 : 0) << c.x;
+    if (c.clicked) {
+      EXPECT_EQ(clicks.first()[0].toInt(), c.clicked) << c.x;
+    }
+  }
+}
+
+TEST(epHeader, CaptionsTakeTheHostsAlignment) {
+  // Scale 2 runs from 54 to 109: its caption starts 2 pixels after the near
+  // boundary (left), ends 2 pixels after the far one (right, where the
+  // separator covers its last pixels) or sits in the middle (the rest).
+  std::map<int16_t, std::pair<int, int>> ink;  // first and last dark column
+  double width = 0;
+  for (int16_t align : {int16_t{0}, int16_t{1}, int16_t{2}, int16_t{5}}) {
+    Header h;
+    QObject::connect(h.header, &epHeader::OnScalePaint, h.header,
+                     [&](int32_t, std::string&, automation::FontPtr&, int16_t& a, uint32_t&,
+                         uint32_t&) { a = align; });
+    h.header->RefreshView();
+    width = h.header->TextWidth("2列");
+    const QImage img = h.Picture();
+    int first = 1000, last = -1;
+    for (int x = 56; x < 110; ++x)
+      for (int y = 3; y < 36; ++y)
+        if (qGray(img.pixel(x, y)) < 100) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    ink[align] = {first, last};
+  }
+  // Positions are rounded halves to even.
+  const auto shift = [&](double by) { return static_cast<int>(automation::RoundHalfEven(by)); };
+  EXPECT_LE(ink[0].first, 56 + 3);
+  EXPECT_EQ(ink[1].first, shift(56 + 109 - 54 - width) - 56 + ink[0].first);
+  EXPECT_EQ(ink[2].first, shift((54 + 109 - width) / 2 + 2) - 56 + ink[0].first);
+  EXPECT_EQ(ink[5], ink[2]);
 }
 
 TEST(epHeader, EdgeDragChangesTheThicknessDownToTheMinimum) {

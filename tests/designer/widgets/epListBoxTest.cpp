@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/ScreenMetrics.h"
 #include "tests/designer/widgets/WidgetTestSupport.h"
 #include "tests/support/ErrorOf.h"
 
@@ -83,8 +84,16 @@ TEST(epListBox, SetSelectBringsTheRowIntoView) {
     bool toTop;
     int32_t selected, top;
   } cases[] = {
-      {0, 7, true, 7, 6},    {4, 1, false, 1, 1}, {4, 9, false, 9, 5}, {4, 6, false, 6, 4},
-      {0, 99, false, 10, 6}, {4, 0, false, 0, 4}, {0, 3, true, 3, 3},
+      {0, 7, true, 7, 6},
+      {4, 1, false, 1, 1},
+      {4, 9, false, 9, 5},
+      {4, 6, false, 6, 4},
+      {0, 99, false, 10, 6},
+      {4, 0, false, 0, 4},
+      {0, 3, true, 3, 3},
+      // The last row that shows is in view already: no scrolling.
+      {0, 5, false, 5, 1},
+      {4, 8, false, 8, 4},
   };
   for (const auto& c : cases) {
     List l(10);
@@ -127,12 +136,48 @@ TEST(epListBox, PressSelectsTheRowUnderThePointerAndDoubleClickReportsIt) {
   DoubleClick(l.list, {30, 45});
   ASSERT_EQ(selects.count(), 1);
   EXPECT_EQ(selects.first()[0].toInt(), 5);
+  // A row's last pixel is still that row; the next pixel starts the next.
+  for (auto [y, row] : {std::pair{0, 3}, {19, 3}, {20, 4}, {99, 7}}) {
+    Press(l.list, {30, y});
+    Release(l.list, {30, y});
+    EXPECT_EQ(clicks.last()[0].toInt(), row) << y;
+  }
 
   // Below the last row: an index without a row, shown as no selection.
   List few(2);
   Press(few.list, {30, 90});
   EXPECT_EQ(few.list->GetSelect(), 5);
   for (int x = 20; x < 200; ++x) EXPECT_NE(few.At(x, 90), Rgb(epListBox::kSelectionColor));
+}
+
+TEST(epListBox, SizeSetBeforeItIsShownGivesThePageSize) {
+  // Sized and set up while hidden: the rows per page follow the height at
+  // once, so a row of the first page is selected without scrolling.
+  struct Case {
+    const char* how;
+    void (*size)(epListBox*);
+  } cases[] = {
+      {"geometry", [](epListBox* l) { l->setGeometry(0, 0, 240, 100); }},
+      {"twips",
+       [](epListBox* l) {
+         l->Move(0, 0, 240 * ui::ScreenTwipsPerPixelX(), 100 * ui::ScreenTwipsPerPixelY());
+       }},
+  };
+  for (const auto& c : cases) {
+    QWidget form;
+    form.resize(400, 300);
+    auto* list = new epListBox(&form);
+    c.size(list);
+    list->Init({60, 80});
+    list->SetItemCount(10);
+    EXPECT_EQ(list->PageSize(), 5) << c.how;
+    list->SetSelect(3, false);
+    EXPECT_EQ(list->GetTop(), 1) << c.how;
+    ShowAndWait(&form);
+    EXPECT_EQ(list->GetTop(), 1) << c.how;
+    EXPECT_EQ(list->ScrollBar()->Max(), 5) << c.how;
+    EXPECT_EQ(list->ScrollBar()->geometry().right(), 239) << c.how;
+  }
 }
 
 TEST(epListBox, AsksOnlyForTheRowsThatShow) {

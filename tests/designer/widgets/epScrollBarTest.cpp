@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/automation/Display.h"
+#include "platform/ui/ControlLayer.h"
 #include "platform/ui/DesignMode.h"
 #include "tests/designer/widgets/WidgetTestSupport.h"
 #include "tests/support/ErrorOf.h"
@@ -62,6 +63,51 @@ TEST(epScrollBar, RangeFollowsTheVisibleChildrenWithItsMargin) {
   EXPECT_EQ(s.bar->InnerBar()->Max(), s.bar->InnerBar()->Min());
   EXPECT_EQ(s.bar->InnerBar()->SmallChange(), 1);
   EXPECT_EQ(s.bar->InnerBar()->LargeChange(), 1);
+}
+
+TEST(epScrollBar, AnExactFitIsNotScrollable) {
+  // With its margin the widest child reaches the container's edge: nothing
+  // to scroll; a pixel more scrolls by one.
+  struct Case {
+    int right;
+    bool scrollable;
+    int maximum;
+  } cases[] = {{290, false, 0}, {291, true, 1}};
+  for (const auto& c : cases) {
+    Scrolled s;
+    s.children[1]->setGeometry(200, 50, c.right - 200, 30);
+    s.bar->Init(s.area);
+    EXPECT_EQ(s.bar->Extent(), c.right + 10) << c.right;
+    EXPECT_EQ(s.bar->Scrollable(), c.scrollable) << c.right;
+    EXPECT_EQ(s.bar->InnerBar()->Max(), c.maximum) << c.right;
+  }
+}
+
+TEST(epScrollBar, ControlsHeldInLayersCountWhenShownAndAllMove) {
+  // The design canvas keeps its controls in layers: a hidden control far
+  // right shares a layer with the shown ones and still does not count.
+  Scrolled s;
+  for (QWidget* c : s.children) c->hide();
+  std::vector<ui::Control*> controls;
+  for (QRect r : {QRect(10, 10, 100, 30), QRect(150, 50, 100, 30), QRect(2000, 0, 100, 30)}) {
+    auto* c = new ui::Control(ui::ControlLayer::ParentFor(s.area));
+    c->setGeometryInContainer(r);
+    c->show();
+    controls.push_back(c);
+  }
+  controls[2]->hide();
+  ASSERT_EQ(ui::ControlLayer::Of(controls[2]), ui::ControlLayer::Of(controls[0]));
+  s.bar->Init(s.area);
+  EXPECT_EQ(s.bar->Extent(), 260);
+  EXPECT_FALSE(s.bar->Scrollable());
+
+  controls[1]->setGeometryInContainer({150, 50, 350, 30});
+  s.bar->Init(s.area);
+  EXPECT_EQ(s.bar->Extent(), 510);
+  s.bar->InnerBar()->setValue(50);
+  std::vector<int> lefts;
+  for (ui::Control* c : controls) lefts.push_back(c->GeometryInContainer().x());
+  EXPECT_EQ(lefts, (std::vector<int>{-40, 100, 1950}));
 }
 
 TEST(epScrollBar, ScrollingMovesEveryChildByTheChange) {

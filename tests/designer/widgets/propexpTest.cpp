@@ -38,6 +38,9 @@ struct Sheet {
     ShowAndWait(form.get());
     sheet->ReadProperties(3);
   }
+  // The form goes first: closing it with the editor open commits to the
+  // host, whose values must still be there.
+  ~Sheet() { form.reset(); }
   QPoint Row(int r) const { return {40, (r - 1) * 17 + 8}; }
   void Click(int r) {
     Press(sheet->List(), Row(r));
@@ -92,6 +95,29 @@ TEST(propexp, FocusLeavingTheSheetCommitsAndCloses) {
   EXPECT_EQ(s.log.back(), "write 1 12");
   EXPECT_EQ(s.sheet->CurrentRow(), 0);
   EXPECT_FALSE(s.sheet->Editor()->isVisible());
+}
+
+TEST(propexp, ACommittedValueShowsInItsRow) {
+  // However the edit is committed, the sheet shows the text the host now
+  // holds: the picture is the one a fresh repaint gives.
+  struct Case {
+    const char* how;
+    void (*commit)(Sheet&);
+  } cases[] = {
+      {"another row", [](Sheet& s) { s.Click(3); }},
+      {"the focus leaving", [](Sheet& s) { s.other->setFocus(Qt::MouseFocusReason); }},
+  };
+  for (const auto& c : cases) {
+    Sheet s;
+    s.Click(2);
+    s.Edit()->selectAll();
+    QTest::keyClicks(s.Edit(), "a much longer green");
+    c.commit(s);
+    ASSERT_EQ(s.values[1], "a much longer green") << c.how;
+    const QImage shown = s.sheet->List()->Picture().copy();
+    s.sheet->List()->RefreshView();
+    EXPECT_EQ(shown, s.sheet->List()->Picture()) << c.how;
+  }
 }
 
 TEST(propexp, ScrollingRepositionsTheOpenEditor) {

@@ -1,0 +1,160 @@
+#include "render/delivery/PrintDelivery.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cups/ipp.h>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "platform/automation/Error.h"
+#include "render/delivery/IppPrinter.h"
+#include "render/delivery/RawSocketPrinter.h"
+#include "render/output/LabelOutput.h"
+
+namespace render {
+namespace {
+
+constexpr long PrinterError = 482;
+// How long a printer may take to report a job done before the run says so.
+constexpr std::chrono::minutes JobTimeout{10};
+
+struct Format {
+  const char* name;
+  const char* mime;
+  const char* extension;
+};
+constexpr Format Formats[] = {{"zpl", "application/vnd.zebra-zpl", ".zpl"},
+                              {"pdf", "application/pdf", ".pdf"},
+                              {"pwg", "image/pwg-raster", ".pwg"}};
+
+const Format& FormatNamed(const std::string& name) {
+  for (const Format& f : Formats)
+    if (name == f.name) return f;
+  throw automation::Error(automation::err::InvalidProcedureCall,
+                          "no document format '" + name + "' (zpl, pdf or pwg)");
+}
+
+// A private folder for the document, removed with everything in it.
+class ScratchFolder {
+public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "labelfile-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+      throw automation::Error(automation::err::PathFileAccess,
+                              "cannot make a temporary folder for the print document");
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string File(const char* extension) const { return path_ + "/labels" + extension; }
+
+private:
+  std::string path_;
+};
+
+std::string Render(const PrintDelivery::Request& request, const Format& format, int dpi,
+                   const ScratchFolder& folder) {
+  const std::string file = folder.File(format.extension);
+  auto output = LabelOutput::Open(file, request.pageTwips, dpi, false);
+  request.render(*output);
+  output->Commit();
+  return file;
+}
+
+// A job of the request's name on the printer: true when it completed or,
+// being under way, completes now; a job cut off on its way in, or held, is
+// canceled so that the caller sends it again.
+bool Resume(IppPrinter& printer, const PrintDelivery::Request& request,
+            PrintDelivery::Result& result) {
+  bool done = false;
+  for (const PrinterJob& job : printer.Jobs()) {
+    if (job.name != request.jobName) continue;
+    const bool incoming =
+        std::find(job.reasons.begin(), job.reasons.end(), "job-incoming") != job.reasons.end() ||
+        std::find(job.reasons.begin(), job.reasons.end(), "job-data-insufficient") !=
+            job.reasons.end();
+    if (job.state == IPP_JSTATE_COMPLETED) {
+      done = true;
+    } else if ((job.state == IPP_JSTATE_PENDING || job.state == IPP_JSTATE_PROCESSING) &&
+               !incoming) {
+      printer.Wait(job.id, JobTimeout);
+      done = true;
+    } else if (job.state < IPP_JSTATE_CANCELED) {
+      printer.Cancel(job.id);
+      continue;
+    } else {
+      continue;
+    }
+    result.job = job.id;
+    result.confirmed = true;
+    result.found = true;
+    break;
+  }
+  return done;
+}
+
+}  // namespace
+
+bool PrintDelivery::IsAddress(const std::string& printer) {
+  return IppPrinter::IsIppAddress(printer) || RawSocketPrinter::IsSocketAddress(printer);
+}
+
+PrintDelivery::Result PrintDelivery::Deliver(const Request& request) {
+  Result result;
+  ScratchFolder folder;
+  if (RawSocketPrinter::IsSocketAddress(request.printer)) {
+    // A raw port speaks the printer's language only.
+    if (!request.format.empty() && request.format != "zpl")
+      throw automation::Error(automation::err::InvalidProcedureCall,
+                              request.printer + ": a socket printer takes ZPL only");
+    const RawSocketPrinter printer(request.printer);
+    result.format = "zpl";
+    result.dpi = request.dpi.value_or(203);
+    printer.Send(Render(request, FormatNamed("zpl"), result.dpi, folder));
+    result.confirmed = true;
+    return result;
+  }
+  IppPrinter printer(request.printer);
+  const std::vector<std::string> taken = printer.DocumentFormats();
+  const auto takes = [&](const Format& f) {
+    return std::find(taken.begin(), taken.end(), f.mime) != taken.end();
+  };
+  const Format* format = nullptr;
+  if (!request.format.empty()) {
+    format = &FormatNamed(request.format);
+    if (!takes(*format))
+      throw automation::Error(PrinterError, request.printer + " does not take " + format->mime);
+  } else {
+    for (const Format& f : Formats)
+      if (takes(f)) {
+        format = &f;
+        break;
+      }
+    if (!format) {
+      std::string list;
+      for (const auto& t : taken) list += (list.empty() ? "" : ", ") + t;
+      throw automation::Error(
+          PrinterError, request.printer + " takes none of ZPL, PDF and PWG raster (it takes " +
+                            (list.empty() ? "nothing" : list) + ")");
+    }
+  }
+  result.format = format->name;
+  if (request.resume && Resume(printer, request, result)) return result;
+  printer.CheckReady();
+  const int reported = printer.Resolution();
+  result.dpi = request.dpi.value_or(reported > 0 ? reported : result.format == "pdf" ? 1200 : 203);
+  const std::string file = Render(request, *format, result.dpi, folder);
+  result.job = printer.Submit(file, format->mime, request.jobName);
+  if (request.wait) {
+    printer.Wait(result.job, JobTimeout);
+    result.confirmed = true;
+  }
+  return result;
+}
+
+}  // namespace render

@@ -1,0 +1,289 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <ZXing/ReadBarcode.h>
+
+#include "tests/apps/labelfile/LabelfileProcess.h"
+#include "tests/support/LabelPrinters.h"
+#include "tests/support/ZplReader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using labelfiletest::Result;
+using printertest::LprintServer;
+using printertest::ZplDevice;
+
+std::string Sample(const std::string& name) {
+  return std::string(LDS_SOURCE_DIR) + "/examples/" + name;
+}
+
+std::string Decode(const QImage& image) {
+  const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+  const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
+                              ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
+  const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setTryHarder(true));
+  return result.isValid() ? result.text() : std::string();
+}
+
+// The formats the device has received once it has `count` of them (a printer
+// application may report a job done before its last write reaches us).
+std::vector<std::string> AwaitFormats(const ZplDevice& device, std::size_t count) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<std::string> formats;
+  while ((formats = zpltest::Formats(device.Received())).size() < count &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return formats;
+}
+
+class PrintDelivery : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("delivery-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Result Print(const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"print", Sample("sample.xml")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return labelfiletest::RunLabelfile(dir_, args);
+  }
+
+  fs::path dir_;
+};
+
+// A run printed through a label printer application: the command returns
+// once the printer reports the job completed, and what reached the printer
+// is one ZPL format per record whose picture scans to that record's code.
+TEST_F(PrintDelivery, ALabelPrinterPrintsEveryRecordAndConfirmsTheJob) {
+  if (!printertest::HaveLprint()) GTEST_SKIP() << "lprint is not installed";
+  ZplDevice device;
+  LprintServer server(dir_ / "lprint");
+  ASSERT_TRUE(server.Running());
+  const std::string printer = server.AddPrinter("zebra", "zpl_2inch-203dpi-dt", device.Uri());
+  ASSERT_FALSE(printer.empty());
+
+  const Result r =
+      Print({"--data", Sample("sample.csv"), "--records", "1-3", "--printer", printer});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find("completed"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" 1-3\""), std::string::npos) << r.out;  // the job's name says what
+  EXPECT_NE(r.out.find("as zpl at 203 dpi"), std::string::npos) << r.out;
+
+  const std::vector<std::string> formats = AwaitFormats(device, 3);
+  ASSERT_EQ(formats.size(), 3u) << device.Received().substr(0, 200);
+  const char* codes[] = {"A-10001", "A-10002", "B-20017"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const zpltest::Graphic graphic = zpltest::ReadGraphicField(formats[i]);
+    ASSERT_TRUE(graphic.error.empty()) << graphic.error;
+    EXPECT_EQ(Decode(graphic.image), codes[i]) << i;
+  }
+}
+
+// Straight to a printer's raw port: the whole send is the confirmation.
+TEST_F(PrintDelivery, ARawPortGetsTheLabelsAsZpl) {
+  ZplDevice device;
+  const Result r =
+      Print({"--data", Sample("sample.csv"), "--records", "2", "--printer", device.Uri()});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const std::vector<std::string> formats = AwaitFormats(device, 1);
+  ASSERT_EQ(formats.size(), 1u);
+  EXPECT_EQ(Decode(zpltest::ReadGraphicField(formats[0]).image), "A-10002");
+}
+
+// A printer that cannot be reached, or a queue that is not there, is a
+// numbered error and nothing is claimed.
+TEST_F(PrintDelivery, APrinterThatCannotBeReachedIsAnError) {
+  const std::string port = std::to_string(printertest::FreePort());
+  for (const std::string& printer :
+       {"ipp://localhost:" + port + "/ipp/print/none", "socket://127.0.0.1:" + port}) {
+    const Result r = Print({"--printer", printer});
+    EXPECT_EQ(r.exit, 1) << printer;
+    EXPECT_NE(r.err.find("error 68"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A printer out of labels: the run fails with the printer's own reason, and
+// says nothing was printed.
+TEST_F(PrintDelivery, APrinterOutOfLabelsFailsWithItsReason) {
+  if (!printertest::HaveLprint()) GTEST_SKIP() << "lprint is not installed";
+  ZplDevice device;
+  device.SetErrors(1);  // media out
+  LprintServer server(dir_ / "lprint");
+  ASSERT_TRUE(server.Running());
+  const std::string printer = server.AddPrinter("zebra", "zpl_2inch-203dpi-dt", device.Uri());
+  ASSERT_FALSE(printer.empty());
+  const Result r = Print({"--printer", printer});
+  EXPECT_EQ(r.exit, 1) << r.out;
+  EXPECT_NE(r.err.find("error 482"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("media-empty"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The pids of running labelfile processes whose command line holds `word`.
+std::vector<pid_t> RunningLabelfiles(const std::string& word) {
+  std::vector<pid_t> pids;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string cmdline = labelfiletest::ReadAll(entry.path() / "cmdline");
+    if (cmdline.find("labelfile") == std::string::npos || cmdline.find(word) == std::string::npos)
+      continue;
+    if (cmdline.find("parallel") != std::string::npos) continue;
+    pids.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return pids;
+}
+
+int Shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A run of 5,000 records split into 50 chunks over four label printers,
+// driven by GNU parallel with eight runners. One runner is killed midway and
+// the run started again: every record comes out exactly once.
+TEST_F(PrintDelivery, AKilledRunResumesWithEveryLabelExactlyOnce) {
+  if (!printertest::HaveLprint() || Shell("command -v parallel >/dev/null") != 0)
+    GTEST_SKIP() << "lprint or GNU parallel is not installed";
+  std::vector<std::unique_ptr<ZplDevice>> devices;
+  LprintServer server(dir_ / "lprint");
+  ASSERT_TRUE(server.Running());
+  nlohmann::json printers = nlohmann::json::array();
+  for (int i = 0; i < 4; ++i) {
+    devices.push_back(std::make_unique<ZplDevice>());
+    const std::string uri = server.AddPrinter("zebra" + std::to_string(i), "zpl_2inch-203dpi-dt",
+                                              devices.back()->Uri());
+    ASSERT_FALSE(uri.empty());
+    printers.push_back(uri);
+  }
+  // A small label of one barcode, so that 5,000 of them decode quickly.
+  const nlohmann::json layout = {{"BillWidth", 170},
+                                 {"BillHeight", 50},
+                                 {"BillElements",
+                                  {{{"Name", "code"},
+                                    {"TypeCode", 7},
+                                    {"DataSource", "cInvCode"},
+                                    {"Left", 0},
+                                    {"Top", 0},
+                                    {"Width", 2550},
+                                    {"Height", 750},
+                                    {"BackColor", 16777215}}}}};
+  std::ofstream(dir_ / "layout.json") << layout.dump();
+  ASSERT_EQ(labelfiletest::RunLabelfile(
+                dir_, {"create", (dir_ / "layout.json").string(), (dir_ / "label.xml").string()})
+                .exit,
+            0);
+  {
+    std::ofstream csv(dir_ / "records.csv");
+    csv << "cInvCode\n";
+    for (int i = 1; i <= 5000; ++i) csv << "R" << 10000 + i << "\n";
+  }
+  const nlohmann::json run = {{"layout", "label.xml"}, {"data", "records.csv"},
+                              {"printers", printers},  {"chunk", 100},
+                              {"run", "test-run"},     {"format", "zpl"}};
+  std::ofstream(dir_ / "run.json") << run.dump();
+  const Result plan = labelfiletest::RunLabelfile(
+      dir_, {"job", "plan", (dir_ / "run.json").string(), "--out", (dir_ / "plan").string()});
+  ASSERT_EQ(plan.exit, 0) << plan.err;
+  EXPECT_NE(plan.out.find("50 chunks of records 1-5000 over 4 printers"), std::string::npos)
+      << plan.out;
+
+  const std::string runAll = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +
+                             "' parallel --will-cite -j8 '" + LABELFILE_EXE +
+                             "' job run {} ::: plan/chunk-*.json >parallel.out 2>&1";
+  std::thread first([&] { Shell(runAll); });
+  pid_t killed = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!killed && std::chrono::steady_clock::now() < until) {
+    const std::string log = labelfiletest::ReadAll(dir_ / "plan" / "run.log");
+    std::size_t completed = 0;
+    for (std::size_t at = 0; (at = log.find(": completed", at)) != std::string::npos; ++at)
+      ++completed;
+    if (completed >= 10)
+      for (pid_t pid : RunningLabelfiles("job")) {
+        if (::kill(pid, SIGKILL) == 0) {
+          killed = pid;
+          break;
+        }
+      }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  first.join();
+  EXPECT_NE(killed, 0) << "no runner was running to be killed";
+  // Started again over every chunk: what completed is not sent again.
+  ASSERT_EQ(Shell(runAll), 0) << labelfiletest::ReadAll(dir_ / "parallel.out");
+  const std::string log = labelfiletest::ReadAll(dir_ / "plan" / "run.log");
+  EXPECT_NE(log.find("already printed"), std::string::npos);
+
+  std::map<std::string, int> seen;
+  std::size_t total = 0;
+  for (const auto& device : devices) {
+    for (const std::string& format : zpltest::Formats(device->Received())) {
+      const zpltest::Graphic graphic = zpltest::ReadGraphicField(format);
+      ASSERT_TRUE(graphic.error.empty()) << graphic.error;
+      ++seen[Decode(graphic.image)];
+      ++total;
+    }
+  }
+  EXPECT_EQ(total, 5000u) << log << server.Log();
+  EXPECT_EQ(seen.size(), 5000u);
+  for (int i = 1; i <= 5000; ++i) {
+    const std::string code = "R" + std::to_string(10000 + i);
+    EXPECT_EQ(seen[code], 1) << code;
+    if (seen[code] != 1) break;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// PWG raster, the format every IPP Everywhere printer takes: the printer
+// application turns our pages into its own commands, one label a page.
+TEST_F(PrintDelivery, PwgRasterReachesAnIppPrinterAsPages) {
+  if (!printertest::HaveLprint()) GTEST_SKIP() << "lprint is not installed";
+  ZplDevice device;
+  LprintServer server(dir_ / "lprint");
+  ASSERT_TRUE(server.Running());
+  const std::string printer = server.AddPrinter("zebra", "zpl_2inch-203dpi-dt", device.Uri());
+  ASSERT_FALSE(printer.empty());
+  const Result r = Print({"--data", Sample("sample.csv"), "--records", "1-3", "--printer", printer,
+                          "--format", "pwg"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find("as pwg at 203 dpi, completed"), std::string::npos) << r.out;
+  // Each page comes as a downloaded graphic that one format recalls (^XG).
+  std::size_t pages = 0;
+  for (const std::string& format : AwaitFormats(device, 6))
+    pages += format.find("^XG") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(pages, 3u) << server.Log();
+}
+
+}  // namespace
