@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QUndoStack>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -79,6 +81,15 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
   m_picLeft = new ui::Surface(this);
   m_picMain = new ui::Surface(this);
   m_picMain->setFocusPolicy(Qt::ClickFocus);
+  m_picMain->installEventFilter(this);
+  hbar_ = new QScrollBar(Qt::Horizontal, this);
+  vbar_ = new QScrollBar(Qt::Vertical, this);
+  for (QScrollBar* bar : {hbar_, vbar_}) {
+    bar->hide();
+    bar->setFocusPolicy(Qt::NoFocus);
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this] { ScrollTo(hbar_->value(), vbar_->value()); });
+  }
   placeParts();
 
   // The page's events reach the canvas first: these connections are made
@@ -116,6 +127,12 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
     connect(ruler, &ui::Control::MouseMove, this, &layoutor::releasePage);
   }
   m_SnapLayout->Start();
+  // The cell layout draws from the page's corner again when the page or a
+  // ruler is resized; the page keeps its scroll position.
+  for (ui::Surface* part : {m_picMain, m_picTop, m_picLeft})
+    connect(part, &ui::Control::Resize, this, [this] {
+      if (scrollX_ != 0 || scrollY_ != 0) m_SnapLayout->Refresh(scrollX_, scrollY_);
+    });
 
   auto* templ = new layoutField(m_picMain);
   templ->hide();
@@ -133,13 +150,74 @@ void layoutor::resizeEvent(QResizeEvent* event) {
   placeParts();
 }
 
-// The rulers overlap each other's edge by one pixel; the page takes the rest.
+// The rulers overlap each other's edge by one pixel; the page takes the rest,
+// less the scroll bars a page larger than that room needs.
 void layoutor::placeParts() {
+  if (placing_) return;
+  placing_ = true;
   const int W = std::max(width(), kMinimumSize);
   const int H = std::max(height(), kMinimumSize);
-  m_picLeft->setGeometry(0, kTopRulerHeight - 1, kLeftRulerWidth, H - (kTopRulerHeight - 1));
-  m_picTop->setGeometry(kLeftRulerWidth - 1, 0, W - (kLeftRulerWidth - 1), kTopRulerHeight);
+  const int roomW = W - kLeftRulerWidth, roomH = H - kTopRulerHeight;
+  const int barW = vbar_->sizeHint().width(), barH = hbar_->sizeHint().height();
+  // The page's far edge and a grab distance beyond it stay reachable.
+  const int64_t pageW = int64_t{m_BillWidth} + kEdgeGrab + 1;
+  const int64_t pageH = int64_t{m_BillHeight} + kEdgeGrab + 1;
+  bool across = pageW > roomW, down = pageH > roomH;
+  down = down || (across && pageH > roomH - barH);
+  across = across || (down && pageW > roomW - barW);
+  const int viewW = roomW - (down ? barW : 0), viewH = roomH - (across ? barH : 0);
+  m_picLeft->setGeometry(0, kTopRulerHeight - 1, kLeftRulerWidth, viewH + 1);
+  m_picTop->setGeometry(kLeftRulerWidth - 1, 0, viewW + 1, kTopRulerHeight);
   m_picMain->setGeometry(kLeftRulerWidth, kTopRulerHeight, m_picTop->width(), m_picLeft->height());
+  hbar_->setVisible(across);
+  vbar_->setVisible(down);
+  const auto range = [](int64_t page, int view) {
+    return static_cast<int>(std::clamp<int64_t>(page - view, 0, INT32_MAX / 2));
+  };
+  hbar_->setGeometry(kLeftRulerWidth, H - barH, viewW, barH);
+  vbar_->setGeometry(W - barW, kTopRulerHeight, barW, viewH);
+  hbar_->setRange(0, across ? range(pageW, viewW) : 0);
+  vbar_->setRange(0, down ? range(pageH, viewH) : 0);
+  hbar_->setPageStep(std::max(1, viewW));
+  vbar_->setPageStep(std::max(1, viewH));
+  hbar_->setSingleStep(20);
+  vbar_->setSingleStep(20);
+  placing_ = false;
+}
+
+// Every control moves by the change of the page point at the corner; the
+// rulers and the grid follow the new origin.
+void layoutor::ScrollTo(int x, int y) {
+  if (x == scrollX_ && y == scrollY_) return;
+  const QPoint shift(scrollX_ - x, scrollY_ - y);
+  scrollX_ = x;
+  scrollY_ = y;
+  {
+    const PageHold hold(*this);
+    for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+      if (layoutField* control = it->second.data())
+        control->setGeometryInContainer(control->GeometryInContainer().translated(shift));
+    m_SnapLayout->Refresh(x, y);
+  }
+  if (hbar_->value() != x) hbar_->setValue(x);
+  if (vbar_->value() != y) vbar_->setValue(y);
+  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
+  m_picMain->Refresh();
+}
+
+bool layoutor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_picMain && event->type() == QEvent::Wheel) {
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    const bool across = wheel->modifiers() & Qt::ShiftModifier;
+    QScrollBar* bar = across ? hbar_ : vbar_;
+    const int delta =
+        wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x();
+    if (bar->maximum() > 0 && delta != 0) {
+      bar->setValue(bar->value() - delta / 120 * bar->singleStep() * 3);
+      return true;
+    }
+  }
+  return ui::Control::eventFilter(watched, event);
 }
 
 CRegistBook& layoutor::registry() {
@@ -453,11 +531,14 @@ void layoutor::InitScales(const automation::CollectionPtr& ColScales,
                           const automation::CollectionPtr& RowScales) {
   m_dragCell->setColScales(ColScales);
   m_dragCell->setRowScales(RowScales);
-  m_SnapLayout->Refresh(0, 0);
+  // The scroll position stays: the controls were placed for it.
+  m_SnapLayout->Refresh(scrollX_, scrollY_);
+  placeParts();
   pagePaint();
 }
 
 void layoutor::SizeChanged() {
+  placeParts();
   m_picMain->Refresh();
 }
 

@@ -18,6 +18,8 @@
 #include "platform/ui/Surface.h"
 #include "tfcanvas_export.h"
 
+class QScrollBar;
+
 namespace ui {
 class ToolBar;
 }
@@ -91,6 +93,13 @@ public:
                   const automation::CollectionPtr& RowScales);  // fixed name
   // Repaints the page after BillWidth or BillHeight changed.
   void SizeChanged();  // fixed name
+
+  // The page scrolls when it is larger than the room for it: the scroll
+  // bars show then, the wheel scrolls down, Shift+wheel across. The scroll
+  // position is the page point shown at the page area's corner.
+  QScrollBar* HorizontalScrollBar() const { return hbar_; }
+  QScrollBar* VerticalScrollBar() const { return vbar_; }
+  void ScrollTo(int x, int y);
   // Both pass to the selected element's control; nothing without a selection.
   void BindStyleToolBar(ui::ToolBar* styleToolbar);                 // fixed name
   void FontChanged(const std::string& FontName, int32_t FontSize);  // fixed name
@@ -151,6 +160,7 @@ signals:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   struct Band {
@@ -228,6 +238,10 @@ private:
   PageEdge m_PageResizeMode = PageEdge::None;
 
   QPointer<EditModel> edits_;
+  QScrollBar* hbar_ = nullptr;
+  QScrollBar* vbar_ = nullptr;
+  bool placing_ = false;
+  int scrollX_ = 0, scrollY_ = 0;  // the page point at the page area's corner
   // The element a press on it or on its handles may drag, and its place then.
   std::vector<Member> dragGroup_;  // the grabbed element first
   int dragKey_ = 0;

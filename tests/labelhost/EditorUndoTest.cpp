@@ -12,8 +12,10 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QUndoStack>
+#include <QWheelEvent>
 #include <QWindow>
 #include <cctype>
 #include <filesystem>
@@ -22,6 +24,7 @@
 
 #include "common/xmlbag/CXmlPropertyBag.h"
 #include "designer/drag/CDraggerDriver.h"
+#include "designer/drag/IDragLayout.h"
 #include "designer/edit/EditModel.h"
 #include "designer/model/CStrings.h"
 #include "designer/surface/layoutField.h"
@@ -506,6 +509,50 @@ TEST_F(EditorUndoTest, PasteOfTextNotOursOrOfBrokenXmlPastesNothingAndSaysWhy) {
     paste(broken);
   }
   EXPECT_EQ(window_.tfDesigner1()->Edits()->UndoStack()->count(), 0);
+}
+
+// ---- a page larger than the window ----
+
+TEST_F(EditorUndoTest, ALargePageScrollsAndAnEditStoresWhatItStoresUnscrolled) {
+  window_.tfDesigner1()->Edits()->SetPageSize(600, 900, "page size");
+  QScrollBar* down = canvas()->VerticalScrollBar();
+  ASSERT_TRUE(down->isVisible());
+  EXPECT_GT(down->maximum(), 0);
+  const auto wheel = [this](int delta, Qt::KeyboardModifiers mods) {
+    const QPointF at(50, 50);
+    QWheelEvent event(at, page()->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(page(), &event);
+  };
+  const QRect g0 = canvas()->ControlOf("制表元素_2")->GeometryInContainer();
+  wheel(-120, {});
+  ASSERT_GT(down->value(), 0);
+  EXPECT_EQ(canvas()->ControlOf("制表元素_2")->GeometryInContainer(),
+            g0.translated(0, -down->value()));
+  // Shift+wheel goes across, when the page is wider than the room.
+  window_.resize(300, window_.height());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(canvas()->HorizontalScrollBar()->isVisible());
+  wheel(-120, Qt::ShiftModifier);
+  EXPECT_GT(canvas()->HorizontalScrollBar()->value(), 0);
+  wheel(120, Qt::ShiftModifier);
+  EXPECT_EQ(canvas()->HorizontalScrollBar()->value(), 0);
+  wheel(120, {});
+  EXPECT_EQ(down->value(), 0);
+  EXPECT_EQ(canvas()->ControlOf("制表元素_2")->GeometryInContainer(), g0);
+
+  // A nudge stores the same while scrolled (by the bar) as it does unscrolled.
+  Select("制表元素_2");
+  Key(Qt::Key_Right);
+  const int32_t unscrolledLeft = window_.Label()->BillElement(2)->Left();
+  const int32_t unscrolledTop = window_.Label()->BillElement(2)->Top();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  down->setValue(20);
+  Select("制表元素_2");
+  EXPECT_EQ(SelectedNames(window_), std::vector<std::string>{"制表元素_2"});
+  Key(Qt::Key_Right);
+  EXPECT_EQ(window_.Label()->BillElement(2)->Left(), unscrolledLeft);
+  EXPECT_EQ(window_.Label()->BillElement(2)->Top(), unscrolledTop);
 }
 
 }  // namespace
