@@ -25,7 +25,8 @@ void Line(QPainter& p, double x1, double y1, double x2, double y2) {
 
 // A letter drawn as an outline path so that it fills its cell whatever font
 // metrics the machine has.
-void Letter(QPainter& p, const QString& text, bool bold, bool italic, bool serif) {
+void Letter(QPainter& p, const QString& text, bool bold, bool italic, bool serif,
+            const QRectF& cell = QRectF(2.5, 1.5, 11, 13)) {
   QFont font(serif ? QStringLiteral("DejaVu Serif") : QStringLiteral("DejaVu Sans"));
   font.setStyleHint(serif ? QFont::Serif : QFont::SansSerif);
   font.setBold(bold);
@@ -34,7 +35,6 @@ void Letter(QPainter& p, const QString& text, bool bold, bool italic, bool serif
   QPainterPath path;
   path.addText(0, 0, font, text);
   const QRectF box = path.boundingRect();
-  const QRectF cell(2.5, 1.5, 11, 13);
   const double scale = std::min(cell.width() / box.width(), cell.height() / box.height());
   p.save();
   p.translate(cell.center());
@@ -258,6 +258,36 @@ void DrawArrange(QPainter& p, EditorIcon which) {
   Line(p, line, 1, line, 15);
 }
 
+// The colour bar under the two colour buttons' pictures.
+void ColourBar(QPainter& p, const QColor& colour) {
+  p.setPen(QPen(kInk, 0.6));
+  p.setBrush(colour);
+  p.drawRect(QRectF(1.5, 12, 13, 3));
+}
+
+void DrawFontColor(QPainter& p) {
+  // The letter of the text tool over a red bar: the text's colour.
+  Letter(p, QStringLiteral("A"), true, false, true, QRectF(3.5, 1, 9, 9.5));
+  ColourBar(p, QColor(0xd0, 0x20, 0x20));
+}
+
+void DrawBackColor(QPainter& p) {
+  // A paint pot tipped over a yellow bar: the colour behind the text.
+  p.save();
+  p.translate(7, 6);
+  p.rotate(-35);
+  p.setPen(QPen(kInk, 1));
+  p.setBrush(kPaper);
+  p.drawRect(QRectF(-3.5, -3, 7, 6.5));
+  p.setBrush(QColor(0xf2, 0xc1, 0x1d));
+  p.drawRect(QRectF(-3.5, -3, 7, 1.8));
+  p.restore();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xf2, 0xc1, 0x1d));
+  p.drawEllipse(QRectF(11.2, 6.5, 2.6, 3.4));
+  ColourBar(p, QColor(0xff, 0xe0, 0x40));
+}
+
 void DrawApplication(QPainter& p) {
   // A price tag with a barcode on it.
   QPainterPath tag;
@@ -332,6 +362,12 @@ public:
         break;
       case EditorIcon::BorderAll:
         DrawBorders(*painter, true);
+        break;
+      case EditorIcon::FontColor:
+        DrawFontColor(*painter);
+        break;
+      case EditorIcon::BackColor:
+        DrawBackColor(*painter);
         break;
       case EditorIcon::Application:
         DrawApplication(*painter);

@@ -24,6 +24,8 @@ enum class EditorIcon {
   AlignRight,
   BorderNone,
   BorderAll,
+  FontColor,
+  BackColor,
   Application,
   Undo,
   Redo,

@@ -32,10 +32,12 @@ std::optional<double> NumberOf(const QString& text) {
   return value.ToDouble();
 }
 
-// Rounded half to even, in range or not; the range is checked on the double
-// so that 1e300 is refused rather than overflowing.
-std::optional<std::int32_t> SizeOf(double number) {
+// Rounded half to even; in range, or the size the label has now, which the
+// page edge may have set beyond the range. The range is checked on the
+// double so that 1e300 is refused rather than overflowing.
+std::optional<std::int32_t> SizeOf(double number, std::int32_t current) {
   const double rounded = automation::RoundHalfEven(number);
+  if (rounded == current) return current;
   if (!(rounded >= kMinSize && rounded <= kMaxSize)) return std::nullopt;
   return static_cast<std::int32_t>(rounded);
 }
@@ -92,11 +94,11 @@ void dlgLabelProp::save() {
   if (!label_) return;
   const std::optional<double> width = NumberOf(txtWidth_->text());
   if (!width) return Warn("无效宽度值！");
-  const std::optional<std::int32_t> w = SizeOf(*width);
+  const std::optional<std::int32_t> w = SizeOf(*width, label_->BillWidth());
   if (!w) return Warn("超过有效宽度值范围！");
   const std::optional<double> height = NumberOf(txtHeigh_->text());
   if (!height) return Warn("无效高度值！");
-  const std::optional<std::int32_t> h = SizeOf(*height);
+  const std::optional<std::int32_t> h = SizeOf(*height, label_->BillHeight());
   if (!h) return Warn("超过有效高度值范围！");
   label_->setBillWidth(*w);
   label_->setBillHeight(*h);

@@ -11,7 +11,8 @@ class QPushButton;
 namespace lumerak {
 
 // The page-size dialog: width and height of a label in canvas pixels, each
-// from 10 to 600.
+// from 10 to 600, or left at the label's current value (a page edge dragged
+// further, or a file that holds another size).
 class LUMERAK_EXPORT dlgLabelProp : public QDialog {  // fixed name
   Q_OBJECT
 

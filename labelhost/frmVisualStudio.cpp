@@ -24,6 +24,7 @@
 #include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
 #include "labelhost/EditorIcons.h"
+#include "labelhost/ToolkitTranslations.h"
 #include "labelhost/WindowPlacement.h"
 #include "labelhost/dlgFields.h"
 #include "labelhost/dlgLabelProp.h"
@@ -87,6 +88,7 @@ frmVisualStudio::frmVisualStudio(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(false);
+  InstallToolkitTranslations();
   buildToolbars();
   fillFontBoxes();
   tfDesigner1_ = new tfcanvas::tfDesigner(this);
@@ -162,7 +164,12 @@ void frmVisualStudio::buildToolbars() {
                         {"tbAlignRight", "靠右对齐", EditorIcon::AlignRight, ui::tbrButtonGroup},
                         kSeparator,
                         {"tbBorderNone", "无边线", EditorIcon::BorderNone, ui::tbrButtonGroup},
-                        {"tbBorderAll", "外部边线", EditorIcon::BorderAll, ui::tbrButtonGroup}});
+                        {"tbBorderAll", "外部边线", EditorIcon::BorderAll, ui::tbrButtonGroup},
+                        // The element's colours, which its menu does not offer
+                        // (no separator: the window's first width holds the
+                        // whole strip just so).
+                        {"tbFtColor", "字体颜色", EditorIcon::FontColor, ui::tbrDefault},
+                        {"tbBkColor", "背景颜色", EditorIcon::BackColor, ui::tbrDefault}});
   cmbFontSize_ = new QComboBox;
   cmbFontSize_->setObjectName("cmbFontSize");
   cmbFontNames_ = new QComboBox;
@@ -172,7 +179,14 @@ void frmVisualStudio::buildToolbars() {
     // Enter applies a font; it never adds the typed text to the list.
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
+    // Keys reach the box, which has the focus and hands them to its editor
+    // directly; keys sent to the editor itself pass its own filter.
+    box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
+    // Qt's box also chooses the entry matching its text when its editor
+    // loses the focus; the focus leaves for a press on an element, which
+    // would then take the typed font without an Enter.
+    QObject::disconnect(box->lineEdit(), &QLineEdit::editingFinished, box, nullptr);
   }
   cmbFontNames_->setFixedWidth(TwipsToPixels(kFontNameBoxTwips, 0).width());
   cmbFontSize_->setFixedWidth(TwipsToPixels(kFontSizeBoxTwips, 0).width());
@@ -324,6 +338,7 @@ bool frmVisualStudio::pasteXml(const std::string& xml) {
 }
 
 void frmVisualStudio::Copy() {
+  tfDesigner1_->CommitEdits();
   const std::string xml = selectionXml();
   if (xml.empty()) return;
   auto* mime = new QMimeData;
@@ -337,12 +352,14 @@ void frmVisualStudio::Copy() {
 }
 
 void frmVisualStudio::Cut() {
+  tfDesigner1_->CommitEdits();
   if (tfDesigner1_->Edits()->Selection().empty()) return;
   Copy();
   tfDesigner1_->DeleteSelection();
 }
 
 void frmVisualStudio::Paste() {
+  tfDesigner1_->CommitEdits();
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   const QString type = QString::fromLatin1(ClipboardMimeType);
   if (!mime || !mime->hasFormat(type)) {
@@ -357,15 +374,19 @@ void frmVisualStudio::Paste() {
 }
 
 void frmVisualStudio::Duplicate() {
+  tfDesigner1_->CommitEdits();
   const std::string xml = selectionXml();
   if (!xml.empty()) pasteXml(xml);
 }
 
 void frmVisualStudio::Undo() {
+  // A pending edit in place is a step of its own, taken first.
+  tfDesigner1_->CommitEdits();
   tfDesigner1_->Edits()->UndoStack()->undo();
 }
 
 void frmVisualStudio::Redo() {
+  tfDesigner1_->CommitEdits();
   tfDesigner1_->Edits()->UndoStack()->redo();
 }
 
@@ -440,6 +461,9 @@ bool frmVisualStudio::IsModified() const {
 
 bool frmVisualStudio::Save() {
   if (!label_) return false;
+  // The toolbar's buttons take no focus, so a text typed in place is still
+  // in its editor.
+  tfDesigner1_->CommitEdits();
   try {
     SaveLabelFile(label_, fileName_);
   } catch (const automation::Error& e) {
@@ -504,12 +528,12 @@ bool frmVisualStudio::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const auto& key = *static_cast<QKeyEvent*>(event);
   const int ascii = ui::KeyAsciiOf(key);
-  if (watched == cmbFontNames_->lineEdit()) {
+  if (watched == cmbFontNames_ || watched == cmbFontNames_->lineEdit()) {
     if (ascii != 13) return false;
     ui::DispatchEvent(cmbFontNames_, "KeyPress", [this] { fontNameChosen(); });
     return true;
   }
-  if (watched == cmbFontSize_->lineEdit()) {
+  if (watched == cmbFontSize_ || watched == cmbFontSize_->lineEdit()) {
     if (ascii == 13) {
       ui::DispatchEvent(cmbFontSize_, "KeyPress", [this] { fontSizeChosen(); });
       return true;
@@ -535,6 +559,7 @@ void frmVisualStudio::resizeEvent(QResizeEvent* event) {
 }
 
 bool frmVisualStudio::confirmClose() {
+  if (label_) tfDesigner1_->CommitEdits();
   if (!IsModified()) return true;
   switch (ui::Modal().MessageBox("标签已修改，是否保存修改？", ui::MessageBoxButtons::vbYesNoCancel,
                                  ui::MessageBoxIcon::vbQuestion, kPromptTitle)) {

@@ -23,7 +23,8 @@ LUMERAKFILES_EXPORT std::shared_ptr<tfcanvas::CEntityLabel> LoadLabelFile(const 
 // Saves `label` under "CEntityLabel" into a fresh bag and writes it to `path`.
 // The file is replaced atomically, so a failed save (a text the code page
 // cannot hold, a value the bag cannot store, a full disk) leaves the old file
-// as it was. Object required (424) when `label` is null.
+// as it was. Object required (424) when `label` is null. A cut-off earlier
+// save is restored and reported (75) as by LoadLabelFile, and nothing saved.
 LUMERAKFILES_EXPORT void SaveLabelFile(const std::shared_ptr<tfcanvas::CEntityLabel>& label,
                                        const std::string& path);
 

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
+#include "apps/labeleditor/EditorApplication.h"
 #include "apps/labeleditor/EditorScreenshot.h"
-#include "labelhost/RadOvezo.h"
 #include "platform/automation/Error.h"
 #include "platform/ui/ModalSeam.h"
 
@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
     std::cerr << NoDisplay;
     return 1;
   }
-  QApplication::setApplicationName(QStringLiteral("labeleditor"));
-  QApplication::setApplicationDisplayName(QString::fromUtf8("Quillon条码标签设计器"));
+  lumerak::SetUpEditorApplication();
 
   std::string file = args.file;
   if (file.empty()) {
@@ -143,12 +142,10 @@ int main(int argc, char** argv) {
     }
     // A person sees what a handler could not do, not only the terminal.
     ui::Modal().setShowsHandlerErrors(true);
-    lumerak::RadOvezo host;
-    host.ShowBarcodeLabelEditor(file);
+    return lumerak::EditLayoutFile(file);
   } catch (const automation::Error& e) {
     std::cerr << "labeleditor: " << file << ": error " << e.Number() << ": " << e.Description()
               << "\n";
     return 1;
   }
-  return 0;
 }

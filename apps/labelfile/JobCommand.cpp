@@ -260,6 +260,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
   print.insert(print.end(), extra.begin(), extra.end());
 
+  SetProgressChunk(std::to_string(index) + "/" + std::to_string(chunks));
   Log(log, what + " records " + records + " on " + printer + ": sending");
   std::ostringstream printed, failed;
   int exit = ExitFailure;
@@ -287,7 +288,8 @@ std::string JobCommandUsage() {
          "                        split a print run (layout, data, records, printers, chunk)\n"
          "                        into chunk descriptions DIR/chunk-NNNNN.json and the log\n"
          "                        DIR/run.log\n"
-         "  job run CHUNK.json    print one chunk; a chunk the printer already completed is\n"
+         "  job run CHUNK.json [--progress json]\n"
+         "                        print one chunk; a chunk the printer already completed is\n"
          "                        not sent again\n";
 }
 

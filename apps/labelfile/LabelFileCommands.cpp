@@ -44,10 +44,22 @@ std::shared_ptr<tfcanvas::CEntityLabel> LoadOrFail(const std::string& path) {
   return label;
 }
 
+// Standard input is held to the limit of a file read whole, so that what it
+// holds cannot fill memory nor make a layout that no tool loads again.
 std::string ReadJsonText(const std::string& source, std::istream& in) {
-  if (source == "-")
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return sys::FileAccess::ReadWholeFile(source);
+  if (source != "-") return sys::FileAccess::ReadWholeFile(source);
+  constexpr std::size_t limit = sys::FileAccess::kMaxFileBytes;
+  std::string text;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (text.size() + n > limit)
+      throw automation::Error(automation::err::PathFileAccess,
+                              "Path/File access error: standard input (larger than the " +
+                                  std::to_string(limit >> 20) + " MiB a file read whole may have)");
+    text.append(block, n);
+  }
+  return text;
 }
 
 nlohmann::json ParseJson(const std::string& text, const std::string& source) {
@@ -91,6 +103,10 @@ int Check(const std::vector<std::string>& args, std::ostream& out) {
 
 int Create(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
   Expect(args, 3);
+  if (sys::FileAccess::SameFile(args[2], args[1] == "-" ? "/dev/stdin" : args[1]))
+    throw automation::Error(automation::err::PathFileAccess,
+                            "Path/File access error: " + args[2] + " (is the JSON file " +
+                                SourceName(args[1]) + ", which the layout would replace)");
   const std::string text = ReadJsonText(args[1], in);
   std::shared_ptr<tfcanvas::CEntityLabel> label;
   try {

@@ -13,6 +13,9 @@ namespace lumerak {
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// The chunk of a print run that the progress lines of --progress json name.
+void SetProgressChunk(const std::string& chunk);
+
 // The lines of --help for the two commands.
 std::string RenderCommandUsage();
 

@@ -231,17 +231,23 @@ void EditModel::RemoveAt(std::int32_t index) {
   elements->Remove(automation::Variant(index));
 }
 
-void EditModel::TakeAt(std::int32_t index) {
-  if (index > 0) label_->BillElements()->Remove(automation::Variant(index));
+std::string EditModel::TakeAt(std::int32_t index) {
+  if (index <= 0) return {};
+  const automation::CollectionPtr elements = label_->BillElements();
+  std::string key = elements->KeyAt(index);
+  elements->Remove(automation::Variant(index));
+  return key;
 }
 
-void EditModel::PutAt(const CEntityElementPtr& element, std::int32_t index) {
+void EditModel::PutAt(const CEntityElementPtr& element, std::int32_t index,
+                      const std::string& key) {
   const automation::CollectionPtr elements = label_->BillElements();
+  const automation::Variant keyArg =
+      key.empty() ? automation::Variant::Missing() : automation::Variant(key);
   if (index <= elements->Count())
-    elements->Add(automation::Variant(element), automation::Variant::Missing(),
-                  automation::Variant(index));
+    elements->Add(automation::Variant(element), keyArg, automation::Variant(index));
   else
-    elements->Add(automation::Variant(element));
+    elements->Add(automation::Variant(element), keyArg);
 }
 
 void EditModel::ApplyPageSize(std::int32_t width, std::int32_t height) {

@@ -101,8 +101,9 @@ public:
   void RemoveAt(std::int32_t index);
   void ApplyPageSize(std::int32_t width, std::int32_t height);
   // Moving within the storage order: no element leaves the label.
-  void TakeAt(std::int32_t index);
-  void PutAt(const CEntityElementPtr& element, std::int32_t index);
+  // The key the entry had (empty for none) comes back to PutAt.
+  std::string TakeAt(std::int32_t index);
+  void PutAt(const CEntityElementPtr& element, std::int32_t index, const std::string& key);
   void ShowRestacked(const std::vector<CEntityElementPtr>& elements, bool toFront) {
     emit ElementsRestacked(elements, toFront);
   }

@@ -13,24 +13,24 @@ ReorderCommand::ReorderCommand(EditModel& model, std::vector<Placed> elements, b
 
 void ReorderCommand::redo() {
   std::vector<CEntityElementPtr> moved;
-  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
-    model_.TakeAt(model_.IndexOf(it->second.get()));
+  std::vector<std::string> keys(elements_.size());
+  for (std::size_t i = elements_.size(); i-- > 0;)
+    keys[i] = model_.TakeAt(model_.IndexOf(elements_[i].second.get()));
   const std::int32_t count = model_.Label()->BillElements()->Count();
   std::int32_t at = toFront_ ? count + 1 : 1;
-  for (const Placed& p : elements_) {
-    model_.PutAt(p.second, at++);
-    moved.push_back(p.second);
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    model_.PutAt(elements_[i].second, at++, keys[i]);
+    moved.push_back(elements_[i].second);
   }
   model_.ShowRestacked(moved, toFront_);
 }
 
 void ReorderCommand::undo() {
-  std::vector<CEntityElementPtr> moved;
-  for (const Placed& p : elements_) model_.TakeAt(model_.IndexOf(p.second.get()));
-  for (const Placed& p : elements_) {
-    model_.PutAt(p.second, p.first);
-    moved.push_back(p.second);
-  }
+  std::vector<std::string> keys(elements_.size());
+  for (std::size_t i = 0; i < elements_.size(); ++i)
+    keys[i] = model_.TakeAt(model_.IndexOf(elements_[i].second.get()));
+  for (std::size_t i = 0; i < elements_.size(); ++i)
+    model_.PutAt(elements_[i].second, elements_[i].first, keys[i]);
   // Back where they were: each goes to the front in storage order, which
   // restacks the rest above them as before.
   model_.ShowRestacked({}, true);

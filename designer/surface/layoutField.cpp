@@ -125,15 +125,8 @@ void layoutField::buildMenu() {
   on(border->AddEntry("mnuBorderNone", "无边框"), [this] { setBorder(0); });
   on(border->AddEntry("mnuBorderBottom", "下边线"), [this] { setBorder(2); })->setVisible(false);
   m.AddSeparator("mnuSep2");
-  // With an edit model the order is the storage order, changed as one step.
-  const auto order = [this](Arrangement kind, int position) {
-    if (edits_)
-      emit OnArrange(static_cast<int>(kind));
-    else
-      ZOrder(position);
-  };
-  on(m.AddEntry("mnuMoveTop", "移至顶层"), [order] { order(Arrangement::BringToFront, 0); });
-  on(m.AddEntry("mnuMoveBtn", "移至底层"), [order] { order(Arrangement::SendToBack, 1); });
+  on(m.AddEntry("mnuMoveTop", "移至顶层"), [this] { moveInStack(0); });
+  on(m.AddEntry("mnuMoveBtn", "移至底层"), [this] { moveInStack(1); });
   ui::MenuEntry* arrange = m.AddEntry("mnuArrange", "排列");
   const struct {
     const char* name;
@@ -158,6 +151,7 @@ void layoutField::buildMenu() {
   }
   m.AddSeparator("mnuSep3");
   on(m.AddEntry("mnuDelete", "删除"), [this] {
+    CommitEdit();
     if (m_Loaded && m_Element) emit OnDelete(m_Element->Name());
   });
 }
@@ -179,6 +173,8 @@ void layoutField::LoadEntity(const CEntityElementPtr& eleEnty, float OriX, float
   const double width = m_Element->Width() / tx;
   const double height = m_Element->Height() / ty;
   // An origin that is no number leaves the control where it was.
+  m_CappedWidth = width > kMaxExtent ? static_cast<int>(kMaxExtent) : -1;
+  m_CappedHeight = height > kMaxExtent ? static_cast<int>(kMaxExtent) : -1;
   if (std::isfinite(left) && std::isfinite(top))
     setGeometryInContainer(QRect(ToPixels(left, -kMaxPosition, kMaxPosition),
                                  ToPixels(top, -kMaxPosition, kMaxPosition),
@@ -195,6 +191,14 @@ std::string layoutField::GetEntityName() const {
 }
 
 void layoutField::NotifyMoved(float OriX, float OriY) {
+  writeBack(OriX, OriY, false);
+}
+
+void layoutField::NotifyResnapped(float OriX, float OriY) {
+  writeBack(OriX, OriY, true);
+}
+
+void layoutField::writeBack(float OriX, float OriY, bool resnapped) {
   if (!m_Loaded || !m_Element) return;
   const double tx = automation::TwipsPerPixelX();
   const double ty = automation::TwipsPerPixelY();
@@ -203,8 +207,21 @@ void layoutField::NotifyMoved(float OriX, float OriY) {
   const double top = (placed.y() + double(OriY)) * ty;
   if (std::isfinite(left)) m_Element->setLeft(ToTwips(left));
   if (std::isfinite(top)) m_Element->setTop(ToTwips(top));
-  m_Element->setWidth(ToTwips(width() * tx));
-  m_Element->setHeight(ToTwips(height() * ty));
+  // A control at the cap shows the start of a larger element, whose size
+  // stays through moves and through the re-snap after a ruler drag (which
+  // saw only the control's edge); a size the user drags it to is written.
+  const auto extent = [resnapped](int& capped, int shown, double twipsPerPixel,
+                                  int32_t own) -> int32_t {
+    if (capped < 0) return ToTwips(shown * twipsPerPixel);
+    if (resnapped || shown == capped) {
+      capped = shown;
+      return own;
+    }
+    capped = -1;
+    return ToTwips(shown * twipsPerPixel);
+  };
+  m_Element->setWidth(extent(m_CappedWidth, width(), tx, m_Element->Width()));
+  m_Element->setHeight(extent(m_CappedHeight, height(), ty, m_Element->Height()));
 }
 
 // ---- properties ----
@@ -281,6 +298,16 @@ void layoutField::Redraw() {
   drawPicture(w, h);
   const uint32_t frame = m_Element->Border() == 0 ? ui::kButtonFace : ui::kBlack;
   Box(0, 0, w - 1, h - 1, frame);
+  // The button-face frame hardly shows on a white page: an element without a
+  // border gets a dotted outline over it, so that it can be found and
+  // grabbed. This control only ever draws on the design surface; printed and
+  // rendered labels are painted from the layout and carry no outline.
+  if (m_Element->Border() == 0) {
+    const int style = DrawStyle();
+    setDrawStyle(ui::dsDot);
+    Box(0, 0, w - 1, h - 1, kDesignOutline);
+    setDrawStyle(style);
+  }
   setAutoRedraw(false);
 }
 
@@ -461,15 +488,18 @@ bool layoutField::eventFilter(QObject* watched, QEvent* event) {
     // Switching windows or opening the editor's own context menu is no end
     // of the edit.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-      finishInPlaceEdit();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) CommitEdit();
   }
   return ui::Surface::eventFilter(watched, event);
 }
 
-void layoutField::finishInPlaceEdit() {
+void layoutField::CommitEdit() {
   if (!m_Editing) return;
   m_Editing = false;
+  // Hiding the editor that has the focus would hand it to the next widget
+  // of the window (a font box); the page keeps the keys instead.
+  if (m_txtEdit->hasFocus())
+    if (QWidget* page = container()) page->setFocus(Qt::OtherFocusReason);
   if (m_Loaded && m_Element) {
     const ElementEdit edit(edits_, {m_Element}, "text");
     setText(m_txtEdit->text().toStdString());
@@ -479,7 +509,14 @@ void layoutField::finishInPlaceEdit() {
 
 // ---- style ----
 
+void layoutField::moveInStack(int position) {
+  CommitEdit();
+  ZOrder(position);
+  emit StackingChanged(position);
+}
+
 void layoutField::chooseFont() {
+  CommitEdit();
   CEntityElement& e = loadedElement();
   const ElementEdit edit(edits_, {m_Element}, "font");
   frmPropField form;
@@ -489,6 +526,7 @@ void layoutField::chooseFont() {
 }
 
 void layoutField::chooseFontColor() {
+  CommitEdit();
   CEntityElement& e = loadedElement();
   const ElementEdit edit(edits_, {m_Element}, "font colour");
   frmPropField form;
@@ -496,6 +534,7 @@ void layoutField::chooseFontColor() {
 }
 
 void layoutField::chooseBackColor() {
+  CommitEdit();
   CEntityElement& e = loadedElement();
   const ElementEdit edit(edits_, {m_Element}, "back colour");
   frmPropField form;
@@ -503,6 +542,7 @@ void layoutField::chooseBackColor() {
 }
 
 void layoutField::setAlign(int32_t align) {
+  CommitEdit();
   loadedElement();
   const ElementEdit edit(edits_, {m_Element}, "align");
   m_Element->setAlign(align);
@@ -510,6 +550,7 @@ void layoutField::setAlign(int32_t align) {
 }
 
 void layoutField::setBorder(uint8_t border) {
+  CommitEdit();
   loadedElement();
   const ElementEdit edit(edits_, {m_Element}, "border");
   m_Element->setBorder(border);
@@ -517,6 +558,7 @@ void layoutField::setBorder(uint8_t border) {
 }
 
 void layoutField::FontChanged(const std::string& FontName, int32_t FontSize) {
+  CommitEdit();
   CEntityElement& e = loadedElement();
   const ElementEdit edit(edits_, {m_Element}, "font");
   const automation::FontPtr font = e.Font();
@@ -605,6 +647,9 @@ std::vector<CEntityElementPtr> layoutField::otherSelected() const {
 // A click applies to every selected element: this one takes it (a colour
 // button asks once), the others copy what it changed.
 void layoutField::onToolbarClick(ui::ToolButton* button) {
+  // A toolbar button takes no focus: the edit in place ends here, before the
+  // style applies (and before a colour dialog opens).
+  CommitEdit();
   CEntityElement& e = loadedElement();
   const std::vector<CEntityElementPtr> others = otherSelected();
   std::vector<CEntityElementPtr> all{m_Element};

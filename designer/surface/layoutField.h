@@ -45,6 +45,8 @@ public:
   // Random gap between two bars of the barcode picture; answers 1 to 3
   // (anything else is taken to the nearest of the two).
   using BarGapSource = std::function<int()>;
+  // The dotted outline of an element without a border, while designing.
+  static constexpr uint32_t kDesignOutline = 0xB4B4B4;  // light grey
 
   explicit layoutField(QWidget* parent = nullptr);
   ~layoutField() override;
@@ -57,6 +59,9 @@ public:
   // Writes the placement back into the element in twips; nothing while not
   // loaded.
   void NotifyMoved(float OriX, float OriY);  // fixed name
+  // NotifyMoved after the cell layout re-snapped the control to new cell
+  // borders: a size the control shows only in part stays the element's.
+  void NotifyResnapped(float OriX, float OriY);
   // The host picked a font name and size for the selected element.
   void FontChanged(const std::string& FontName, int32_t FontSize);  // fixed name
   // Binds the style toolbar whose clicks this control handles; null releases
@@ -86,6 +91,10 @@ public:
   // Double-click editing (also the menu entry 编辑内容): a label is edited in
   // place, other kinds ask the host through OnEditContent; barcodes nothing.
   void EditContent();
+  // Ends a pending in-place edit, storing its text as the element's; nothing
+  // when none is pending. A save or a command that comes without taking the
+  // focus (a toolbar button, the host) calls it first.
+  void CommitEdit();
   // Draws the picture of the element again (nothing while not loaded).
   void Redraw();
 
@@ -116,6 +125,9 @@ signals:
   // An entry of the arrangement menu, or (with an edit model) one of the two
   // order entries: an Arrangement for the selection.
   void OnArrange(int arrangement);
+  // The control was brought to the front (0) or sent to the back (1) of its
+  // siblings; the element's place in the layout is the listener's to change.
+  void StackingChanged(int position);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -132,8 +144,9 @@ private:
   void onToolbarClick(ui::ToolButton* button);
   // The other elements of the selection this one belongs to.
   std::vector<CEntityElementPtr> otherSelected() const;
-  void finishInPlaceEdit();
   void applyElementFont();
+  void writeBack(float OriX, float OriY, bool resnapped);
+  void moveInStack(int position);
   void chooseFont();
   void chooseFontColor();
   void chooseBackColor();
@@ -157,6 +170,10 @@ private:
   bool m_Editing = false;
   QPointer<EditModel> edits_;
   QSize m_DrawnSize{-1, -1};  // the size of the last picture
+  // The placed size where the element's own one was larger than a control
+  // may be: a write-back of that size keeps the element's.
+  int m_CappedWidth = -1;
+  int m_CappedHeight = -1;
 };
 
 }  // namespace tfcanvas

@@ -125,6 +125,9 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
   for (ui::Surface* ruler : {m_picTop, m_picLeft}) {
     connect(ruler, &ui::Control::MouseUp, this, &layoutor::releasePage);
     connect(ruler, &ui::Control::MouseMove, this, &layoutor::releasePage);
+    // A ruler takes the focus on a press; the page's keys (Delete, Ctrl+S)
+    // work again once the drag is over.
+    connect(ruler, &ui::Control::MouseUp, this, [this] { m_picMain->SetFocus(); });
   }
   m_SnapLayout->Start();
   // The cell layout draws from the page's corner again when the page or a
@@ -281,9 +284,16 @@ void layoutor::wireElementControl(layoutField* control) {
       Qt::DirectConnection);
   connect(
       control, &layoutField::OnDelete, this,
-      [this](const std::string& elementName) {
+      [this, control](const std::string& elementName) {
         const EventScope scope(m_ElementEventDepth);
-        emit OnElementDelete(elementName);
+        raiseDelete(control, elementName);
+      },
+      Qt::DirectConnection);
+  connect(
+      control, &layoutField::StackingChanged, this,
+      [this, control](int position) {
+        const EventScope scope(m_ElementEventDepth);
+        emit OnElementStacking(control, position);
       },
       Qt::DirectConnection);
   connect(
@@ -334,13 +344,17 @@ void layoutor::LoadEntity(const CEntityElementPtr& eleEnty) {
 }
 
 void layoutor::UnLoadEntity(const std::string& eleName) {
-  layoutField* control = ControlOf(eleName);
+  UnLoadControl(ControlOf(eleName));
+}
+
+void layoutor::UnLoadControl(layoutField* control) {
   if (!control) return;
   if (m_dragDriver->TargethWnd() == control->hWnd()) {
     m_dragDriver->UnBindTarget();
     emit OnElementDeSelect();
   }
-  registry().RemoveByKey(eleName);
+  const std::string name = control->GetEntityName();
+  if (ControlOf(name) == control) registry().RemoveByKey(name);
   for (auto it = m_txtElement.begin(); it != m_txtElement.end(); ++it) {
     if (it->first != 0 && it->second == control) {
       m_txtElement.erase(it);
@@ -511,6 +525,11 @@ void layoutor::ShowEntities(const std::vector<CEntityElementPtr>& elements) {
     if (found != controls.end()) found->second->LoadEntity(e, ox, oy);
   }
   if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
+}
+
+void layoutor::CommitEdits() {
+  for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+    if (layoutField* control = it->second.data()) control->CommitEdit();
 }
 
 void layoutor::freeControls() {
@@ -724,7 +743,7 @@ void layoutor::pageMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y
 void layoutor::pageKeyDown(int& keyCode, int shift) {
   if (keyCode == kDeleteKey) {
     if (edits_ && edits_->Selection().size() > 1) return DeleteSelection();
-    if (layoutField* target = selectedControl()) emit OnElementDelete(target->GetEntityName());
+    if (layoutField* target = selectedControl()) raiseDelete(target, target->GetEntityName());
     return;
   }
   if (edits_ && keyCode == kKeyA && ui::Holds(shift, ui::ShiftKey::smCtrl)) {
@@ -745,6 +764,21 @@ void layoutor::pageKeyPress(int& keyAscii) {
     emit OnElementDeSelect();
   }
   m_picMain->Refresh();
+}
+
+layoutField* layoutor::DeletingControl() const {
+  return m_DeletingControl.data();
+}
+
+void layoutor::raiseDelete(layoutField* control, const std::string& elementName) {
+  // Restored however the listener leaves (it may raise).
+  struct Restore {
+    QPointer<layoutField>& slot;
+    QPointer<layoutField> outer;
+    ~Restore() { slot = outer; }
+  } restore{m_DeletingControl, m_DeletingControl};
+  m_DeletingControl = control;
+  emit OnElementDelete(elementName);
 }
 
 // Ctrl or Shift adds the element to the selection or takes it out; a plain
@@ -890,12 +924,15 @@ void layoutor::bandEnd() {
 
 void layoutor::DeleteSelection() {
   if (!edits_) return;
-  std::vector<std::string> names;
+  // Each through the control that shows it: names may repeat.
+  std::vector<QPointer<layoutField>> controls;
   for (const CEntityElementPtr& e : edits_->Selection())
-    if (e->TypeCode() != betBarcode) names.push_back(e->Name());
-  if (names.empty()) return;
+    if (e->TypeCode() != betBarcode)
+      if (layoutField* control = controlOf(e.get())) controls.emplace_back(control);
+  if (controls.empty()) return;
   edits_->UndoStack()->beginMacro(QStringLiteral("delete"));
-  for (const std::string& name : names) emit OnElementDelete(name);
+  for (const QPointer<layoutField>& control : controls)
+    if (control) raiseDelete(control, control->GetEntityName());
   edits_->UndoStack()->endMacro();
 }
 
@@ -1053,12 +1090,12 @@ void layoutor::cellResized() {
     layoutField* control = it->second.data();
     if (!control || ControlOf(control->GetEntityName()) != control) continue;
     if (!record || !control->Loaded() || !control->Element()) {
-      control->NotifyMoved(ox, oy);
+      control->NotifyResnapped(ox, oy);
       continue;
     }
     const CEntityElementPtr& element = control->Element();
     const ElementBounds before = ElementBounds::Of(*element);
-    control->NotifyMoved(ox, oy);
+    control->NotifyResnapped(ox, oy);
     const ElementBounds after = ElementBounds::Of(*element);
     if (!(before == after)) moved.push_back({element, before, after});
   }

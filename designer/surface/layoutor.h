@@ -70,6 +70,9 @@ public:
   void LoadEntity(const CEntityElementPtr& eleEnty);  // fixed name
   // Removes the control registered under `eleName`; nothing when there is none.
   void UnLoadEntity(const std::string& eleName);  // fixed name
+  // Removes `control` (one of this canvas's); its name leaves the registry
+  // only when the registry holds this control under it.
+  void UnLoadControl(layoutField* control);
   // Removes every element control.
   void Clear();
   // Places and draws the controls of these elements again from what they
@@ -83,11 +86,15 @@ public:
   // Deletes the selected elements (barcodes stay) as one step: one
   // OnElementDelete for each.
   void DeleteSelection();
+  // The control showing `element`, or null.
+  layoutField* ControlFor(const CEntityElement* element) const { return controlOf(element); }
   // The page-pixel offset that takes `element` one cell lower and to the
   // right, snapped as a drag would be.
   QPoint NextCellOffset(const CEntityElement& element);
   // Where gestures are recorded; null records nothing.
   void setEditModel(EditModel* model);
+  // Ends the in-place edit pending in any element control.
+  void CommitEdits();
   // Hands the border lists to the cell layout and draws rulers, grid and page.
   void InitScales(const automation::CollectionPtr& ColScales,
                   const automation::CollectionPtr& RowScales);  // fixed name
@@ -142,6 +149,9 @@ public:
   int ElementControlCount() const { return static_cast<int>(m_txtElement.size()) - 1; }
   // The page edge at a container point, after the hit test of the page edges.
   PageEdge EdgeAt(double X, double Y) const;
+  // While OnElementDelete is raised: the control it was raised for (two
+  // elements may share a name); null otherwise.
+  layoutField* DeletingControl() const;
   bool Creating() const { return m_Creating; }
   bool PageResizing() const { return m_PageResizing; }
 
@@ -157,6 +167,8 @@ signals:
   void OnEditFieldRender(const std::string& FieldName);
   void OnEditFieldContent(std::string& NewValue);
   void OnBillSave();
+  // An element control was brought to the front (0) or sent to the back (1).
+  void OnElementStacking(tfcanvas::layoutField* control, int position);
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -208,6 +220,7 @@ private:
   void recordDrag();
   void holdPageForResnap(bool dragEnds);
   void releasePage();
+  void raiseDelete(layoutField* control, const std::string& elementName);
 
   ui::Surface* m_picTop = nullptr;
   ui::Surface* m_picLeft = nullptr;
@@ -224,6 +237,7 @@ private:
   bool m_PageWasShown = false;
   bool m_PageHadFocus = false;
   bool m_ResnapHold = false;  // a hold for the end of a ruler drag
+  QPointer<layoutField> m_DeletingControl;
 
   bool m_CreateMode = false;
   EnumBillElementType m_CreateCtrlType = betField;

@@ -7,6 +7,7 @@
 
 #include "designer/edit/EditModel.h"
 #include "designer/model/CStrings.h"
+#include "designer/surface/layoutField.h"
 #include "designer/surface/layoutor.h"
 #include "designer/surface/mCommFunc.h"
 #include "platform/automation/Display.h"
@@ -56,7 +57,12 @@ tfDesigner::tfDesigner(QWidget* parent) : ui::Control(parent) {
       Qt::DirectConnection);
   connect(
       edits_, &EditModel::ElementRemoving, m_layoutor1,
-      [this](const CEntityElementPtr& element) { m_layoutor1->UnLoadEntity(element->Name()); },
+      [this](const CEntityElementPtr& element) {
+        if (layoutField* control = m_layoutor1->ControlFor(element.get()))
+          m_layoutor1->UnLoadControl(control);
+        else
+          m_layoutor1->UnLoadEntity(element->Name());
+      },
       Qt::DirectConnection);
   connect(edits_, &EditModel::PageSizeChanged, this, &tfDesigner::showPageSize,
           Qt::DirectConnection);
@@ -69,6 +75,8 @@ tfDesigner::tfDesigner(QWidget* parent) : ui::Control(parent) {
   connect(m_layoutor1, &layoutor::OnElementDelete, this, &tfDesigner::layoutor1_OnElementDelete,
           Qt::DirectConnection);
   connect(m_layoutor1, &layoutor::OnElementSelect, this, &tfDesigner::layoutor1_OnElementSelect,
+          Qt::DirectConnection);
+  connect(m_layoutor1, &layoutor::OnElementStacking, this, &tfDesigner::layoutor1_OnElementStacking,
           Qt::DirectConnection);
   connect(m_layoutor1, &layoutor::OnBillResize, this, &tfDesigner::layoutor1_OnBillResize,
           Qt::DirectConnection);
@@ -139,6 +147,10 @@ void tfDesigner::showPageSize() {
 
 void tfDesigner::FontChanged(const std::string& FontName, int32_t FontSize) {
   m_layoutor1->FontChanged(FontName, FontSize);
+}
+
+void tfDesigner::CommitEdits() {
+  m_layoutor1->CommitEdits();
 }
 
 bool tfDesigner::CreateMode() const {
@@ -226,6 +238,14 @@ int32_t tfDesigner::FindElementIndex(const std::string& name) const {
   return 0;
 }
 
+int32_t tfDesigner::IndexOfElement(const CEntityElementPtr& element) const {
+  if (!elements_ || !element) return 0;
+  const int32_t count = elements_->Count();
+  for (int32_t i = 1; i <= count; ++i)
+    if (ElementOf(elements_->Item(i)) == element) return i;
+  return 0;
+}
+
 void tfDesigner::layoutor1_OnElementCreate(uint8_t /*elementType*/, float xLeft, float xWidth,
                                            float yTop, float yHeight) {
   if (!elements_) return;
@@ -297,8 +317,12 @@ void tfDesigner::DeleteSelection() {
   m_layoutor1->DeleteSelection();
 }
 
+// The element removed is the one the control shows: names may repeat, or
+// differ in letter case only, and page and layout must lose the same one.
 void tfDesigner::layoutor1_OnElementDelete(const std::string& elementName) {
-  const int32_t i = FindElementIndex(elementName);
+  layoutField* control = m_layoutor1->DeletingControl();
+  if (!control) control = m_layoutor1->ControlOf(elementName);
+  const int32_t i = control ? IndexOfElement(control->Element()) : FindElementIndex(elementName);
   if (i <= 0) return;
   const CEntityElementPtr element = ElementOf(elements_->Item(i));
   if (!element || element->TypeCode() == betBarcode) return;
@@ -306,8 +330,35 @@ void tfDesigner::layoutor1_OnElementDelete(const std::string& elementName) {
     edits_->RemoveElements({element}, "delete");
     return;
   }
-  m_layoutor1->UnLoadEntity(elementName);
+  if (control)
+    m_layoutor1->UnLoadControl(control);
+  else
+    m_layoutor1->UnLoadEntity(elementName);
   elements_->Remove(automation::Variant(i));
+}
+
+// Elements are drawn in the order of the collection when a layout is shown,
+// later ones over earlier ones: the front is the end, the back the start.
+void tfDesigner::layoutor1_OnElementStacking(layoutField* control, int position) {
+  if (!control) return;
+  const int32_t i = IndexOfElement(control->Element());
+  if (i <= 0 || elements_->Count() < 2) return;
+  // One step; a selection the element belongs to moves with it.
+  if (label_ && elements_ == label_->BillElements()) {
+    std::vector<CEntityElementPtr> moved{control->Element()};
+    if (edits_->IsSelected(control->Element().get())) moved = edits_->Selection();
+    edits_->Restack(moved, position == 0, position == 0 ? "bring to front" : "send to back");
+    return;
+  }
+  const automation::Variant item = elements_->Item(i);
+  const std::string key = elements_->KeyAt(i);
+  const automation::Variant keyArg =
+      key.empty() ? automation::Variant::Missing() : automation::Variant(key);
+  elements_->Remove(automation::Variant(i));
+  if (position == 0)
+    elements_->Add(item, keyArg);
+  else
+    elements_->Add(item, keyArg, automation::Variant(1));
 }
 
 void tfDesigner::layoutor1_OnElementSelect(const std::string& elementName) {

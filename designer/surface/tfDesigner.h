@@ -22,6 +22,7 @@ namespace tfcanvas {
 
 class EditModel;
 class IDragLayout;
+class layoutField;
 class layoutor;
 
 // The designer control a host embeds: shows a layout on the design canvas,
@@ -64,6 +65,9 @@ public:
   void SizeChanged();  // fixed name
   // Gives the selected element this font name and size (points).
   void FontChanged(const std::string& FontName, int32_t FontSize);  // fixed name
+  // Ends a pending in-place edit, so that the label holds what was typed; a
+  // host calls it before it saves or asks about unsaved changes.
+  void CommitEdits();
 
   bool CreateMode() const;
   void setCreateMode(bool on);
@@ -104,6 +108,8 @@ public:
   // 1-based position of the first element named `name` (letter case
   // ignored); 0 when there is none.
   int32_t FindElementIndex(const std::string& name) const;  // fixed name
+  // 1-based position of this very element object; 0 when it is not there.
+  int32_t IndexOfElement(const CEntityElementPtr& element) const;
 
 signals:
   void OnEditFieldRender(const std::string& FieldName);  // fixed name
@@ -120,6 +126,7 @@ private:
                                  float yHeight);
   void layoutor1_OnElementDelete(const std::string& elementName);
   void layoutor1_OnElementSelect(const std::string& elementName);
+  void layoutor1_OnElementStacking(layoutField* control, int position);
   void layoutor1_OnBillResize();
   void layoutor1_OnScaleChanged();
   void showPageSize();

@@ -1,22 +1,19 @@
 #include "platform/system/FileAccess.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <charconv>
-#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/automation/Error.h"
 #include "platform/system/CodePage.h"
+#include "platform/system/FileSteps.h"
 #include "platform/system/FileSystemOps.h"
 
 namespace sys {
@@ -29,8 +26,10 @@ constexpr long kDiskFull = 61;
 constexpr long kPathFileAccess = automation::err::PathFileAccess;
 constexpr long kPathNotFound = automation::err::PathNotFound;
 
+using Steps = FileSteps;
+
 [[noreturn]] void Raise(long number, const char* text, const std::string& detail) {
-  throw automation::Error(number, std::string(text) + ": " + detail);
+  Steps::Raise(number, text, detail);
 }
 
 void CheckName(const std::string& path) {
@@ -40,21 +39,9 @@ void CheckName(const std::string& path) {
   }
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool FolderExists(const std::string& path) {
   struct stat st {};
-  return ::stat(FolderOf(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(Steps::FolderOf(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 [[noreturn]] void RaiseTooLarge(const std::string& path) {
@@ -71,80 +58,7 @@ bool FolderExists(const std::string& path) {
 }
 
 [[noreturn]] void RaiseWriteError(const std::string& path, int err) {
-  if (err == ENOSPC || err == EDQUOT) Raise(kDiskFull, "Disk full", path);
-  if (err == EIO) Raise(kDeviceIoError, "Device I/O error", path);
-  if (err == ENOENT || err == ENOTDIR) {
-    Raise(kPathFileAccess, "Path/File access error",
-          path + " (the folder " + FolderOf(path) + " does not exist)");
-  }
-  Raise(kPathFileAccess, "Path/File access error", path + " (" + std::strerror(err) + ")");
-}
-
-// The file a save must replace: the end of a chain of symbolic links, so that
-// the link survives and its target gets the new content. A dangling link
-// leads to the file it names, which the save then creates.
-std::string ResolveLinks(const std::string& path) {
-  std::string current = path;
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
-    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-    if (n < 0) RaiseWriteError(path, errno);
-    target.resize(static_cast<std::size_t>(n));
-    current = target.front() == '/' ? target : FolderOf(current) + "/" + target;
-  }
-  RaiseWriteError(path, ELOOP);
-}
-
-// Temporaries are named after the target, cut to a length that leaves room
-// for the suffix, so that a long target name can still be replaced.
-constexpr std::size_t kTemporaryStemBytes = 64;
-
-std::string TemporaryPrefixFor(const std::string& target) {
-  std::string stem = NameOf(target);
-  if (stem.size() > kTemporaryStemBytes) {
-    std::size_t cut = kTemporaryStemBytes;
-    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;  // UTF-8
-    stem.resize(cut);
-  }
-  return "." + stem + ".tmp-";
-}
-
-std::string TemporaryNameFor(const std::string& target) {
-  static std::atomic<unsigned> counter{0};
-  const auto nonce =
-      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  return FolderOf(target) + "/" + TemporaryPrefixFor(target) + std::to_string(::getpid()) + "-" +
-         std::to_string(counter.fetch_add(1)) + "-" + std::to_string(nonce % 1000000);
-}
-
-// A named temporary outlives a save that is killed before its rename. Such
-// leftovers of this target whose process is gone are removed by the next save
-// into the folder; the process id is the part of the name after the prefix.
-void RemoveStaleTemporaries(const FileSystemOps& ops, const std::string& target) {
-  const std::string folder = FolderOf(target);
-  const std::string prefix = TemporaryPrefixFor(target);
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  std::vector<std::string> stale;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name(entry->d_name);
-    if (name.substr(0, prefix.size()) != prefix) continue;
-    const std::string_view rest = name.substr(prefix.size());
-    long pid = 0;
-    const auto parsed = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-    if (parsed.ec != std::errc() || parsed.ptr == rest.data() || *parsed.ptr != '-' || pid <= 0 ||
-        pid == ::getpid())
-      continue;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours
-    stale.push_back(folder + "/" + std::string(name));
-  }
-  ::closedir(dir);
-  for (const std::string& path : stale) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ops.unlink(path.c_str());
-  }
+  Steps::RaiseWriteError(path, err);
 }
 
 // No temporary can be made beside the target for these reasons; the save
@@ -165,25 +79,29 @@ public:
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   // Creates the temporary; false (with errno set) when none can be made.
-  bool Create() {
-    fd_ = ops_.open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd_ >= 0) return true;
-    // Older kernels and some file systems have no unnamed files.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+  bool Create(bool unnamed = true) {
+    if (unnamed) {
+      fd_ = ops_.open(Steps::FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+      if (fd_ >= 0) return true;
+      // Older kernels and some file systems have no unnamed files.
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    }
     return CreateNamed();
   }
 
   int fd() const { return fd_; }
 
-  // Gives the complete temporary the target's name. The caller has synced it.
-  void Publish(const std::string& path) {
+  // Gives the complete temporary the name `as` (the target unless given).
+  // The caller has synced it.
+  void Publish(const std::string& path, const std::string& as = {}) {
     if (name_.empty()) LinkUnnamed(path);
     if (ops_.close(fd_) != 0) {
       fd_ = -1;
       RaiseWriteError(path, errno);
     }
     fd_ = -1;
-    if (ops_.rename(name_.c_str(), target_.c_str()) != 0) RaiseWriteError(path, errno);
+    if (ops_.rename(name_.c_str(), as.empty() ? target_.c_str() : as.c_str()) != 0)
+      RaiseWriteError(path, errno);
     name_.clear();
   }
 
@@ -197,7 +115,7 @@ public:
 private:
   bool CreateNamed() {
     for (int attempt = 0; attempt < 100; ++attempt) {
-      name_ = TemporaryNameFor(target_);
+      name_ = Steps::TemporaryNameFor(target_);
       fd_ = ops_.open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ >= 0) return true;
       if (errno != EEXIST) break;
@@ -211,7 +129,7 @@ private:
   // An unnamed file is linked under a temporary name and then renamed over
   // the target, as a named one is: a link cannot replace a file.
   void LinkUnnamed(const std::string& path) {
-    const std::string name = TemporaryNameFor(target_);
+    const std::string name = Steps::TemporaryNameFor(target_);
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     if (ops_.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
         ops_.linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) != 0)
@@ -224,25 +142,6 @@ private:
   std::string name_;
   int fd_ = -1;
 };
-
-void WriteAll(const FileSystemOps& ops, int fd, std::string_view bytes, const std::string& path) {
-  while (!bytes.empty()) {
-    const ssize_t n = ops.write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseWriteError(path, errno);
-    if (n == 0) RaiseWriteError(path, ENOSPC);  // no progress and no reason: the device is full
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-// Makes the rename itself durable. Best effort: the new content is in place
-// already, so a folder that cannot be synced is no reason to report failure.
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 }  // namespace
 
@@ -298,68 +197,127 @@ std::string FileAccess::ReadWholeFile(const std::string& path) {
 
 namespace {
 
+// Where an in-place save keeps the old content until the new content is
+// whole: beside the target, named after it and its inode, so that a backup
+// is never taken for another file that came to have the same name.
+std::string BackupNameFor(const std::string& target, ino_t inode) {
+  std::string prefix = Steps::TemporaryPrefixFor(target);
+  prefix.resize(prefix.size() - 5);  // ".tmp-"
+  return Steps::FolderOf(target) + "/" + prefix + ".backup-" + std::to_string(inode);
+}
+
+struct Closer {
+  const FileSystemOps& ops;
+  int fd;
+  ~Closer() {
+    if (fd >= 0) ops.close(fd);
+  }
+};
+
+// Copies the content of `from` into the open file `to`.
+void CopyContent(const FileSystemOps& ops, const std::string& from, int to,
+                 const std::string& path) {
+  const int fd = ops.open(from.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) RaiseReadError(from, errno);
+  Closer closer{ops, fd};
+  std::vector<char> buffer(std::size_t{1} << 16);
+  for (;;) {
+    const ssize_t n = ops.read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseReadError(from, errno);
+    if (n == 0) break;
+    Steps::WriteAll(ops, to, std::string_view(buffer.data(), static_cast<std::size_t>(n)), path);
+  }
+}
+
+// Saves a copy of the target's content under its backup name, synced, so
+// that a save cut off while it writes in place can be undone. False where
+// no backup can be made (the folder is not writable, the disk is full): the
+// save then goes on without one, as it would on a system without backups.
+bool WriteBackup(const FileSystemOps& ops, const std::string& target, const std::string& backup) {
+  try {
+    TemporaryFile temp(ops, target);
+    if (!temp.Create(false) || ops.fchmod(temp.fd(), 0600) != 0) return false;
+    CopyContent(ops, target, temp.fd(), backup);
+    if (ops.fsync(temp.fd()) != 0) return false;
+    temp.Publish(backup, backup);
+    Steps::SyncFolder(Steps::FolderOf(target));
+    return true;
+  } catch (const automation::Error&) {
+    return false;
+  }
+}
+
 // Writes the target itself, for where no temporary can replace it. Space for
 // the new content is reserved first, so that a full disk is found before a
 // byte of the old content is overwritten.
-void WriteInPlace(const FileSystemOps& ops, const std::string& path, const std::string& target,
-                  bool replacing, std::string_view bytes) {
+void WriteInPlaceOnly(const FileSystemOps& ops, const std::string& path, const std::string& target,
+                      bool replacing, std::string_view bytes) {
   const int flags = replacing ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
   const int fd = ops.open(target.c_str(), flags, 0666);
   if (fd < 0) {
     const int err = errno;
     if (!replacing && (err == EACCES || err == EPERM)) {
       Raise(kPathFileAccess, "Path/File access error",
-            path + " (no file can be created in the folder " + FolderOf(target) + ": " +
+            path + " (no file can be created in the folder " + Steps::FolderOf(target) + ": " +
                 std::strerror(err) + ")");
     }
     RaiseWriteError(path, err);
   }
-  struct Closer {
-    const FileSystemOps& ops;
-    int fd;
-    ~Closer() {
-      if (fd >= 0) ops.close(fd);
-    }
-  } closer{ops, fd};
+  Closer closer{ops, fd};
   const auto length = static_cast<off_t>(bytes.size());
   if (length > 0 && ops.fallocate(fd, 0, length) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
     RaiseWriteError(path, errno);
-  WriteAll(ops, fd, bytes, path);
+  Steps::WriteAll(ops, fd, bytes, path);
   if (ops.ftruncate(fd, length) != 0) RaiseWriteError(path, errno);
   if (ops.fsync(fd) != 0) RaiseWriteError(path, errno);
   closer.fd = -1;
   if (ops.close(fd) != 0) RaiseWriteError(path, errno);
 }
 
+// An old file written in place is first copied to its backup, which is
+// removed once the new content is whole and synced: a save killed between
+// the two leaves the backup for the next open or save to restore.
+void WriteInPlace(const FileSystemOps& ops, const std::string& path, const std::string& target,
+                  const struct stat* old, std::string_view bytes) {
+  if (old == nullptr) return WriteInPlaceOnly(ops, path, target, false, bytes);
+  const std::string backup = BackupNameFor(target, old->st_ino);
+  // A backup left by an earlier cut-off save holds the last whole content
+  // and is kept until this save is whole.
+  struct stat earlier {};
+  const bool backedUp = ::lstat(backup.c_str(), &earlier) == 0 || WriteBackup(ops, target, backup);
+  WriteInPlaceOnly(ops, path, target, true, bytes);
+  if (backedUp) {
+    ops.unlink(backup.c_str());
+    Steps::SyncFolder(Steps::FolderOf(target));
+  }
+}
+
 }  // namespace
 
 void FileAccess::WriteFileAtomic(const std::string& path, std::string_view bytes) {
   CheckName(path);
+  // What cannot be read again is not written.
+  if (bytes.size() > kMaxFileBytes) {
+    Raise(kPathFileAccess, "Path/File access error",
+          path + " (" + std::to_string(bytes.size()) + " bytes, more than the " +
+              std::to_string(kMaxFileBytes >> 20) + " MiB a file read whole may have)");
+  }
   const FileSystemOps& ops = FileSystemOps::Current();
-  const std::string target = ResolveLinks(path);
+  const std::string target = Steps::ResolveLinks(path);
 
   struct stat old {};
-  const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (replacing) {
-    if (S_ISDIR(old.st_mode)) RaiseWriteError(path, EISDIR);
-    if (!S_ISREG(old.st_mode)) {
-      Raise(kPathFileAccess, "Path/File access error", path + " (not a regular file)");
-    }
-    // A rename would replace a read-only file without complaint; refuse as a
-    // direct write would.
-    if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
-      Raise(kPathFileAccess, "Path/File access error", path + " (the file is read-only)");
-    }
-  }
+  const bool replacing = Steps::CheckReplaceable(path, target, old);
+  const struct stat* oldFile = replacing ? &old : nullptr;
 
+  Steps::RemoveStaleTemporaries(ops, target);
   // A replaced file would leave its other hard links with the old content.
-  if (replacing && old.st_nlink > 1) return WriteInPlace(ops, path, target, replacing, bytes);
+  if (replacing && old.st_nlink > 1) return WriteInPlace(ops, path, target, oldFile, bytes);
 
-  RemoveStaleTemporaries(ops, target);
   TemporaryFile temp(ops, target);
   if (!temp.Create()) {
     const int err = errno;
-    if (CannotCreateBeside(err)) return WriteInPlace(ops, path, target, replacing, bytes);
+    if (CannotCreateBeside(err)) return WriteInPlace(ops, path, target, oldFile, bytes);
     RaiseWriteError(path, err);
   }
   if (replacing) {
@@ -369,16 +327,50 @@ void FileAccess::WriteFileAtomic(const std::string& path, std::string_view bytes
     if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
         ops.fchown(temp.fd(), old.st_uid, old.st_gid) != 0) {
       temp.Discard();
-      return WriteInPlace(ops, path, target, replacing, bytes);
+      return WriteInPlace(ops, path, target, oldFile, bytes);
     }
   }
-  WriteAll(ops, temp.fd(), bytes, path);
+  Steps::WriteAll(ops, temp.fd(), bytes, path);
   if (ops.fsync(temp.fd()) != 0) RaiseWriteError(path, errno);
   // Once the new file is in place the save has succeeded: nothing after the
   // rename may fail, not even for memory.
-  const std::string folder = FolderOf(target);
+  const std::string folder = Steps::FolderOf(target);
   temp.Publish(path);
-  SyncFolder(folder);
+  Steps::SyncFolder(folder);
+}
+
+bool FileAccess::RestoreCutOffSave(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  const FileSystemOps& ops = FileSystemOps::Current();
+  std::string target;
+  try {
+    target = Steps::ResolveLinks(path);
+  } catch (const automation::Error&) {
+    return false;
+  }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const std::string backup = BackupNameFor(target, st.st_ino);
+  struct stat saved {};
+  if (::lstat(backup.c_str(), &saved) != 0 || !S_ISREG(saved.st_mode)) return false;
+  // Written in place again, as the cut-off save did; a restore cut off in
+  // turn leaves the backup for the next try.
+  const int fd = ops.open(target.c_str(), O_WRONLY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    const int err = errno;
+    Raise(kPathFileAccess, "Path/File access error",
+          path + " (an earlier save of this file was cut off; what it held before is kept in " +
+              backup + ", which cannot be written back: " + std::strerror(err) + ")");
+  }
+  Closer closer{ops, fd};
+  CopyContent(ops, backup, fd, path);
+  if (ops.ftruncate(fd, saved.st_size) != 0) RaiseWriteError(path, errno);
+  if (ops.fsync(fd) != 0) RaiseWriteError(path, errno);
+  closer.fd = -1;
+  if (ops.close(fd) != 0) RaiseWriteError(path, errno);
+  ops.unlink(backup.c_str());
+  Steps::SyncFolder(Steps::FolderOf(target));
+  return true;
 }
 
 std::string FileAccess::ReadTextFile(const std::string& path) {
@@ -394,10 +386,42 @@ void FileAccess::WriteTextFile(const std::string& path, std::string_view utf8) {
   WriteFileAtomic(path, CodePage::ToGbk(utf8));
 }
 
+int FileAccess::SpoolStream(int fd, const std::string& name) {
+  const FileSystemOps& ops = FileSystemOps::Current();
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+  int spool = ops.open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (spool < 0) {
+    // Without unnamed files: a named one, unlinked at once.
+    std::string pattern = folder + "/.labelfile-spool-XXXXXX";
+    spool = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (spool < 0) RaiseWriteError(folder + " (a copy of " + name + ")", errno);
+    ::unlink(pattern.c_str());
+  }
+  Closer closer{ops, spool};
+  std::vector<char> buffer(std::size_t{1} << 16);
+  for (;;) {
+    const ssize_t n = ops.read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseReadError(name, errno);
+    if (n == 0) break;
+    Steps::WriteAll(ops, spool, std::string_view(buffer.data(), static_cast<std::size_t>(n)),
+                    folder + " (a copy of " + name + ")");
+  }
+  closer.fd = -1;
+  return spool;
+}
+
+bool FileAccess::SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool FileAccess::NormalFileExists(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return false;
-  const std::string name = NameOf(path);
-  if (name.empty() || name.front() == '.') return false;
+  if (Steps::NameOf(path).empty()) return false;
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

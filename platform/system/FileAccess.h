@@ -37,6 +37,14 @@ public:
   // refusals are error 75 naming the path and the reason.
   static std::string ReadWholeFile(const std::string& path);
 
+  // Copies what the stream `fd` (a pipe, standard input) gives, to its end,
+  // into an unnamed temporary file under $TMPDIR (else /tmp) and returns that
+  // file open for reading; the caller closes it. Such a copy can be read as
+  // often as a file, and takes disk space rather than memory. `name` names
+  // the stream in errors: the stream's read errors as ReadWholeFile's, the
+  // copy's as a writer's (61 for a full disk).
+  static int SpoolStream(int fd, const std::string& name);
+
   // Creates or replaces `path` with `bytes` so that readers only ever see the
   // old content or the new one: the bytes go to a temporary file in the same
   // folder (unnamed until complete where the file system allows, else hidden),
@@ -50,11 +58,23 @@ public:
   // several hard links, or its owner could not be kept. Space for the bytes
   // is reserved first, so a full disk leaves the old content as it was.
   //
+  // Written in place, the old content is first copied to a hidden backup
+  // beside the file (synced), which is removed once the new content is whole
+  // and synced; RestoreCutOffSave puts it back after a save that was cut off.
+  // Bytes beyond kMaxFileBytes, which could not be read again, are refused
+  // (75) before the file is touched.
+  //
   // A replaced file keeps its permission bits; a new one gets 0666 less the
   // umask. A file without any write permission counts as read-only and is not
   // replaced (75), even for a user who could override it. When `path` is a
   // symbolic link, the file it leads to is replaced and the link stays.
   static void WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+  // Where an in-place save of `path` was cut off (the process killed, the
+  // power lost) before its new content was whole, writes back the content
+  // the file had before that save and returns true; false when no save of
+  // it was cut off. Errors as for writing.
+  static bool RestoreCutOffSave(const std::string& path);
 
   // A text file in the layout files' code page (GBK), as UTF-8. Bytes that are
   // not GBK raise error 5 naming the offset and the file.
@@ -64,10 +84,15 @@ public:
   // cannot hold raises error 5 before the file is touched.
   static void WriteTextFile(const std::string& path, std::string_view utf8);
 
-  // True for an existing regular file (symbolic links followed) whose name
-  // does not start with '.', the hidden files of this platform. Folders,
-  // devices, missing paths and unusable names give false. Wildcards have no
-  // meaning here: the path is taken literally.
+  // True when both paths lead to one existing file (symbolic links followed,
+  // hard links seen as one file), however they are spelt.
+  static bool SameFile(const std::string& a, const std::string& b);
+
+  // True for an existing regular file (symbolic links followed). Nothing on
+  // this platform marks a file hidden or a system file but a leading '.' in
+  // its name, which a person may well give a layout they keep: such a file
+  // counts as normal. Folders, devices, missing paths and unusable names give
+  // false. Wildcards have no meaning here: the path is taken literally.
   static bool NormalFileExists(const std::string& path);
 };
 

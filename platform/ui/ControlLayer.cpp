@@ -1,5 +1,7 @@
 #include "platform/ui/ControlLayer.h"
 
+#include <QChildEvent>
+#include <QRegion>
 #include <algorithm>
 #include <cstdint>
 
@@ -177,6 +179,63 @@ void ControlLayer::SendToBack(Control* control) {
   ControlLayer* bottom = BottomOf(container);
   bottom->Take(control);
   control->lower();
+}
+
+void ControlLayer::childEvent(QChildEvent* event) {
+  QWidget::childEvent(event);
+  QObject* child = event->child();
+  if (event->added() && child->isWidgetType()) child->installEventFilter(this);
+  if (event->removed()) {
+    child->removeEventFilter(this);
+    shapeChanged();
+  }
+}
+
+bool ControlLayer::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+      shapeChanged();
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// Once for all the changes of one pass of the event loop (a page loading or
+// a ruler drag moves many controls at once), before the next input.
+void ControlLayer::shapeChanged() {
+  if (m_ShapePending) return;
+  m_ShapePending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_ShapePending = false;
+        updateShape();
+      },
+      Qt::QueuedConnection);
+}
+
+// Qt finds the widget under the pointer by geometry and mask: without a
+// mask the whole box of a layer takes the input over its gaps and hands it
+// to the container, so a control of a lower layer lying in that box could
+// not be pressed.
+void ControlLayer::updateShape() {
+  QRegion shape;
+  for (QObject* o : children())
+    if (QWidget* w = StackedWidget(o); w && !w->isHidden()) shape += w->geometry();
+  // Covered whole (one control, as a layer of one follows it): no mask,
+  // which costs nothing to paint or to hit.
+  if (shape == QRegion(rect())) {
+    if (!mask().isEmpty()) clearMask();
+    return;
+  }
+  // An empty region would mean no mask at all, the whole box.
+  if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
+  if (shape != mask()) setMask(shape);
 }
 
 void ControlLayer::Leaving(const QWidget* control) {

@@ -53,6 +53,10 @@ public:
   // `control` is about to be destroyed: a layer left without controls goes.
   void Leaving(const QWidget* control);
 
+protected:
+  void childEvent(QChildEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   explicit ControlLayer(QWidget* container);
 
@@ -70,8 +74,14 @@ private:
 
   // Emptied (`leaving` aside): hidden at once and freed later.
   void RetireIfEmpty(const QWidget* leaving = nullptr);
+  // The layer's shape is its shown controls: a press between them reaches
+  // what lies below, a control of a lower layer included, not only the
+  // container.
+  void shapeChanged();
+  void updateShape();
 
   bool m_Retired = false;
+  bool m_ShapePending = false;
 };
 
 }  // namespace ui

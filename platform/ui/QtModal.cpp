@@ -4,7 +4,9 @@
 #include <QCursor>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHash>
 #include <QMenu>
 #include <QMessageBox>
@@ -53,10 +55,20 @@ MenuEntry* QtModal::PopupMenu(MenuEntry& menu, QWidget* owner, std::optional<QPo
 }
 
 std::optional<QFont> QtModal::ChooseFont(const QFont& initial) {
-  bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, initial);
-  if (!ok) return std::nullopt;
-  return font;
+  // The dialog lists installed families only. A layout's font name that this
+  // machine maps to another face (宋体) would open on the toolkit's default
+  // family and lose its style there; the dialog opens on the face the name
+  // is drawn with instead, and a family left as it opened keeps the name it
+  // came with.
+  QFont shown = initial;
+  if (!QFontDatabase::families().contains(initial.family(), Qt::CaseInsensitive))
+    shown.setFamily(QFontInfo(initial).family());
+  QFontDialog dialog(shown);
+  const QString openedOn = dialog.currentFont().family();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  QFont chosen = dialog.selectedFont();
+  if (chosen.family() == openedOn) chosen.setFamily(initial.family());
+  return chosen;
 }
 
 std::optional<uint32_t> QtModal::ChooseColor(uint32_t initial) {

@@ -1,24 +1,20 @@
 #include "render/output/LabelOutput.h"
 
-#include <sys/stat.h>
-
-#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
-#include <QTemporaryFile>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
+#include "platform/system/OutputFileSet.h"
 #include "render/RenderError.h"
+#include "render/output/OutputDevice.h"
 #include "render/output/PwgRasterOutput.h"
 #include "render/output/ZplOutput.h"
 
@@ -30,10 +26,6 @@ constexpr double TwipsPerInch = 1440;
 constexpr double MaxImagePixels = 200e6;
 constexpr double MaxPageTwips = 200 * TwipsPerInch;
 
-QString Path(const std::string& path) {
-  return QString::fromStdString(path);
-}
-
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -43,12 +35,9 @@ std::string Lower(std::string text) {
 // renamed over it on commit.
 class PdfOutput final : public LabelOutput {
 public:
-  PdfOutput(const std::string& path, QSizeF pageTwips, int dpi)
-      : path_(path), file_(Path(path)), dpi_(dpi) {
-    file_.setDirectWriteFallback(false);
-    if (!file_.open(QIODevice::WriteOnly))
-      throw RenderError(path + ": cannot write: " + file_.errorString().toStdString());
-    writer_ = std::make_unique<QPdfWriter>(&file_);
+  PdfOutput(const std::string& path, QSizeF pageTwips, int dpi) : path_(path), dpi_(dpi) {
+    device_.emplace(files_, files_.Add(path));
+    writer_ = std::make_unique<QPdfWriter>(&*device_);
     writer_->setCreator(QStringLiteral("labelfile"));
     writer_->setResolution(dpi);
     const QPageSize size(QSizeF(pageTwips.width() / 20, pageTwips.height() / 20), QPageSize::Point,
@@ -57,7 +46,6 @@ public:
   }
   ~PdfOutput() override {
     if (painter_.isActive()) painter_.end();
-    file_.cancelWriting();
   }
 
   QPainter& BeginPage(std::size_t) override {
@@ -74,14 +62,15 @@ public:
   double DevicePerTwip() const override { return dpi_ / TwipsPerInch; }
   void Commit() override {
     if (painter_.isActive()) painter_.end();
-    if (!file_.commit())
-      throw RenderError(path_ + ": cannot write: " + file_.errorString().toStdString());
+    device_->Finish();
+    files_.Commit();
   }
 
 private:
   std::string path_;
-  QSaveFile file_;
   int dpi_;
+  sys::OutputFileSet files_;
+  std::optional<OutputDevice> device_;
   std::unique_ptr<QPdfWriter> writer_;
   QPainter painter_;
 };
@@ -92,48 +81,31 @@ class PageFilesOutput : public LabelOutput {
 public:
   PageFilesOutput(const std::string& path, bool numbered, int dpi)
       : path_(path), numbered_(numbered), dpi_(dpi) {}
-  ~PageFilesOutput() override {
-    for (const auto& page : pages_) std::remove(page.temporary.c_str());
-  }
   double DevicePerTwip() const override { return dpi_ / TwipsPerInch; }
-  void Commit() override {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    for (auto& page : pages_) {
-      ::chmod(page.temporary.c_str(), 0666 & ~mask);
-      if (std::rename(page.temporary.c_str(), page.target.c_str()) != 0)
-        throw RenderError(page.target + ": cannot write: " + std::strerror(errno));
-      page.temporary.clear();
-    }
-    pages_.clear();
-  }
+  void Commit() override { files_.Commit(); }
 
 protected:
-  // A new temporary for the page of `recordNumber`; its name, to write to.
-  std::string NewPageFile(std::size_t recordNumber) {
-    const std::string target = numbered_ ? NumberedName(path_, recordNumber) : path_;
-    const std::filesystem::path t(target);
-    const std::filesystem::path folder =
-        t.parent_path().empty() ? std::filesystem::path(".") : t.parent_path();
-    QTemporaryFile temporary(Path((folder / ("." + t.filename().string() + ".XXXXXX")).string()));
-    temporary.setAutoRemove(false);
-    if (!temporary.open())
-      throw RenderError(target + ": cannot write: " + temporary.errorString().toStdString());
-    pages_.push_back({temporary.fileName().toStdString(), target});
-    return pages_.back().temporary;
+  // The device that the page of `recordNumber` is written to, until
+  // FinishPage.
+  OutputDevice& NewPageFile(std::size_t recordNumber) {
+    target_ = numbered_ ? NumberedName(path_, recordNumber) : path_;
+    device_.emplace(files_, files_.Add(target_));
+    return *device_;
   }
-  const std::string& Target() const { return pages_.back().target; }
+  void FinishPage() {
+    device_->Finish();
+    device_.reset();
+  }
+  const std::string& Target() const { return target_; }
   int Dpi() const { return dpi_; }
 
 private:
-  struct Page {
-    std::string temporary;
-    std::string target;
-  };
   std::string path_;
   bool numbered_;
   int dpi_;
-  std::vector<Page> pages_;
+  std::string target_;
+  sys::OutputFileSet files_;
+  std::optional<OutputDevice> device_;
 };
 
 class PngOutput final : public PageFilesOutput {
@@ -149,7 +121,7 @@ public:
     size_ = QSize(static_cast<int>(w), static_cast<int>(h));
   }
   QPainter& BeginPage(std::size_t recordNumber) override {
-    file_ = NewPageFile(recordNumber);
+    file_ = &NewPageFile(recordNumber);
     if (image_.isNull()) {
       image_ = QImage(size_, QImage::Format_RGB32);
       if (image_.isNull()) throw RenderError(Target() + ": not enough memory for the page");
@@ -166,14 +138,17 @@ public:
   }
   void EndPage() override {
     painter_.end();
-    if (!image_.save(Path(file_), "PNG")) throw RenderError(Target() + ": cannot write the image");
+    const bool saved = image_.save(file_, "PNG");
+    // A write error is the device's to tell, with its number.
+    FinishPage();
+    if (!saved) throw RenderError(Target() + ": cannot write the image");
   }
 
 private:
   QSize size_;
   QImage image_;
   QPainter painter_;
-  std::string file_;
+  OutputDevice* file_ = nullptr;
 };
 
 class SvgOutput final : public PageFilesOutput {
@@ -181,9 +156,9 @@ public:
   SvgOutput(const std::string& path, QSizeF pageTwips, int dpi, bool numbered)
       : PageFilesOutput(path, numbered, dpi), pageTwips_(pageTwips) {}
   QPainter& BeginPage(std::size_t recordNumber) override {
-    const std::string file = NewPageFile(recordNumber);
+    OutputDevice& file = NewPageFile(recordNumber);
     generator_ = std::make_unique<QSvgGenerator>();
-    generator_->setFileName(Path(file));
+    generator_->setOutputDevice(&file);
     generator_->setResolution(Dpi());
     const QSizeF size = pageTwips_ * DevicePerTwip();
     generator_->setSize(size.toSize());
@@ -195,6 +170,7 @@ public:
   void EndPage() override {
     painter_.end();
     generator_.reset();
+    FinishPage();
   }
 
 private:

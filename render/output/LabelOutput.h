@@ -14,6 +14,10 @@ namespace render {
 // Where rendered labels go, one page per record. Nothing appears under the
 // output's names until Commit: a run that fails half-way, or an output that
 // is destroyed without Commit, leaves no file behind and replaces none.
+// Files are written as sys::OutputFileSet writes them: every write checked,
+// a read-only file refused, a symbolic link written through; a file that
+// cannot be written raises the file system's numbered automation::Error
+// (75 access, 61 disk full, 57 I/O) where it happens, at the latest in Commit.
 class LABELRENDER_EXPORT LabelOutput {
 public:
   virtual ~LabelOutput();
@@ -24,16 +28,17 @@ public:
   virtual void EndPage() = 0;
   // Device pixels per twip of the painter BeginPage returns.
   virtual double DevicePerTwip() const = 0;
-  // Writes what is still pending and puts the pages in place; RenderError
-  // when that fails.
+  // Writes what is still pending and puts the pages in place, all of them
+  // or none.
   virtual void Commit() = 0;
 
   // An output by the file name's extension: ".pdf" one document with a
   // page per record (vector text and bars; `dpi` is its resolution),
   // ".png" and ".svg" one file per page, at `dpi`. With `numbered` the
   // pages are named "OUT-0001.png" after their record number, else the
-  // single page is OUT itself. RenderError for another extension, a page
-  // too large for an image, or a file that cannot be created.
+  // single page is OUT itself. RenderError for another extension or a page
+  // too large for an image; the file system's error for a file that cannot
+  // be created.
   static std::unique_ptr<LabelOutput> Open(const std::string& path, QSizeF pageTwips, int dpi,
                                            bool numbered);
 

@@ -3,6 +3,8 @@
 #include <cups/raster.h>
 
 #include <cmath>
+#include <new>
+#include <string_view>
 
 #include "render/RenderError.h"
 
@@ -16,17 +18,27 @@ constexpr double MaxImagePixels = 200e6;
 
 long PwgRasterOutput::Write(void* context, unsigned char* buffer, std::size_t length) {
   auto* self = static_cast<PwgRasterOutput*>(context);
-  const qint64 n =
-      self->file_.write(reinterpret_cast<const char*>(buffer), static_cast<qint64>(length));
-  if (n != static_cast<qint64>(length)) {
-    self->failed_ = true;
+  if (self->failed_) return -1;
+  // No exception may cross the raster library; the error is raised after it.
+  try {
+    self->files_.Write(self->file_,
+                       std::string_view(reinterpret_cast<const char*>(buffer), length));
+  } catch (const automation::Error& e) {
+    self->failed_ = e;
+    return -1;
+  } catch (const std::bad_alloc&) {
+    self->failed_ = automation::Error(automation::err::OutOfMemory, "Out of memory");
     return -1;
   }
-  return static_cast<long>(n);
+  return static_cast<long>(length);
+}
+
+void PwgRasterOutput::CheckWritten() {
+  if (failed_) throw *failed_;
 }
 
 PwgRasterOutput::PwgRasterOutput(const std::string& path, QSizeF pageTwips, int dpi)
-    : path_(path), pageTwips_(pageTwips), dpi_(dpi), file_(QString::fromStdString(path)) {
+    : path_(path), pageTwips_(pageTwips), dpi_(dpi) {
   const double w = std::round(pageTwips.width() * dpi / TwipsPerInch);
   const double h = std::round(pageTwips.height() * dpi / TwipsPerInch);
   if (w < 1 || h < 1 || w * h > MaxImagePixels)
@@ -34,9 +46,7 @@ PwgRasterOutput::PwgRasterOutput(const std::string& path, QSizeF pageTwips, int 
                       std::to_string(static_cast<long long>(h)) + " dots is too large for raster");
   image_ = QImage(QSize(static_cast<int>(w), static_cast<int>(h)), QImage::Format_Grayscale8);
   if (image_.isNull()) throw RenderError(path + ": not enough memory for the page");
-  file_.setDirectWriteFallback(false);
-  if (!file_.open(QIODevice::WriteOnly))
-    throw RenderError(path + ": cannot write: " + file_.errorString().toStdString());
+  file_ = files_.Add(path);
   raster_ =
       cupsRasterOpenIO([](void* context, unsigned char* buffer,
                           size_t length) -> ssize_t { return Write(context, buffer, length); },
@@ -47,7 +57,6 @@ PwgRasterOutput::PwgRasterOutput(const std::string& path, QSizeF pageTwips, int 
 PwgRasterOutput::~PwgRasterOutput() {
   if (painter_.isActive()) painter_.end();
   if (raster_) cupsRasterClose(raster_);
-  file_.cancelWriting();
 }
 
 double PwgRasterOutput::DevicePerTwip() const {
@@ -74,21 +83,23 @@ void PwgRasterOutput::EndPage() {
   header.cupsWidth = static_cast<unsigned>(image_.width());
   header.cupsHeight = static_cast<unsigned>(image_.height());
   header.cupsBytesPerLine = header.cupsWidth;
-  if (!cupsRasterWriteHeader2(raster_, &header) || failed_)
-    throw RenderError(path_ + ": cannot write: " + file_.errorString().toStdString());
+  const bool written = cupsRasterWriteHeader2(raster_, &header) != 0;
+  CheckWritten();
+  if (!written) throw RenderError(path_ + ": cannot write the page header");
   for (int y = 0; y < image_.height(); ++y) {
-    if (cupsRasterWritePixels(raster_, const_cast<unsigned char*>(image_.constScanLine(y)),
-                              header.cupsBytesPerLine) != header.cupsBytesPerLine ||
-        failed_)
-      throw RenderError(path_ + ": cannot write: " + file_.errorString().toStdString());
+    const bool line =
+        cupsRasterWritePixels(raster_, const_cast<unsigned char*>(image_.constScanLine(y)),
+                              header.cupsBytesPerLine) == header.cupsBytesPerLine;
+    CheckWritten();
+    if (!line) throw RenderError(path_ + ": cannot write the page");
   }
 }
 
 void PwgRasterOutput::Commit() {
   cupsRasterClose(raster_);
   raster_ = nullptr;
-  if (failed_ || !file_.commit())
-    throw RenderError(path_ + ": cannot write: " + file_.errorString().toStdString());
+  CheckWritten();
+  files_.Commit();
 }
 
 }  // namespace render

@@ -3,10 +3,13 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSizeF>
+#include <cstddef>
+#include <optional>
 #include <string>
 
+#include "platform/automation/Error.h"
+#include "platform/system/OutputFileSet.h"
 #include "render/output/LabelOutput.h"
 
 typedef struct _cups_raster_s cups_raster_t;
@@ -31,9 +34,13 @@ private:
   std::string path_;
   QSizeF pageTwips_;
   int dpi_;
-  QSaveFile file_;
+  // Raises the first write error, if there was one.
+  void CheckWritten();
+
+  sys::OutputFileSet files_;
+  std::size_t file_ = 0;
   cups_raster_t* raster_ = nullptr;
-  bool failed_ = false;
+  std::optional<automation::Error> failed_;
   QImage image_;
   QPainter painter_;
 };

@@ -14,7 +14,7 @@ constexpr double MaxDots = 32000;
 }  // namespace
 
 ZplOutput::ZplOutput(const std::string& path, QSizeF pageTwips, const ZplSettings& settings)
-    : path_(path), settings_(settings), file_(QString::fromStdString(path)) {
+    : path_(path), settings_(settings) {
   const double w = std::round(pageTwips.width() * settings.dpi / TwipsPerInch);
   const double h = std::round(pageTwips.height() * settings.dpi / TwipsPerInch);
   if (w < 1 || h < 1 || w > MaxDots || h > MaxDots)
@@ -23,14 +23,11 @@ ZplOutput::ZplOutput(const std::string& path, QSizeF pageTwips, const ZplSetting
                       std::to_string(settings.dpi) + " dpi does not fit a ZPL printer");
   image_ = QImage(QSize(static_cast<int>(w), static_cast<int>(h)), QImage::Format_RGB32);
   if (image_.isNull()) throw RenderError(path + ": not enough memory for the label");
-  file_.setDirectWriteFallback(false);
-  if (!file_.open(QIODevice::WriteOnly))
-    throw RenderError(path + ": cannot write: " + file_.errorString().toStdString());
+  file_ = files_.Add(path);
 }
 
 ZplOutput::~ZplOutput() {
   if (painter_.isActive()) painter_.end();
-  file_.cancelWriting();
 }
 
 double ZplOutput::DevicePerTwip() const {
@@ -49,15 +46,11 @@ QPainter& ZplOutput::BeginPage(std::size_t) {
 
 void ZplOutput::EndPage() {
   painter_.end();
-  const std::string label = ZplFormat::Label(image_, settings_);
-  if (file_.write(label.data(), static_cast<qint64>(label.size())) !=
-      static_cast<qint64>(label.size()))
-    throw RenderError(path_ + ": cannot write: " + file_.errorString().toStdString());
+  files_.Write(file_, ZplFormat::Label(image_, settings_));
 }
 
 void ZplOutput::Commit() {
-  if (!file_.commit())
-    throw RenderError(path_ + ": cannot write: " + file_.errorString().toStdString());
+  files_.Commit();
 }
 
 }  // namespace render

@@ -3,10 +3,11 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSizeF>
+#include <cstddef>
 #include <string>
 
+#include "platform/system/OutputFileSet.h"
 #include "render/output/LabelOutput.h"
 #include "render/output/ZplFormat.h"
 
@@ -28,7 +29,8 @@ public:
 private:
   std::string path_;
   ZplSettings settings_;
-  QSaveFile file_;
+  sys::OutputFileSet files_;
+  std::size_t file_ = 0;
   QImage image_;
   QPainter painter_;
 };

@@ -1,9 +1,13 @@
 #include "render/sources/CsvTable.h"
 
 #include <csv.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QString>
 #include <QStringDecoder>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -17,8 +21,15 @@ namespace render {
 // Where the bytes come from: a file, read again for every pass, or text
 // held in memory.
 struct CsvTable::Source {
+  Source() = default;
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+  ~Source() {
+    if (fd >= 0) ::close(fd);
+  }
   std::string name;
-  std::string path;  // empty: `bytes`
+  std::string path;  // empty: `fd`, or else `bytes`
+  int fd = -1;       // a copy of a stream, read from its start on every pass
   std::string bytes;
   bool gbk = false;
 };
@@ -42,6 +53,29 @@ struct NotUtf8 {};
 // returns false to stop.
 template <typename LineFunction>
 void ForEachLine(const CsvTable::Source& source, LineFunction&& line) {
+  if (source.fd >= 0) {
+    std::string pending;
+    std::vector<char> block(std::size_t{1} << 16);
+    off_t offset = 0;
+    for (;;) {
+      const ssize_t n = ::pread(source.fd, block.data(), block.size(), offset);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw RenderError(source.name + ": the data cannot be read to its end");
+      if (n == 0) break;
+      offset += n;
+      std::string_view chunk(block.data(), static_cast<std::size_t>(n));
+      while (!chunk.empty()) {
+        const std::size_t end = chunk.find('\n');
+        pending.append(chunk.substr(0, end == std::string_view::npos ? chunk.size() : end + 1));
+        if (end == std::string_view::npos) break;
+        chunk.remove_prefix(end + 1);
+        if (!line(std::string_view(pending))) return;
+        pending.clear();
+      }
+    }
+    if (!pending.empty()) line(std::string_view(pending));
+    return;
+  }
   if (source.path.empty()) {
     std::string_view rest = source.bytes;
     while (!rest.empty()) {
@@ -183,8 +217,31 @@ CsvTable CsvTable::Parse(std::string bytes, const std::string& source) {
 }
 
 CsvTable CsvTable::Read(const std::string& path) {
-  // A pipe cannot be read twice, so it is held in memory; a missing file or
-  // a folder raises the file access layer's error here.
+  // A pipe cannot be read twice: what it gives is copied to a temporary file
+  // as it comes, and read from there.
+  struct stat st {};
+  const bool stream = path == "-" || (::stat(path.c_str(), &st) == 0 &&
+                                      (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)));
+  if (stream) {
+    auto copy = std::make_shared<Source>();
+    copy->name = path == "-" ? "standard input" : path;
+    if (path == "-") {
+      copy->fd = sys::FileAccess::SpoolStream(STDIN_FILENO, copy->name);
+    } else {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return Parse(sys::FileAccess::ReadWholeFile(path), path);  // its error
+      try {
+        copy->fd = sys::FileAccess::SpoolStream(fd, copy->name);
+      } catch (...) {
+        ::close(fd);
+        throw;
+      }
+      ::close(fd);
+    }
+    return Check(std::move(copy));
+  }
+  // A missing file or a folder raises the file access layer's error here;
+  // devices are refused there.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     return Parse(sys::FileAccess::ReadWholeFile(path), path);

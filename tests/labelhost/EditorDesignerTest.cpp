@@ -11,8 +11,10 @@
 #include <QTest>
 #include <QWindow>
 #include <filesystem>
+#include <vector>
 
 #include "common/xmlbag/CXmlPropertyBag.h"
+#include "designer/drag/CDraggerDriver.h"
 #include "designer/model/CStrings.h"
 #include "designer/surface/layoutField.h"
 #include "designer/surface/layoutor.h"
@@ -21,7 +23,9 @@
 #include "labelhost/dlgLabelProp.h"
 #include "labelhost/frmVisualStudio.h"
 #include "labelhost/mdlCommon.h"
+#include "platform/automation/Display.h"
 #include "platform/automation/Font.h"
+#include "platform/automation/Rounding.h"
 #include "platform/ui/Surface.h"
 #include "platform/ui/ToolBar.h"
 #include "tests/labelhost/EditorTestSupport.h"
@@ -32,6 +36,13 @@ using editortest::Retype;
 using lumerak::frmVisualStudio;
 
 namespace {
+
+int32_t TwX(double px) {
+  return automation::RoundToInt32(px * automation::TwipsPerPixelX());
+}
+int32_t TwY(double px) {
+  return automation::RoundToInt32(px * automation::TwipsPerPixelY());
+}
 
 QPoint InWindow(QWidget* w, QPoint p) {
   return w->mapTo(w->window(), p);
@@ -47,6 +58,24 @@ void Move(QWidget* w, QPoint p) {
 }
 void DoubleClick(QWidget* w, QPoint p) {
   QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, InWindow(w, p));
+}
+void RightClick(QWidget* w, QPoint p) {
+  QTest::mousePress(w->window()->windowHandle(), Qt::RightButton, {}, InWindow(w, p));
+  QTest::mouseRelease(w->window()->windowHandle(), Qt::RightButton, {}, InWindow(w, p));
+}
+// Keys where a person's keys go: to the widget that has the focus.
+void Type(const QString& text) {
+  for (const QChar ch : text) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+}
+void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+std::vector<std::string> NamesInOrder(const tfcanvas::CEntityLabelPtr& label) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= label->BillElements()->Count(); ++i)
+    names.push_back(label->BillElement(i)->Name());
+  return names;
 }
 
 // The same bytes as a save would write.
@@ -68,20 +97,24 @@ protected:
   void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-  // A window on a file with one label element in the first cell.
-  void Open(const std::string& path, bool withElement = true) {
+  // A window on a file with label elements in the first cells of the first
+  // row, one per name (a single 制表元素_1 by default).
+  void Open(const std::string& path, bool withElement = true,
+            const std::vector<std::string>& names = {"制表元素_1"}) {
     if (withElement) {
       auto label = std::make_shared<tfcanvas::CEntityLabel>();
       label->setBillWidth(300);
       label->setBillHeight(150);
-      label->ColScales()->AddItems("-1,100,299");
+      label->ColScales()->AddItems("-1,100,199,299");
       label->RowScales()->AddItems("-1,30,149");
-      auto e = std::make_shared<tfcanvas::CEntityElement>();
-      e->setName("制表元素_1");
-      e->setTypeCode(tfcanvas::betLabel);
-      e->setValue("品名");
-      e->SetBound(15, 15, 1485, 435);
-      label->BillElements()->Add(automation::Variant(e));
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        auto e = std::make_shared<tfcanvas::CEntityElement>();
+        e->setName(names[i]);
+        e->setTypeCode(tfcanvas::betLabel);
+        e->setValue("品名");
+        e->SetBound(TwX(100 * int(i)), TwY(0), TwX(99), TwY(29));
+        label->BillElements()->Add(automation::Variant(e));
+      }
       lumerak::SaveLabelFile(label, path);
     }
     ASSERT_TRUE(window_.OpenFile(path));
@@ -221,6 +254,13 @@ TEST_F(EditorDesignerTest, AFieldChooserCancelledLeavesTheElement) {
   EXPECT_EQ(modal_.PendingAnswers(), 0u);
   EXPECT_EQ(field->value(), "品名");
   EXPECT_EQ(field->DataSource(), "");
+  // The host's answer itself is the content it was asked with.
+  OnModal<lumerak::dlgFields>(
+      modal_, [](lumerak::dlgFields& d) { QTest::mouseClick(d.CancelButton(), Qt::LeftButton); });
+  std::string content = "存货名称,cInvName";
+  emit window_.tfDesigner1()->OnEditFieldContent(content);
+  EXPECT_EQ(modal_.PendingAnswers(), 0u);
+  EXPECT_EQ(content, "存货名称,cInvName");
 }
 
 TEST_F(EditorDesignerTest, ThePageSizeDialogResizesThePage) {
@@ -244,6 +284,213 @@ TEST_F(EditorDesignerTest, ThePageSizeDialogResizesThePage) {
   });
   QTest::mouseClick(window_.tbFile()->Buttons("tbProp"), Qt::LeftButton);
   EXPECT_EQ(canvas()->BillWidth(), 200);
+}
+
+TEST_F(EditorDesignerTest, TextTypedInPlaceIsInTheLayoutBeforeEveryCommand) {
+  const std::string path = Path("a.xml");
+  Open(path);
+  tfcanvas::layoutField* control = canvas()->ControlOf("制表元素_1");
+  const QPoint at = control->GeometryInContainer().center();
+  // The toolbar's buttons take no focus: the text is still in its editor
+  // when they are clicked.
+  DoubleClick(page(), at);
+  ASSERT_TRUE(control->txtEdit()->isVisible());
+  Retype(control->txtEdit(), "新品名");
+  QTest::mouseClick(window_.tbFile()->Buttons("tbSave"), Qt::LeftButton);
+  EXPECT_TRUE(modal_.Questions().empty());
+  EXPECT_EQ(lumerak::LoadLabelFile(path)->BillElement(1)->value(), "新品名");
+  EXPECT_FALSE(control->txtEdit()->isVisible());
+  EXPECT_TRUE(page()->hasFocus()) << "the page keeps the keys, not the next widget";
+
+  // A style button applies to the element with its new text.
+  DoubleClick(page(), at);
+  Retype(control->txtEdit(), "粗体");
+  QTest::mouseClick(window_.tbStyle()->Buttons("tbFntBold"), Qt::LeftButton);
+  EXPECT_EQ(element(1)->value(), "粗体");
+  EXPECT_TRUE(element(1)->Font()->Bold());
+  QTest::mouseClick(window_.tbFile()->Buttons("tbSave"), Qt::LeftButton);
+
+  // The exit button asks about a text typed since.
+  DoubleClick(page(), at);
+  Retype(control->txtEdit(), "再改");
+  modal_.QueueMessageBoxResult(ui::MessageBoxResult::vbYes);
+  QTest::mouseClick(window_.tbFile()->Buttons("tbExit"), Qt::LeftButton);
+  ASSERT_EQ(modal_.Questions().size(), 1u);
+  EXPECT_EQ(modal_.LastQuestion().text, "标签已修改，是否保存修改？");
+  EXPECT_FALSE(window_.isVisible());
+  EXPECT_EQ(lumerak::LoadLabelFile(path)->BillElement(1)->value(), "再改");
+}
+
+TEST_F(EditorDesignerTest, StackingOrderIsTheLayoutsOrderAndIsSaved) {
+  const std::string path = Path("a.xml");
+  Open(path, true, {"一", "二", "三"});
+  const struct {
+    const char* element;
+    const char* entry;
+    std::vector<std::string> order;
+  } cases[] = {
+      {"一", "mnuMoveTop", {"二", "三", "一"}},
+      {"三", "mnuMoveTop", {"二", "一", "三"}},
+      {"一", "mnuMoveBtn", {"一", "二", "三"}},
+      {"一", "mnuMoveTop", {"二", "三", "一"}},  // pressed where it lies under the others' layer
+  };
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    modal_.QueueMenuChoice(c.entry);
+    // Each press elsewhere on the element: two at one point make a double click.
+    const QPoint at = canvas()->ControlOf(c.element)->GeometryInContainer().center();
+    RightClick(page(), at + QPoint(20 * step++ - 20, 0));
+    EXPECT_EQ(modal_.PendingAnswers(), 0u);
+    EXPECT_EQ(NamesInOrder(window_.Label()), c.order);
+    QTest::mouseClick(window_.tbFile()->Buttons("tbSave"), Qt::LeftButton);
+    EXPECT_EQ(NamesInOrder(lumerak::LoadLabelFile(path)), c.order);
+  }
+}
+
+TEST_F(EditorDesignerTest, APageEdgeDraggedBeyondTheDialogsRangeIsKeptByIt) {
+  window_.resize(1000, 500);
+  Open(Path("a.xml"));
+  Press(page(), {300, 60});
+  for (int x = 310; x <= 700; x += 10) Move(page(), {x, 60});
+  Release(page(), {700, 60});
+  ASSERT_EQ(window_.Label()->BillWidth(), 700);
+  // The dialog takes the size it opened with, and still refuses a new one
+  // out of its range.
+  OnModal<lumerak::dlgLabelProp>(modal_, [this](lumerak::dlgLabelProp& d) {
+    EXPECT_EQ(d.txtWidth()->text().toStdString(), "700");
+    Retype(d.txtWidth(), "701");
+    modal_.QueueMessageBoxResult(ui::MessageBoxResult::vbOK);
+    QTest::mouseClick(d.SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(modal_.LastQuestion().text, "超过有效宽度值范围！");
+    EXPECT_TRUE(d.isVisible());
+    Retype(d.txtWidth(), "700");
+    Retype(d.txtHeigh(), "120");
+    QTest::mouseClick(d.SaveButton(), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+  });
+  QTest::mouseClick(window_.tbFile()->Buttons("tbProp"), Qt::LeftButton);
+  EXPECT_EQ(modal_.PendingAnswers(), 0u);
+  EXPECT_EQ(window_.Label()->BillWidth(), 700);
+  EXPECT_EQ(window_.Label()->BillHeight(), 120);
+  EXPECT_EQ(canvas()->BillHeight(), 120);
+}
+
+TEST_F(EditorDesignerTest, TheSizeBoxFiltersTheKeysAPersonTypesIntoIt) {
+  Open(Path("a.xml"));
+  Select("制表元素_1");
+  QComboBox* sizes = window_.cmbFontSize();
+  QTest::mouseClick(sizes->lineEdit(), Qt::LeftButton);
+  ASSERT_TRUE(sizes->hasFocus());
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Type("1");
+  Key(Qt::Key_Backspace);
+  Type("x2");
+  EXPECT_EQ(sizes->currentText().toStdString(), "12");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(element(1)->Font()->Size().toDouble(), 12);
+  // A size the list does not hold applies too.
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Type("13");
+  Key(Qt::Key_Enter);
+  EXPECT_EQ(element(1)->Font()->Size().toDouble(), 13);
+  // A size typed without Enter applies to nothing, not even to the element
+  // whose press takes the focus from the box.
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Type("16");
+  Select("制表元素_1");
+  EXPECT_TRUE(page()->hasFocus());
+  EXPECT_EQ(element(1)->Font()->Size().toDouble(), 13);
+}
+
+TEST_F(EditorDesignerTest, AFontNameAppliesOnlyWhenListedAndWithAWholeSize) {
+  Open(Path("a.xml"));
+  QComboBox* names = window_.cmbFontNames();
+  // A listed name whose start alone is not listed.
+  QString listed, start;
+  for (int i = 0; i < names->count() && start.isEmpty(); ++i) {
+    const QString name = names->itemText(i);
+    if (name.size() < 4 || name == QString::fromUtf8("宋体")) continue;
+    if (names->findText(name.chopped(1), Qt::MatchFixedString) < 0) {
+      listed = name;
+      start = name.chopped(1);
+    }
+  }
+  ASSERT_FALSE(start.isEmpty());
+  const automation::FontPtr font = element(1)->Font();
+  font->setSize(automation::Currency::fromDouble(12.5));
+  Select("制表元素_1");
+  ASSERT_EQ(window_.cmbFontSize()->currentText().toStdString(), "12.5");
+  const struct {
+    QString name;
+    const char* why;
+  } cases[] = {{listed, "a size of 12.5 points is no whole number"},
+               {start, "the start of a listed name is no listed name"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    QTest::mouseClick(names->lineEdit(), Qt::LeftButton);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Type(c.name);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(font->Name(), "宋体");
+    EXPECT_EQ(font->Size().toDouble(), 12.5);
+    window_.cmbFontSize()->setEditText(QStringLiteral("10"));
+  }
+  EXPECT_EQ(names->currentText(), start);
+}
+
+TEST_F(EditorDesignerTest, TheStyleToolbarIsBoundToTheSelectedElement) {
+  Open(Path("a.xml"));
+  const automation::FontPtr font = element(1)->Font();
+  font->setSize(automation::Currency::fromInteger(14));
+  font->setBold(true);
+  Select("制表元素_1");
+  ui::ToolBar* style = window_.tbStyle();
+  EXPECT_EQ(window_.cmbFontSize()->currentText().toStdString(), "14");
+  EXPECT_EQ(style->Buttons("tbFntBold")->Value(), ui::tbrPressed);
+  EXPECT_EQ(style->Buttons("tbBorderNone")->Value(), ui::tbrPressed);
+  QTest::mouseClick(style->Buttons("tbFntItalic"), Qt::LeftButton);
+  QTest::mouseClick(style->Buttons("tbAlignRight"), Qt::LeftButton);
+  QTest::mouseClick(style->Buttons("tbBorderAll"), Qt::LeftButton);
+  EXPECT_TRUE(font->Italic());
+  EXPECT_EQ(element(1)->Align(), 1);
+  EXPECT_EQ(element(1)->Border(), 1);
+
+  // The two colour buttons open the colour dialog on the element's colour.
+  const struct {
+    const char* key;
+    uint32_t chosen;
+  } colours[] = {{"tbFtColor", 0x123456}, {"tbBkColor", 0x00FFFF}};
+  for (const auto& c : colours) {
+    SCOPED_TRACE(c.key);
+    const bool text = std::string(c.key) == "tbFtColor";
+    const auto before = uint32_t(text ? element(1)->FontColor() : element(1)->BackColor());
+    modal_.QueueColor(c.chosen);
+    QTest::mouseClick(style->Buttons(c.key), Qt::LeftButton);
+    ASSERT_EQ(modal_.LastQuestion().kind, ui::ScriptedModal::Kind::ChooseColor);
+    EXPECT_EQ(modal_.LastQuestion().color, before);
+    EXPECT_EQ(uint32_t(text ? element(1)->FontColor() : element(1)->BackColor()), c.chosen);
+  }
+
+  // Once the element lets the toolbar go, the buttons act on nothing.
+  Press(page(), {250, 120});
+  Release(page(), {250, 120});
+  QTest::mouseClick(style->Buttons("tbFntItalic"), Qt::LeftButton);
+  EXPECT_TRUE(font->Italic());
+}
+
+TEST_F(EditorDesignerTest, CtrlSSavesAfterARulerDrag) {
+  const std::string path = Path("a.xml");
+  Open(path);
+  ui::Surface* ruler = canvas()->picTop();
+  Press(ruler, {100, 5});
+  for (int x = 102; x <= 120; x += 2) Move(ruler, {x, 5});
+  Release(ruler, {120, 5});
+  ASSERT_EQ(window_.Label()->ColScales()->Item(1), "120");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(modal_.Questions().empty());
+  EXPECT_EQ(lumerak::LoadLabelFile(path)->ColScales()->Item(1), "120");
+  EXPECT_EQ(QApplication::focusWidget(), page());
 }
 
 }  // namespace

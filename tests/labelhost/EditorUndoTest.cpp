@@ -523,6 +523,7 @@ TEST_F(EditorUndoTest, ALargePageScrollsAndAnEditStoresWhatItStoresUnscrolled) {
     QWheelEvent event(at, page()->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, mods,
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(page(), &event);
+    QCoreApplication::processEvents();
   };
   const QRect g0 = canvas()->ControlOf("制表元素_2")->GeometryInContainer();
   wheel(-120, {});
@@ -548,6 +549,7 @@ TEST_F(EditorUndoTest, ALargePageScrollsAndAnEditStoresWhatItStoresUnscrolled) {
   const int32_t unscrolledTop = window_.Label()->BillElement(2)->Top();
   Key(Qt::Key_Z, Qt::ControlModifier);
   down->setValue(20);
+  QCoreApplication::processEvents();
   Select("制表元素_2");
   EXPECT_EQ(SelectedNames(window_), std::vector<std::string>{"制表元素_2"});
   Key(Qt::Key_Right);

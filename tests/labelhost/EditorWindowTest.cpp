@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <cerrno>
@@ -142,6 +144,8 @@ TEST_F(EditorWindowTest, ToolbarsHoldTheirKeyedButtonsWithTipsIconsAndGroups) {
       {"tbStyle", "tbAlignRight", "靠右对齐", ui::tbrButtonGroup},
       {"tbStyle", "tbBorderNone", "无边线", ui::tbrButtonGroup},
       {"tbStyle", "tbBorderAll", "外部边线", ui::tbrButtonGroup},
+      {"tbStyle", "tbFtColor", "字体颜色", ui::tbrDefault},
+      {"tbStyle", "tbBkColor", "背景颜色", ui::tbrDefault},
   };
   for (const ButtonCase& c : cases) {
     SCOPED_TRACE(c.key);
@@ -155,6 +159,12 @@ TEST_F(EditorWindowTest, ToolbarsHoldTheirKeyedButtonsWithTipsIconsAndGroups) {
     EXPECT_FALSE(button->icon().pixmap(16, 16).toImage().isNull());
   }
   EXPECT_EQ(window.tbNew()->Buttons("tbNewNo")->Value(), ui::tbrPressed);
+  // The colour buttons come after the style bar's own, which keep their places.
+  ui::ToolBar* bar = window.tbStyle();
+  const int count = bar->ButtonCount();
+  EXPECT_EQ(bar->Buttons(count - 1)->Key(), "tbFtColor");
+  EXPECT_EQ(bar->Buttons(count)->Key(), "tbBkColor");
+  EXPECT_EQ(bar->Buttons(count - 2)->Key(), "tbBorderAll");
 
   // The alignment and border groups are separate: pressing one of a group
   // releases only its own neighbours.
@@ -250,6 +260,32 @@ TEST_F(EditorWindowTest, OpensAnExistingFile) {
   EXPECT_EQ(window.Label()->BillElements()->Count(), 2);
   EXPECT_FALSE(window.IsModified());
   EXPECT_TRUE(modal_.Questions().empty());
+}
+
+TEST_F(EditorWindowTest, AFileWhoseNameBeginsWithADotOpensAndKeepsItsLayout) {
+  fs::create_directories(dir_ / ".labels");
+  const std::string path = SavedLayout(".labels/.shipping.xml");
+  const std::string before = ReadBytes(path);
+  frmVisualStudio window;
+  ASSERT_TRUE(window.OpenFile(path));
+  EXPECT_EQ(window.Label()->BillWidth(), 240);
+  EXPECT_EQ(window.Label()->BillElements()->Count(), 2);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::mouseClick(window.tbFile()->Buttons("tbSave"), Qt::LeftButton);
+  EXPECT_TRUE(modal_.Questions().empty());
+  EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(EditorWindowTest, TheToolkitsTextsAreChineseUnderAChineseLocale) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  frmVisualStudio window;
+  QMessageBox box(QMessageBox::Question, "系统提示", "?",
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  QLocale::setDefault(before);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&').toStdString().substr(0, 3), "是");
+  EXPECT_NE(box.button(QMessageBox::Cancel)->text().remove('&').toStdString(), "Cancel");
 }
 
 TEST_F(EditorWindowTest, AMissingFileIsANewPageThatTheFirstSaveCreates) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -338,6 +342,59 @@ TEST_F(LabelFileTest, FailedSaveKeepsTheOldFileWhole) {
   EXPECT_EQ(sys::FileAccess::ReadWholeFile(target), before);
 
   EXPECT_EQ(Entries(), std::vector<std::string>{"label.xml"}) << "no temporary file is left behind";
+}
+
+// A file with a second hard link is saved in place. A save killed half-way
+// through that leaves the file neither old nor new on both links; the next
+// open or save of the file says so and puts the old content back.
+TEST_F(LabelFileTest, AKilledInPlaceSaveIsRestoredAndReportedByTheNextOpenOrSave) {
+  const std::string target = Path("label.xml");
+  for (const bool open : {true, false}) {
+    SaveLabelFile(WorkedExample(), target);
+    fs::remove(Path("link.xml"));
+    fs::create_hard_link(target, Path("link.xml"));
+    const std::string before = sys::FileAccess::ReadWholeFile(target);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      sys::FileSystemOps ops = sys::FileSystemOps::System();
+      auto written = std::make_shared<int>(-1);
+      ops.open = [real = ops.open, written, target](const char* p, int flags, mode_t mode) {
+        const int fd = real(p, flags, mode);
+        if (p == target && (flags & O_ACCMODE) == O_WRONLY) *written = fd;
+        return fd;
+      };
+      ops.write = [real = ops.write, written](int fd, const void* buf, std::size_t n) -> ssize_t {
+        if (fd != *written) return real(fd, buf, n);
+        real(fd, buf, n / 2);
+        ::raise(SIGKILL);
+        return -1;
+      };
+      sys::FileSystemOps::Scoped scope(ops);
+      SaveLabelFile(RichLabel(), target);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_NE(sys::FileAccess::ReadWholeFile(Path("link.xml")), before) << "the save was cut off";
+
+    std::string message;
+    try {
+      if (open)
+        LoadLabelFile(target);
+      else
+        SaveLabelFile(RichLabel(), target);
+    } catch (const automation::Error& e) {
+      message = std::to_string(e.Number()) + " " + e.Description();
+    }
+    EXPECT_NE(message.find("75 Path/File access error: " + target + " (an earlier save"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(sys::FileAccess::ReadWholeFile(target), before);
+    EXPECT_EQ(sys::FileAccess::ReadWholeFile(Path("link.xml")), before);
+    EXPECT_EQ(LoadLabelFile(target)->BillWidth(), 300);
+    EXPECT_EQ(Entries().size(), 2u) << "no backup is left";
+  }
 }
 
 TEST_F(LabelFileTest, SaveIntoMissingFolderFailsAndNoLabelIsRefused) {

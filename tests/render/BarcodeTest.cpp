@@ -163,4 +163,38 @@ TEST(BarcodeSymbolTest, FillsTheBoxWithWholePixelModules) {
   }
 }
 
+// Whole-pixel modules leave the symbol narrower than its box: the element's
+// alignment says on which side the rest of the box lies.
+TEST(BarcodeSymbolTest, TheSymbolSitsInItsBoxByTheElementsAlignment) {
+  EnsureApp();
+  const auto symbol = render::BarcodeSymbol::Encode(Symbology::Code128, "A-10001");
+  const QRectF box(50, 20, 900, 200);
+  const double module = std::floor(box.width() / symbol.WidthModules());
+  const double spare = box.width() - module * symbol.WidthModules();
+  ASSERT_GT(spare, 4) << "pick a box that whole modules do not fill";
+  const auto inkSpan = [&](int align) {
+    QImage image(1000, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    render::BarcodeSymbol::Placement at;
+    at.box = box;
+    at.align = align;
+    symbol.Draw(p, at);
+    p.end();
+    int left = image.width(), right = -1;
+    for (int x = 0; x < image.width(); ++x)
+      if (IsInk(image.pixel(x, 100))) left = std::min(left, x), right = std::max(right, x);
+    return std::pair(left, right);
+  };
+  const auto [left0, right0] = inkSpan(0);
+  const auto [left1, right1] = inkSpan(1);
+  const auto [left2, right2] = inkSpan(2);
+  // Ten modules of quiet zone on each side of Code 128's bars.
+  EXPECT_NEAR(left0, box.left() + 10 * module, 1);
+  EXPECT_NEAR(right1, box.right() - 10 * module - 1, 1) << "right-aligned: flush with the right";
+  EXPECT_NEAR(left1 - left0, spare, 1);
+  EXPECT_NEAR(left2 - left0, spare / 2, 1);
+  EXPECT_EQ(right1 - left1, right0 - left0);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -7,10 +9,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <regex>
 
 #include "RenderTestSupport.h"
 #include "labelhost/mdlCommon.h"
+#include "platform/automation/Error.h"
+#include "platform/system/FileSystemOps.h"
 #include "render/RenderError.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
@@ -157,6 +164,79 @@ TEST_F(LabelOutputTest, FailedRunLeavesNothingBehind) {
   EXPECT_EQ(ReadAll(dir_ / "labels.pdf"), "old");
 }
 
+// Whatever step of writing or committing fails (the disk full part-way, a
+// sync or close that reports an I/O error, a rename refused at the second
+// page), the run raises the numbered error and leaves the old files as they
+// were and none of its own.
+TEST_F(LabelOutputTest, AFailedWriteOrCommitLeavesTheOldFilesAndNoneOfTheRun) {
+  const struct {
+    const char* step;
+    long number;
+    std::function<void(sys::FileSystemOps&, std::size_t room)> fail;
+  } steps[] = {
+      {"the disk full part-way", 61,
+       [](sys::FileSystemOps& ops, std::size_t room) {
+         ops.write = [real = ops.write, left = std::make_shared<std::size_t>(room)](
+                         int fd, const void* buf, std::size_t n) -> ssize_t {
+           if (*left == 0) return errno = ENOSPC, -1;
+           const std::size_t part = std::min(n, *left);
+           *left -= part;
+           return real(fd, buf, part);
+         };
+       }},
+      {"a sync", 57,
+       [](sys::FileSystemOps& ops, std::size_t) {
+         ops.fsync = [](int) { return errno = EIO, -1; };
+       }},
+      {"a close", 57,
+       [](sys::FileSystemOps& ops, std::size_t) {
+         ops.close = [real = ops.close](int fd) { return real(fd), errno = EIO, -1; };
+       }},
+      {"the last rename", 75,
+       [](sys::FileSystemOps& ops, std::size_t) {
+         ops.rename = [real = ops.rename](const char* from, const char* to) {
+           const std::string target(to);
+           for (const char* last : {"-0003.png", "-0003.svg", "l.pdf", "l.zpl", "l.pwg"})
+             if (target.ends_with(last)) return errno = EXDEV, -1;
+           return real(from, to);
+         };
+       }},
+  };
+  const std::vector<std::string> old{"l-0001.png", "l-0002.svg", "l.pdf"};
+  // The disk fills half-way through the document, or in the second page.
+  const fs::path whole = dir_.string() + "-whole";
+  fs::create_directories(whole);
+  std::map<std::string, std::size_t> room;
+  for (const char* name : {"l.pdf", "l.png", "l.svg", "l.zpl", "l.pwg"}) {
+    RenderSample(whole / name, 3, 300);
+    room[name] = !fs::exists(whole / render::LabelOutput::NumberedName(name, 1))
+                     ? fs::file_size(whole / name) / 2
+                     : fs::file_size(whole / render::LabelOutput::NumberedName(name, 1)) + 100;
+  }
+  fs::remove_all(whole);
+  for (const auto& step : steps) {
+    for (const char* name : {"l.pdf", "l.png", "l.svg", "l.zpl", "l.pwg"}) {
+      for (const std::string& file : old) std::ofstream(dir_ / file) << "old " << file;
+      long number = 0;
+      {
+        sys::FileSystemOps ops = sys::FileSystemOps::System();
+        step.fail(ops, room[name]);
+        sys::FileSystemOps::Scoped scope(ops);
+        try {
+          RenderSample(dir_ / name, 3, 300);
+        } catch (const automation::Error& e) {
+          number = e.Number();
+        }
+      }
+      EXPECT_EQ(number, step.number) << step.step << ", " << name;
+      EXPECT_EQ(Files(), old) << step.step << ", " << name;
+      for (const std::string& file : old)
+        EXPECT_TRUE(ReadAll(dir_ / file) == "old " + file)
+            << step.step << ", " << name << ", " << file;
+    }
+  }
+}
+
 TEST_F(LabelOutputTest, RefusesWhatItCannotWrite) {
   EXPECT_THROW(render::LabelOutput::Open((dir_ / "x.bmp").string(), QSizeF(4500, 2250), 300, false),
                render::RenderError);
@@ -172,7 +252,7 @@ TEST_F(LabelOutputTest, RefusesWhatItCannotWrite) {
       render::RenderError);
   EXPECT_THROW(render::LabelOutput::Open((dir_ / "missing" / "x.pdf").string(), QSizeF(4500, 2250),
                                          300, false),
-               render::RenderError);
+               automation::Error);
   const render::CsvTable table = render::CsvTable::Parse("a\n1\n2\n", "data.csv");
   auto label = MakeLabel(300, 150, {});
   render::LabelPainter painter(*label);

@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <sstream>
 
+#include "apps/labeleditor/EditorApplication.h"
 #include "apps/labeleditor/EditorScreenshot.h"
 #include "designer/surface/layoutField.h"
 #include "designer/surface/layoutor.h"
@@ -98,6 +100,36 @@ TEST(labeleditor, ScreenshotNeedsNoDisplayAndCopiesTheSampleWhenNoFileIsGiven) {
   const RunResult broken = RunEditor({"--screenshot", dir.filePath("none.png"), other});
   EXPECT_EQ(broken.exit, 1);
   EXPECT_NE(broken.err.find("-2147221503"), std::string::npos) << broken.err;
+}
+
+TEST(labeleditor, TheExitStatusSaysWhetherTheFileCouldBeOpened) {
+  QTemporaryDir dir;
+  const QString other = dir.filePath("other.xml");
+  QFile f(other);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<PropertyBag><X>1</X></PropertyBag>");
+  f.close();
+  ui::ScriptedModal modal;
+  ui::ScopedModal scoped(modal);
+  EXPECT_EQ(lumerak::EditLayoutFile(other.toStdString()), 1);
+  ASSERT_EQ(modal.Questions().size(), 1u);
+  EXPECT_EQ(modal.LastQuestion().text, "无效的标签格式文件！");
+
+  modal.ClearQuestions();
+  modal.QueueModal([](QDialog&) { return int(QDialog::Rejected); });
+  EXPECT_EQ(lumerak::EditLayoutFile(kSample), 0);
+  ASSERT_EQ(modal.Questions().size(), 1u);
+  EXPECT_EQ(modal.LastQuestion().kind, ui::ScriptedModal::Kind::ShowModal);
+}
+
+TEST(labeleditor, WindowTitlesAreTheWindowsOwnCaptions) {
+  // A display name set on the application is appended by the window system
+  // to every title ("标签尺寸设置 — ..."); the program sets none.
+  const QString before = QGuiApplication::applicationName();
+  lumerak::SetUpEditorApplication();
+  EXPECT_EQ(QGuiApplication::applicationName().toStdString(), "labeleditor");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+  QGuiApplication::setApplicationName(before);
 }
 
 // Where things are in the window, read off a window built the same way.

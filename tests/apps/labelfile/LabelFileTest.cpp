@@ -197,6 +197,26 @@ TEST_F(LabelFileTool, ExecutableCreatesFromStdinChecksAndResavesUnchanged) {
             sys::FileAccess::ReadWholeFile(Path("b.xml")));
 }
 
+// Standard input is held to the limit of a file read whole (an endless one
+// too), and a JSON file is not replaced by the layout made from it.
+TEST_F(LabelFileTool, CreateHoldsStandardInputToTheFileLimitAndKeepsItsInput) {
+  const Result endless = labelfiletest::RunLabelfile(
+      dir_, {"create", "-", Path("a.xml")}, "", [] { ::dup2(::open("/dev/zero", O_RDONLY), 0); });
+  EXPECT_EQ(endless.exit, 1);
+  EXPECT_NE(endless.err.find("labelfile: error 75: Path/File access error: standard input "
+                             "(larger than the 64 MiB"),
+            std::string::npos)
+      << endless.err;
+  EXPECT_FALSE(fs::exists(Path("a.xml")));
+
+  std::ofstream(Path("in.json")) << kWorkedExample.dump();
+  const Result same = Spawn({"create", Path("in.json"), dir_.string() + "/./in.json"});
+  EXPECT_EQ(same.exit, 1);
+  EXPECT_NE(same.err.find("labelfile: error 75: "), std::string::npos) << same.err;
+  EXPECT_NE(same.err.find("is the JSON file"), std::string::npos) << same.err;
+  EXPECT_EQ(ReadAll(Path("in.json")), kWorkedExample.dump());
+}
+
 TEST_F(LabelFileTool, ExecutableExitCodes) {
   struct Case {
     std::vector<std::string> args;

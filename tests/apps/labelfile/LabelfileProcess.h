@@ -26,11 +26,12 @@ inline std::string ReadAll(const std::filesystem::path& p) {
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// `input` goes to the tool's standard input; `prepare`, when given, runs in
-// the child before the tool starts (to change its environment).
-inline Result RunLabelfile(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                           const std::string& input = "",
-                           const std::function<void()>& prepare = {}) {
+// Starts the tool in a child process and returns its id; Finish waits for
+// it. `input` goes to the tool's standard input; `prepare`, when given, runs
+// in the child before the tool starts (to change its environment).
+inline pid_t StartLabelfile(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                            const std::string& input = "",
+                            const std::function<void()>& prepare = {}) {
   const std::filesystem::path in = dir / ".stdin", out = dir / ".stdout", err = dir / ".stderr";
   std::ofstream(in, std::ios::binary) << input;
   const pid_t pid = ::fork();
@@ -45,13 +46,25 @@ inline Result RunLabelfile(const std::filesystem::path& dir, const std::vector<s
     ::execv(LABELFILE_EXE, argv.data());
     ::_exit(127);
   }
+  return pid;
+}
+
+// Waits for the tool started in `dir`; exit -1 when a signal ended it.
+inline Result FinishLabelfile(const std::filesystem::path& dir, pid_t pid, int* signal = nullptr) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   Result r;
   r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = ReadAll(out);
-  r.err = ReadAll(err);
+  if (signal) *signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  r.out = ReadAll(dir / ".stdout");
+  r.err = ReadAll(dir / ".stderr");
   return r;
+}
+
+inline Result RunLabelfile(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                           const std::string& input = "",
+                           const std::function<void()>& prepare = {}) {
+  return FinishLabelfile(dir, StartLabelfile(dir, args, input, prepare));
 }
 
 }  // namespace labelfiletest

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,14 +100,26 @@ TEST_F(PrintDelivery, ALabelPrinterPrintsEveryRecordAndConfirmsTheJob) {
 }
 
 // Straight to a printer's raw port: the whole send is the confirmation.
+// With --progress json, standard error carries one JSON object a line for
+// a program that watches, ending with the state of the delivery.
 TEST_F(PrintDelivery, ARawPortGetsTheLabelsAsZpl) {
   ZplDevice device;
-  const Result r =
-      Print({"--data", Sample("sample.csv"), "--records", "2", "--printer", device.Uri()});
+  const Result r = Print({"--data", Sample("sample.csv"), "--records", "2-3", "--printer",
+                          device.Uri(), "--progress", "json"});
   ASSERT_EQ(r.exit, 0) << r.err;
-  const std::vector<std::string> formats = AwaitFormats(device, 1);
-  ASSERT_EQ(formats.size(), 1u);
+  const std::vector<std::string> formats = AwaitFormats(device, 2);
+  ASSERT_EQ(formats.size(), 2u);
   EXPECT_EQ(Decode(zpltest::ReadGraphicField(formats[0]).image), "A-10002");
+  std::vector<nlohmann::json> lines;
+  std::istringstream err(r.err);
+  for (std::string line; std::getline(err, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_GE(lines.size(), 3u) << r.err;
+  EXPECT_EQ(lines.front()["state"], "rendering");
+  EXPECT_EQ(lines.back()["state"], "completed");
+  EXPECT_EQ(lines.back()["done"], 2);
+  EXPECT_EQ(lines.back()["total"], 2);
+  EXPECT_EQ(lines.back()["printer"], device.Uri());
+  EXPECT_TRUE(lines.back().contains("seconds_left"));
 }
 
 // A printer that cannot be reached, or a queue that is not there, is a

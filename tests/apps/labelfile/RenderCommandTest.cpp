@@ -1,13 +1,19 @@
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/apps/labelfile/LabelfileProcess.h"
@@ -46,14 +52,28 @@ protected:
   }
 
   // The built labelfile, under the C locale and without a display, as a
-  // print server's job would run it.
-  Result Spawn(const std::vector<std::string>& args) const {
-    return labelfiletest::RunLabelfile(dir_, args, "", [] {
+  // print server's job would run it; `more` changes the child further.
+  pid_t Start(const std::vector<std::string>& args, const std::function<void()>& more = {}) const {
+    return labelfiletest::StartLabelfile(dir_, args, "", [more] {
       ::setenv("LC_ALL", "C", 1);
       ::unsetenv("LANG");
       ::unsetenv("DISPLAY");
       ::unsetenv("QT_QPA_PLATFORM");
+      if (more) more();
     });
+  }
+  Result Spawn(const std::vector<std::string>& args, const std::function<void()>& more = {}) const {
+    return labelfiletest::FinishLabelfile(dir_, Start(args, more));
+  }
+
+  // Names and contents of the files in out/, links shown as "-> TARGET".
+  std::map<std::string, std::string> OutContents() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir_ / "out"))
+      files[e.path().filename().string()] = fs::is_symlink(e.symlink_status())
+                                                ? "-> " + fs::read_symlink(e.path()).string()
+                                                : ReadAll(e.path());
+    return files;
   }
 
   fs::path dir_;
@@ -154,4 +174,155 @@ TEST_F(RenderCommand, PrintWithoutPrinterSaysSo) {
   const Result named = Spawn({"print", Sample("sample.xml"), "--printer", "nosuch"});
   EXPECT_EQ(named.exit, 1);
   EXPECT_NE(named.err.find("no printer named nosuch"), std::string::npos) << named.err;
+}
+
+// A file that cannot be written whole (here a file size limit, as a full disk
+// would) fails the run with a numbered error for every format, and the old
+// files stay as they were.
+TEST_F(RenderCommand, OutputThatCannotBeWrittenWholeFailsAndKeepsTheOldFiles) {
+  for (const char* name : {"l.pdf", "l-0001.png", "l-0001.svg"})
+    std::ofstream(Out(name)) << "old " << name;
+  const auto old = OutContents();
+  for (const char* name : {"l.pdf", "l.png", "l.svg"}) {
+    const Result r = Spawn(
+        {"render", Sample("sample.xml"), "--data", Sample("sample.csv"), "-o", Out(name)}, [] {
+          ::signal(SIGXFSZ, SIG_IGN);
+          const rlimit limit{10000, 10000};
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    EXPECT_EQ(r.exit, 1) << name;
+    EXPECT_NE(r.err.find("labelfile: error 75: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(OutContents() == old) << name;
+  }
+}
+
+// Every format treats what stands at the output as the PDF path does: a
+// read-only file is refused, a symbolic link is written through.
+TEST_F(RenderCommand, EveryFormatRefusesReadOnlyFilesAndWritesThroughLinks) {
+  for (const char* name : {"l.pdf", "l-0002.png", "l-0001.svg"}) {
+    std::ofstream(Out(name)) << "read-only";
+    fs::permissions(Out(name), fs::perms(0444));
+  }
+  const auto old = OutContents();
+  for (const char* name : {"l.pdf", "l.png", "l.svg"}) {
+    const Result r =
+        Spawn({"render", Sample("sample.xml"), "--data", Sample("sample.csv"), "-o", Out(name)});
+    EXPECT_EQ(r.exit, 1) << name;
+    EXPECT_NE(r.err.find("labelfile: error 75: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
+    EXPECT_TRUE(OutContents() == old) << name;
+  }
+  for (const auto& e : fs::directory_iterator(dir_ / "out")) fs::remove(e.path());
+
+  const std::vector<std::pair<std::string, std::string>> links = {
+      {"link.pdf", "%PDF"}, {"link.png", "\x89PNG"}, {"link.svg", "<?xml"}};
+  for (const auto& [name, start] : links) {
+    std::ofstream(Path("target-" + name)) << "old";
+    fs::create_symlink("../target-" + name, Out(name));
+    const Result r = Spawn({"render", Sample("sample.xml"), "-o", Out(name)});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(Out(name))) << name;
+    EXPECT_EQ(ReadAll(Path("target-" + name)).substr(0, start.size()), start) << name;
+  }
+  EXPECT_EQ(OutFiles(), (std::vector<std::string>{"link.pdf", "link.png", "link.svg"}));
+}
+
+// An output that is one of the inputs, however it is named, is refused
+// before anything is written.
+TEST_F(RenderCommand, AnOutputThatIsAnInputIsRefused) {
+  fs::copy_file(Sample("sample.xml"), Out("layout.svg"));
+  fs::copy_file(Sample("sample.csv"), Out("data.pdf"));
+  fs::copy_file(Sample("sample.csv"), Out("n-0003.png"));
+  fs::create_symlink("layout.svg", Out("to-layout.pdf"));
+  fs::create_hard_link(Out("data.pdf"), Out("hard.pdf"));
+  const auto old = OutContents();
+  const std::string data = Out("data.pdf");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{Out("layout.svg"), "-o", Out("layout.svg")}, "the layout file"},
+      {{Out("layout.svg"), "-o", Out("to-layout.pdf")}, "the layout file"},
+      {{Out("layout.svg"), "--data", data, "-o", Path("out/../out/data.pdf")}, "the data file"},
+      {{Out("layout.svg"), "--data", data, "-o", Out("hard.pdf")}, "the data file"},
+      {{Out("layout.svg"), "--data", Out("n-0003.png"), "-o", Out("n.png")}, "the data file"},
+  };
+  for (const auto& [args, what] : cases) {
+    std::vector<std::string> command{"render"};
+    command.insert(command.end(), args.begin(), args.end());
+    const Result r = Spawn(command);
+    EXPECT_EQ(r.exit, 1) << what;
+    EXPECT_NE(r.err.find("labelfile: error 75: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("is " + what), std::string::npos) << r.err;
+    EXPECT_TRUE(OutContents() == old) << r.err;
+  }
+}
+
+// A run ended by SIGTERM or SIGINT removes its temporaries; those a SIGKILL
+// leaves are removed by the next run into the folder.
+TEST_F(RenderCommand, AnEndedRunLeavesNoTemporaries) {
+  std::ofstream csv(Path("many.csv"));
+  csv << "cInvCode,cInvName,allowQty\n";
+  for (int i = 0; i < 5000; ++i) csv << "A-" << i << ",x," << i << "\n";
+  csv.close();
+  auto hidden = [&] {
+    for (const std::string& name : OutFiles())
+      if (name.front() == '.') return true;
+    return false;
+  };
+  for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+    const pid_t pid = Start({"render", Sample("sample.xml"), "--data", Path("many.csv"), "--dpi",
+                             "20", "-o", Out("l.png")});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!hidden() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(hidden()) << "no temporary appeared";
+    ::kill(pid, signal);
+    int ended = 0;
+    labelfiletest::FinishLabelfile(dir_, pid, &ended);
+    EXPECT_EQ(ended, signal);
+    if (signal == SIGKILL) {
+      EXPECT_TRUE(hidden());
+      const Result next = Spawn({"render", Sample("sample.xml"), "-o", Out("l.png")});
+      EXPECT_EQ(next.exit, 0) << next.err;
+      EXPECT_EQ(OutFiles(), std::vector<std::string>{"l.png"});
+    } else {
+      EXPECT_TRUE(OutFiles().empty()) << signal << ": " << OutFiles().size();
+    }
+  }
+}
+
+// Records may come through a pipe, as "-" or /dev/stdin; errors in them name
+// standard input.
+TEST_F(RenderCommand, DataFromAPipe) {
+  auto pipeIn = [](std::string text) {
+    return [text] {
+      int ends[2];
+      if (::pipe(ends) != 0) ::_exit(126);
+      if (::fork() == 0) {
+        ::close(ends[0]);
+        for (std::size_t at = 0; at < text.size();) {
+          const ssize_t n = ::write(ends[1], text.data() + at, text.size() - at);
+          if (n <= 0) break;
+          at += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+      }
+      ::close(ends[1]);
+      ::dup2(ends[0], 0);
+      ::close(ends[0]);
+    };
+  };
+  const std::string csv = ReadAll(Sample("sample.csv"));
+  for (const char* data : {"-", "/dev/stdin"}) {
+    const Result r =
+        Spawn({"render", Sample("sample.xml"), "--data", data, "-o", Out("l.pdf")}, pipeIn(csv));
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "written: " + Out("l.pdf") + " (8 labels)\n");
+    EXPECT_EQ(PdfPages(Out("l.pdf")), "8");
+  }
+  const Result bad = Spawn({"render", Sample("sample.xml"), "--data", "-", "-o", Out("bad.pdf")},
+                           pipeIn("cInvCode,cInvName,allowQty\nA-1,x\n"));
+  EXPECT_EQ(bad.exit, 1);
+  EXPECT_NE(bad.err.find("standard input: line 2: 2 cells"), std::string::npos) << bad.err;
+  EXPECT_EQ(OutFiles(), std::vector<std::string>{"l.pdf"});
 }

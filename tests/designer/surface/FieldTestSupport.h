@@ -81,6 +81,12 @@ inline QRgb Rgb(uint32_t color) {
   return ui::ToQColor(color).rgb();
 }
 
+// A pixel of the frame of an element without a border: the button-face
+// frame, or a dot of the design outline over it.
+inline bool IsFramelessEdge(QRgb pixel) {
+  return pixel == Rgb(ui::kButtonFace) || pixel == Rgb(layoutField::kDesignOutline);
+}
+
 // The control's picture, the size of its client area.
 inline QImage Picture(const layoutField& f) {
   return f.Image().copy(0, 0, f.width(), f.height());

@@ -94,6 +94,27 @@ TEST(layoutor, DrawsDottedRedPageEdgesAndShowsSizingCursors) {
   }
 }
 
+TEST(layoutor, PageEdgesAreGrabbedThreePixelsEitherSideAndTheCornerTen) {
+  Canvas c;  // edges at x = 300 and y = 150
+  struct Case {
+    QPoint at;
+    int cursor;
+  } cases[] = {
+      {{297, 50}, ui::ccSizeWE},   {{303, 50}, ui::ccSizeWE},    {{296, 50}, ui::ccDefault},
+      {{304, 50}, ui::ccDefault},  {{100, 147}, ui::ccSizeNS},   {{100, 153}, ui::ccSizeNS},
+      {{100, 146}, ui::ccDefault}, {{100, 154}, ui::ccDefault},  {{300, 140}, ui::ccSizeNWSE},
+      {{300, 139}, ui::ccSizeWE},  {{290, 150}, ui::ccSizeNWSE}, {{289, 150}, ui::ccSizeNS},
+      {{300, 150}, ui::ccDefault}};  // beyond both edges' ends
+  for (const Case& k : cases) {
+    Move(c.page(), k.at);
+    EXPECT_EQ(c.page()->MousePointer(), k.cursor) << k.at.x() << "," << k.at.y();
+  }
+  // A press in the zone drags that edge.
+  Drag(c.page(), {303, 50}, {250, 50});
+  EXPECT_EQ(c.canvas->BillWidth(), 250);
+  EXPECT_EQ(c.canvas->BillHeight(), 150);
+}
+
 TEST(layoutor, PageEdgeDragResizesWithAFiftyPixelMinimumAndReportsAtTheEnd) {
   Canvas c;
   QSignalSpy resized(c.canvas, &layoutor::OnBillResize);
@@ -139,6 +160,23 @@ TEST(layoutor, CreationDragReportsTheCoveredCellsOnlyWhenThePointerMoved) {
   EXPECT_FLOAT_EQ(args[4].toFloat(), 22);   // yHeight
   EXPECT_FALSE(c.canvas->CreateMode());
   EXPECT_EQ(BlackInRow(c.page()->ScreenImage(), 10, 105, 113), 0);
+}
+
+TEST(layoutor, ACreationDragEndingOnACellWithoutHeightReportsNothing) {
+  Canvas c;
+  // Rows -1, 20.8, 21.3, 43: the second row rounds to no height at all.
+  auto rows = std::make_shared<automation::Collection>();
+  for (const char* border : {"-1", "20.8", "21.3", "43"}) rows->Add(automation::Variant(border));
+  c.canvas->InitScales(nullptr, rows);
+  QSignalSpy created(c.canvas, &layoutor::OnElementCreate);
+  c.canvas->setCreateMode(true);
+  Press(c.page(), {10, 10});
+  Move(c.page(), {70, 21});
+  ASSERT_EQ(c.canvas->SnapLayout()->GetLocalCell(70, 21).Top,
+            c.canvas->SnapLayout()->GetLocalCell(70, 21).Bottom);
+  Release(c.page(), {70, 21});
+  EXPECT_EQ(created.count(), 0);
+  EXPECT_FALSE(c.canvas->CreateMode());
 }
 
 TEST(layoutor, EscapeCancelsTheCreationDragButKeepsCreateMode) {

@@ -64,9 +64,10 @@ TEST(layoutFieldBadValues, StrangeStoredValuesAreDrawnOrIgnored) {
     EXPECT_LE(f->height(), 4096);
     f->Redraw();
     f->NotifyMoved(0, 0);
-    // What is written back is the placement the control could take.
-    EXPECT_EQ(e->Width(), TwipsX(f->width()));
-    EXPECT_EQ(e->Height(), TwipsY(f->height()));
+    // What is written back is the placement the control could take, but a
+    // size beyond the control's cap stays the element's own.
+    EXPECT_EQ(e->Width(), f->width() == 4096 ? c.width : TwipsX(f->width()));
+    EXPECT_EQ(e->Height(), f->height() == 4096 ? c.height : TwipsY(f->height()));
     f->NotifyMoved(std::numeric_limits<float>::max(), -std::numeric_limits<float>::max());
     EXPECT_EQ(e->Left(), kMax);
     EXPECT_EQ(e->Top(), kMin);

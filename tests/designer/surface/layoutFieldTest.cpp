@@ -43,6 +43,23 @@ TEST(layoutField, LoadPlacesInPixelsAndWriteBackGivesTwips) {
   EXPECT_EQ(e->Height(), 360);
 }
 
+TEST(layoutField, ASizeBeyondTheControlsCapIsWrittenBackOnlyOnceResized) {
+  FieldPage p;
+  auto e = MakeElement(betLabel, "big", "", 0, 0, 10, 10);
+  e->setWidth(75000);
+  e->setHeight(TwipsY(5000));
+  layoutField* f = p.Add(e);
+  ASSERT_EQ(f->size(), QSize(4096, 4096));
+  f->move(20, 0);
+  f->NotifyMoved(0, 0);
+  EXPECT_EQ(e->Width(), 75000);
+  EXPECT_EQ(e->Height(), TwipsY(5000));
+  f->resize(4000, 4096);  // the driver's handle: the width the user gave it
+  f->NotifyMoved(0, 0);
+  EXPECT_EQ(e->Width(), TwipsX(4000));
+  EXPECT_EQ(e->Height(), TwipsY(5000));
+}
+
 TEST(layoutField, TheOriginIsTakenOffAtLoadAndAddedBackOnWrite) {
   FieldPage p;
   auto e = MakeElement(betLabel, "a", "", 100, 60, 80, 20);
@@ -111,7 +128,7 @@ TEST(layoutField, WorkedExampleRightAlignedTextOfFortyPixels) {
   EXPECT_LE(ink.right(), 97);
 }
 
-TEST(layoutField, FrameIsButtonFaceWithoutBorderAndBlackForAnyOther) {
+TEST(layoutField, FrameIsADottedOutlineWithoutBorderAndBlackForAnyOther) {
   FieldPage p;
   for (const int border : {0, 1, 2, 255}) {
     auto e = MakeElement(betLabel, "n", "", 0, 0, 50, 20);
@@ -119,10 +136,23 @@ TEST(layoutField, FrameIsButtonFaceWithoutBorderAndBlackForAnyOther) {
     e->setBackColor(0x00FF00);
     layoutField* f = p.Add(e);
     const QImage img = Picture(*f);
-    const QRgb frame = Rgb(border == 0 ? ui::kButtonFace : ui::kBlack);
     for (const QPoint pt : {QPoint(0, 0), QPoint(49, 0), QPoint(0, 19), QPoint(49, 19),
-                            QPoint(25, 19), QPoint(0, 10)})
-      EXPECT_EQ(img.pixel(pt), frame) << "border " << border << " at " << pt.x() << "," << pt.y();
+                            QPoint(25, 19), QPoint(0, 10)}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "border " << border << " at " << pt.x() << "," << pt.y());
+      if (border == 0)
+        EXPECT_TRUE(IsFramelessEdge(img.pixel(pt)));
+      else
+        EXPECT_EQ(img.pixel(pt), Rgb(ui::kBlack));
+    }
+    // Without a border the outline is dotted over the button-face frame, so
+    // that an element white on white can still be seen on the page.
+    int dots = 0, gaps = 0;
+    for (int x = 0; x < 50; ++x) {
+      dots += img.pixel(x, 0) == Rgb(layoutField::kDesignOutline);
+      gaps += img.pixel(x, 0) == Rgb(ui::kButtonFace);
+    }
+    EXPECT_EQ(dots > 10 && gaps > 10, border == 0) << dots << " dots, " << gaps << " gaps";
     EXPECT_EQ(img.pixel(1, 1), Rgb(0x00FF00));
     EXPECT_EQ(img.pixel(48, 18), Rgb(0x00FF00));
     delete f;
@@ -268,7 +298,7 @@ TEST(layoutField, ResizingRedrawsAtTheNewSize) {
   f->resize(80, 40);
   const QImage img = Picture(*f);
   EXPECT_EQ(img.pixel(80 - 7, 40 - 8), Rgb(kBlue));
-  EXPECT_EQ(img.pixel(79, 39), Rgb(ui::kButtonFace));
+  EXPECT_TRUE(IsFramelessEdge(img.pixel(79, 39)));
 }
 
 // ---- properties ----

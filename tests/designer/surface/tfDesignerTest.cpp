@@ -275,6 +275,58 @@ TEST(tfDesigner, DeleteRemovesControlAndElementButNeverABarcode) {
   EXPECT_EQ(host.canvas()->ElementControlCount(), 1);
 }
 
+TEST(tfDesigner, DeleteRemovesTheElementTheControlShowsWhenNamesRepeat) {
+  // "b" replaces "B" in the canvas's registry (names are keys without
+  // letter case); each control still shows its own element.
+  for (const char* second : {"b", "B"}) {
+    for (const int chosen : {1, 2}) {
+      SCOPED_TRACE(::testing::Message() << "second " << second << ", deleting " << chosen);
+      DesignerHost host;
+      auto first = MakeElement("B", betLabel, 54, 21, 56, 23);
+      auto other = MakeElement(second, betLabel, 164, 43, 56, 23);
+      auto label = MakeLabel({first, other});
+      host.Init(label);
+      const auto controls = host.page()->findChildren<layoutField*>();
+      layoutField* target = nullptr;
+      for (layoutField* c : controls)
+        if (c->Element() == (chosen == 1 ? first : other)) target = c;
+      ASSERT_NE(target, nullptr);
+      const QPoint at = target->GeometryInContainer().center();
+      Press(host.page(), at);
+      Release(host.page(), at);
+      QTest::keyClick(host.page(), Qt::Key_Delete);
+      ASSERT_EQ(label->BillElements()->Count(), 1);
+      const CEntityElementPtr kept = chosen == 1 ? other : first;
+      EXPECT_EQ(label->BillElement(1), kept);
+      ASSERT_EQ(host.canvas()->ElementControlCount(), 1);
+      int shown = 0;
+      for (layoutField* c : host.page()->findChildren<layoutField*>())
+        shown += c->Element() == kept && c->isVisible();
+      EXPECT_EQ(shown, 1);
+    }
+  }
+}
+
+TEST(tfDesigner, AnElementBeyondTheControlsCapKeepsItsSizeThroughMovesAndRulerDrags) {
+  DesignerHost host;
+  auto big = MakeElement("big", betLabel, 54, 21, 56, 23);
+  big->setWidth(75000);
+  big->setHeight(TwY(5000));
+  auto label = MakeLabel({big}, 600, 600);
+  host.Init(label);
+  layoutField* control = host.control("big");
+  ASSERT_EQ(control->width(), 4096);
+  // Moved one cell down (rows -1, 21, 43, ...).
+  Drag(host.page(), {80, 30}, {80, 52});
+  EXPECT_EQ(big->Top(), TwY(43));
+  EXPECT_EQ(big->Width(), 75000);
+  EXPECT_EQ(big->Height(), TwY(5000));
+  // A column border left of it moves it; its size stays its own.
+  Drag(host.canvas()->picTop(), {54, 5}, {64, 5});
+  EXPECT_EQ(big->Left(), TwX(64));
+  EXPECT_EQ(big->Width(), 75000);
+}
+
 TEST(tfDesigner, PageEdgeDragWritesThePageSizeWithItsMinimum) {
   DesignerHost host;
   auto label = MakeLabel({});

@@ -258,7 +258,7 @@ TEST_F(FileAccessTest, TextFilesAreGbkOnDisk) {
   EXPECT_THAT(invalid.Description(), AllOf(HasSubstr("offset 2"), HasSubstr(path)));
 }
 
-TEST_F(FileAccessTest, NormalFileExistsOnlyForVisibleRegularFiles) {
+TEST_F(FileAccessTest, NormalFileExistsForRegularFilesWhateverTheirName) {
   Put(Path("label.xml"), "x");
   Put(Path(".hidden.xml"), "x");
   fs::create_directory(dir_ / "folder");
@@ -267,7 +267,7 @@ TEST_F(FileAccessTest, NormalFileExistsOnlyForVisibleRegularFiles) {
   const std::pair<std::string, bool> cases[] = {
       {Path("label.xml"), true},
       {Path("link.xml"), true},
-      {Path(".hidden.xml"), false},
+      {Path(".hidden.xml"), true},  // a leading dot hides it from listings only
       {Path("folder"), false},
       {Path("missing.xml"), false},
       {Path("dangling.xml"), false},
@@ -374,6 +374,19 @@ TEST_F(FileAccessTest, WhereNoTemporaryCanBeMadeTheFileIsWrittenInPlace) {
     EXPECT_EQ(Failure([&] { FileAccess::WriteFileAtomic(path, "a new layout"); }).Number(), 61);
   }
   EXPECT_EQ(Get(path), "the old layout");
+}
+
+// What ReadWholeFile would refuse is not written: a file a save made always
+// reads again.
+TEST_F(FileAccessTest, BytesBeyondTheReadLimitAreNotWritten) {
+  const std::string path = Path("label.xml");
+  Put(path, "old");
+  const automation::Error e = Failure(
+      [&] { FileAccess::WriteFileAtomic(path, std::string(FileAccess::kMaxFileBytes + 1, 'x')); });
+  EXPECT_EQ(e.Number(), 75);
+  EXPECT_THAT(e.Description(), HasSubstr("64 MiB"));
+  EXPECT_EQ(Get(path), "old");
+  EXPECT_THAT(Names(), ElementsAre("label.xml"));
 }
 
 TEST_F(FileAccessTest, HardLinksAllSeeTheSavedContent) {

@@ -134,6 +134,38 @@ TEST_F(LayeredPage, InputBesideAndOverADisabledControlReachesThePage) {
   EXPECT_EQ(seen, expected);
 }
 
+// A layer's box may reach over the controls of a lower one (a control of
+// the later layer moved across them, or one sent to the back): a press on
+// such a control is its own, and a press on a gap still the page's.
+TEST_F(LayeredPage, AControlOfALowerLayerUnderAnUpperLayersBoxTakesItsPress) {
+  for (int k = 0; k < ControlLayer::kCapacity + 2; ++k) Add({(k % 10) * 30, (k / 10) * 20, 25, 15});
+  controls.back()->Move(0, 0, 10, 10);  // the second layer now spans the first's controls
+  controls[2]->ZOrder(1);
+  ASSERT_EQ(Layers().size(), 2);
+  QCoreApplication::processEvents();  // as before any press of a person
+  std::vector<std::string> seen;
+  for (const int k : {1, 2}) {
+    Control* c = controls[std::size_t(k)];
+    QObject::connect(c, &Control::MouseDown, c,
+                     [&seen, k](int, int, float, float) { seen.push_back(std::to_string(k)); });
+  }
+  QObject::connect(page, &Control::MouseDown,
+                   [&](int, int, float, float) { seen.push_back("page"); });
+  for (const QPoint at : {QPoint(40, 5), QPoint(70, 5), QPoint(57, 5)}) {
+    QTest::mousePress(window(), Qt::LeftButton, {}, InWindow(at));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, InWindow(at));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "page"}));
+  // A control hidden leaves its place to what lies below it.
+  controls.back()->hide();
+  controls[1]->Move(0, 0, 10, 10);
+  QCoreApplication::processEvents();
+  seen.clear();
+  QTest::mousePress(window(), Qt::LeftButton, {}, InWindow({5, 5}));
+  QTest::mouseRelease(window(), Qt::LeftButton, {}, InWindow({5, 5}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"1"}));
+}
+
 // A control sent millions of pixels away cannot share a layer with the
 // others: it leaves the layer, the others are neither moved nor clipped.
 TEST_F(LayeredPage, ControlsFarApartKeepTheirPlaces) {

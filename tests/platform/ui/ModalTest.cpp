@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "platform/automation/Font.h"
 #include "platform/ui/Colors.h"
@@ -136,6 +147,67 @@ TEST(ColorTest, ClassicColoursConvert) {
   EXPECT_EQ(ui::ToQColor(0x00FFFFFF), QColor(255, 255, 255));
   EXPECT_EQ(ui::ToQColor(0x01000000), QColor(0, 0, 0))
       << "the high byte of a plain colour is ignored";
+}
+
+// Runs `act` on the font dialog once it is shown modally, then presses OK;
+// the watch ends after a few seconds if no dialog shows.
+void OnFontDialog(std::function<void(QFontDialog&)> act) {
+  auto* timer = new QTimer(QCoreApplication::instance());
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, act, tries] {
+    auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      if (++*tries >= 300) timer->deleteLater();
+      return;
+    }
+    timer->stop();
+    timer->deleteLater();
+    act(*dialog);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  timer->start(10);
+}
+
+TEST(FontTest, TheFontDialogOpensOnTheGivenFontAndKeepsWhatIsLeftUnchanged) {
+  ui::InstallFontSubstitutions();
+  struct Case {
+    const char* family;
+    double points;
+    bool bold;
+    bool italic;
+  } cases[] = {{"宋体", 9, true, false},  // a name this machine maps to another face
+               {"DejaVu Sans", 12, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    if (!QFontDatabase::families().contains("DejaVu Sans")) GTEST_SKIP() << "no DejaVu Sans";
+    QFont initial(QString::fromUtf8(c.family));
+    initial.setPointSizeF(c.points);
+    initial.setBold(c.bold);
+    initial.setItalic(c.italic);
+    QString shownFamily;
+    OnFontDialog([&](QFontDialog& d) { shownFamily = d.currentFont().family(); });
+    ui::QtModal modal;
+    const std::optional<QFont> chosen = modal.ChooseFont(initial);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->family().toStdString(), c.family);
+    EXPECT_EQ(chosen->pointSizeF(), c.points);
+    EXPECT_EQ(chosen->bold(), c.bold);
+    EXPECT_EQ(chosen->italic(), c.italic);
+    EXPECT_EQ(shownFamily, QFontInfo(initial).family()) << "the face the name is drawn with";
+  }
+  // Another family picked in the dialog is the answer.
+  QFont initial(QString::fromUtf8("宋体"));
+  initial.setPointSizeF(9);
+  OnFontDialog([](QFontDialog& d) {
+    QFont other("DejaVu Sans");
+    other.setPointSizeF(9);
+    d.setCurrentFont(other);
+  });
+  ui::QtModal modal;
+  const std::optional<QFont> chosen = modal.ChooseFont(initial);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->family().toStdString(), "DejaVu Sans");
 }
 
 TEST(FontTest, LayoutFontsMapToInstalledFonts) {
