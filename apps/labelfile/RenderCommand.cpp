@@ -66,6 +66,7 @@ struct Options {
   std::string jobName;  // print: the job's name instead of the one made up
   bool resume = false;  // print: a job of that name on the printer is the one
   bool jsonProgress = false;
+  bool mono = false;
 };
 
 std::optional<std::size_t> Number(std::string_view text) {
@@ -73,6 +74,13 @@ std::optional<std::size_t> Number(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
+}
+
+// The output's extension in lower case, as LabelOutput tells the formats.
+std::string Extension(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
 }
 
 // "FIRST-LAST", "FIRST-" (to the end) or "N" (that record alone).
@@ -142,6 +150,9 @@ Options Parse(const std::vector<std::string>& args, bool print) {
       if (!dpi || *dpi < 1 || *dpi > 4800)
         throw Usage{"--dpi takes a number from 1 to 4800, not '" + text + "'"};
       options.dpi = static_cast<int>(*dpi);
+    } else if (!print && arg == "--mono") {
+      if (inlineValue) throw Usage{"--mono takes no value"};
+      options.mono = true;
     } else if (arg == "--records") {
       ParseRange(value(), options);
     } else if (print && arg == "--printer") {
@@ -157,10 +168,12 @@ Options Parse(const std::vector<std::string>& args, bool print) {
   if (!print && options.out.empty())
     throw Usage{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
   if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
-  if (print && !render::PrintDelivery::IsAddress(options.printer) &&
-      (!options.format.empty() || !options.wait || options.dpi))
-    throw Usage{
-        "--format, --no-wait and --dpi need --printer ipp://..., ipps://... or socket://..."};
+  if (options.mono && Extension(options.out) != ".png")
+    throw Usage{"--mono is for PNG output (-o OUT.png)"};
+  if (print && options.printer.empty() &&
+      (!options.format.empty() || !options.wait || options.dpi || !options.jobName.empty() ||
+       options.resume))
+    throw Usage{"--format, --dpi, --no-wait, --job-name and --resume need --printer"};
   return options;
 }
 
@@ -326,17 +339,20 @@ int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& 
 
 std::string RenderCommandUsage() {
   return "  render FILE -o OUT [--data CSV] [--symbology NAME] [--dpi N] [--records FIRST-LAST]\n"
+         "              [--mono]\n"
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
          "                        OUT.zpl every label as a ZPL graphic (203 dpi unless --dpi)\n"
          "                        without --data one label with the captions; --data - reads the\n"
          "                        records from standard input;\n"
+         "                        a label in black and white only gives 1-bit PNGs in whole\n"
+         "                        dots; --mono makes every PNG so (lighter than mid grey: white);\n"
          "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
          "pdf417\n"
-         "  print FILE [--data CSV] [--printer NAME] [--symbology NAME] [--records FIRST-LAST]\n"
-         "                        print the labels (the default printer unless named)\n"
-         "  print FILE --printer ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
+         "  print FILE [--data CSV] [--symbology NAME] [--records FIRST-LAST]\n"
+         "                        print the labels on the default printer\n"
+         "  print FILE --printer QUEUE | ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
          "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--job-name NAME] [--resume]\n"
          "        [--data CSV] [--records ...] [--progress json]\n"
          "                        send the labels to that printer in a format it lists (ZPL\n"
@@ -348,20 +364,22 @@ std::string RenderCommandUsage() {
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(
       args, false, err, [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
-        std::string extension = std::filesystem::path(options.out).extension().string();
-        for (char& c : extension)
-          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string extension = Extension(options.out);
         const bool pdf = extension == ".pdf";
         // A ZPL file holds every label of the run, at a label printer's dots.
         const bool zpl = extension == ".zpl";
         const int dpi = options.dpi.value_or(pdf ? 1200 : zpl ? 203 : 300);
+        const render::LabelOutput::Ink ink = options.mono ? render::LabelOutput::Ink::Mono
+                                             : painter.BlackAndWhite()
+                                                 ? render::LabelOutput::Ink::BlackWhite
+                                                 : render::LabelOutput::Ink::Colour;
         // Only images and SVG are a file per record; the other formats hold
         // the whole run.
         const bool numbered =
             (extension == ".png" || extension == ".svg") && loaded.records.has_value();
         RefuseOutputOverInput(options, loaded, numbered);
         auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
-                                                loaded.records.has_value());
+                                                loaded.records.has_value(), ink);
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
         std::size_t pages = 0;
         {
@@ -454,7 +472,10 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(args, true, err,
                      [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
-                       if (render::PrintDelivery::IsAddress(options.printer))
+                       // A printer named or addressed goes through libcups,
+                       // which tells how its job ends; the default one through
+                       // Qt's print support.
+                       if (!options.printer.empty())
                          return DeliverTo(options, loaded, painter, out, err);
                        const labelprint::PrintFunction print = LoadPrintModule();
                        labelprint::PrintJob job;

@@ -1,6 +1,9 @@
 // Rendering merged labels of the bundled sample to one PDF, against the floor
 // of the same work done by hand: the same barcodes encoded by libzint and the
-// same texts drawn with raw QPainter into the same PDF writer. Prints the
+// same texts drawn with raw QPainter into the same PDF writer. Also one label
+// of many elements spread over its page (the time must grow with their
+// number), and a black-and-white label's run to PNG files at a thermal
+// printer's 203 dpi against the same run to PDF. Prints the
 // ratios and "TARGET <name> <measured> <limit>" lines, met when measured <=
 // limit. Times are medians of five runs. Peak memory is the process's peak
 // resident set during a run (the kernel's high-water mark, reset before each
@@ -28,7 +31,10 @@
 #include <string>
 #include <vector>
 
+#include "designer/model/CEntityElement.h"
+#include "designer/model/CEntityLabel.h"
 #include "labelhost/mdlCommon.h"
+#include "platform/automation/Collection.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
 #include "render/paint/LabelPainter.h"
@@ -39,6 +45,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSizes[] = {1000, 10000};
+constexpr int kThermalDpi = 203;
 
 fs::path Folder() {
   static const fs::path folder = [] {
@@ -85,16 +92,71 @@ long long HeapInUse() {
   return static_cast<long long>(m.uordblks + m.hblkhd);
 }
 
-// Ours: read the records, bind, draw every page, commit the file.
-void RenderOurs(int n, const std::function<void()>& afterPage = {}) {
+// Ours: read the records, bind, draw every page of `label`, commit `out`.
+void RenderLabel(tfcanvas::CEntityLabel& label, int n, const std::string& out, int dpi,
+                 const std::function<void()>& afterPage = {}) {
   const render::CsvTable table = render::CsvTable::Read(CsvFile(n));
-  render::LabelPainter painter(*Sample());
+  render::LabelPainter painter(label);
   render::LabelBatch::Bind(painter, table, "records");
-  auto output = render::LabelOutput::Open((Folder() / "ours.pdf").string(), painter.PageSizeTwips(),
-                                          1200, true);
+  const auto ink = painter.BlackAndWhite() ? render::LabelOutput::Ink::BlackWhite
+                                           : render::LabelOutput::Ink::Colour;
+  auto output =
+      render::LabelOutput::Open((Folder() / out).string(), painter.PageSizeTwips(), dpi, true, ink);
   render::LabelBatch::Run(painter, &table, 1, 0, *output, [&](std::size_t, std::size_t) {
     if (afterPage) afterPage();
   });
+  output->Commit();
+}
+
+void RenderOurs(int n, const std::function<void()>& afterPage = {}) {
+  RenderLabel(*Sample(), n, "ours.pdf", 1200, afterPage);
+}
+
+// The sample without its combo box, whose button face is grey: texts, boxes
+// and a barcode in black on white, as a shipping label is.
+std::shared_ptr<tfcanvas::CEntityLabel> BlackWhiteSample() {
+  static auto label = [] {
+    auto l = lumerak::LoadLabelFile(std::string(LDS_SOURCE_DIR) + "/examples/sample.xml");
+    const automation::CollectionPtr elements = l->BillElements();
+    for (std::int32_t i = elements->Count(); i >= 1; --i) {
+      const auto element =
+          std::dynamic_pointer_cast<tfcanvas::CEntityElement>(elements->Item(i).ToObject());
+      if (element && element->TypeCode() == tfcanvas::betCmbBox)
+        elements->Remove(automation::Variant(i));
+    }
+    return l;
+  }();
+  return label;
+}
+
+// One label of `n` text elements of 40 by 16 canvas pixels, 200 to a row,
+// side by side over a page as large as they need.
+std::shared_ptr<tfcanvas::CEntityLabel> ManyElements(int n) {
+  static std::map<int, std::shared_ptr<tfcanvas::CEntityLabel>> cache;
+  auto& label = cache[n];
+  if (label) return label;
+  constexpr int columns = 200, width = 40, height = 16;
+  label = std::make_shared<tfcanvas::CEntityLabel>();
+  label->setBillWidth(columns * width);
+  label->setBillHeight((n + columns - 1) / columns * height);
+  for (int i = 0; i < n; ++i) {
+    auto e = std::make_shared<tfcanvas::CEntityElement>();
+    e->setName("e" + std::to_string(i));
+    e->setTypeCode(tfcanvas::betLabel);
+    e->setValue(std::to_string(i));
+    e->setFontColor(0);
+    e->setBackColor(0xFFFFFF);
+    e->SetBound(i % columns * width * 15, i / columns * height * 15, width * 15, height * 15);
+    label->BillElements()->Add(automation::Variant(e));
+  }
+  return label;
+}
+
+void RenderElements(int n) {
+  render::LabelPainter painter(*ManyElements(n));
+  auto output = render::LabelOutput::Open((Folder() / "elements.pdf").string(),
+                                          painter.PageSizeTwips(), 1200, false);
+  render::LabelBatch::Run(painter, nullptr, 1, 0, *output);
   output->Commit();
 }
 
@@ -154,6 +216,29 @@ void BM_FloorPdf(benchmark::State& state) {
   Records(n);
   for (auto _ : state) RenderFloor(n);
 }
+void BM_Elements(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ManyElements(n);
+  for (auto _ : state) RenderElements(n);
+}
+void BM_ThermalPng(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CsvFile(n);
+  for (auto _ : state) RenderLabel(*BlackWhiteSample(), n, "thermal.png", kThermalDpi);
+}
+void BM_ThermalPdf(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CsvFile(n);
+  for (auto _ : state) RenderLabel(*BlackWhiteSample(), n, "thermal.pdf", kThermalDpi);
+}
+BENCHMARK(BM_Elements)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_ThermalPng)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ThermalPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RenderPdf)
     ->Arg(1000)
     ->Arg(10000)
@@ -251,7 +336,11 @@ int main(int argc, char** argv) {
               static_cast<double>(peak10000.resident) / 1e6);
   std::printf("  peak heap above the start of the run: 1000 labels %.2f MB, 10000 labels %.2f MB\n",
               static_cast<double>(peak1000.heap) / 1e6, static_cast<double>(peak10000.heap) / 1e6);
-  std::printf("  10000-page PDF: %.0f bytes a page\n\n", bytesPerPage);
+  std::printf("  10000-page PDF: %.0f bytes a page\n", bytesPerPage);
+  std::printf("  one label of 10000 elements %.0f ms, of 100000 elements %.0f ms\n",
+              Time(reporter, "BM_Elements", 10000), Time(reporter, "BM_Elements", 100000));
+  std::printf("  1000 black-and-white labels at %d dpi: PNG %.0f ms, PDF %.0f ms\n\n", kThermalDpi,
+              Time(reporter, "BM_ThermalPng", 1000), Time(reporter, "BM_ThermalPdf", 1000));
 
   std::printf("TARGET render_pdf_1000_vs_floor %.2f 2\n",
               Ratio(Time(reporter, "BM_RenderPdf", 1000), Time(reporter, "BM_FloorPdf", 1000)));
@@ -260,6 +349,11 @@ int main(int argc, char** argv) {
   std::printf(
       "TARGET render_peak_memory_10000_vs_1000 %.2f 1.5\n",
       Ratio(static_cast<double>(peak10000.resident), static_cast<double>(peak1000.resident)));
+
+  std::printf("TARGET render_elements_100000_vs_10000 %.2f 12\n",
+              Ratio(Time(reporter, "BM_Elements", 100000), Time(reporter, "BM_Elements", 10000)));
+  std::printf("TARGET png_1000_vs_pdf_1000 %.2f 5\n",
+              Ratio(Time(reporter, "BM_ThermalPng", 1000), Time(reporter, "BM_ThermalPdf", 1000)));
 
   std::error_code ec;
   fs::remove_all(Folder(), ec);

@@ -77,20 +77,33 @@ bool IppPrinter::IsIppAddress(const std::string& printer) {
 IppPrinter::IppPrinter(const std::string& printer)
     : name_(printer), connection_(std::make_unique<Connection>()) {
   Connection& c = *connection_;
-  c.dest = IsIppAddress(printer) ? cupsGetDestWithURI(nullptr, printer.c_str())
-                                 : cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+  c.uri = printer;
+  if (IsIppAddress(printer)) {
+    c.dest = cupsGetDestWithURI(nullptr, printer.c_str());
+  } else {
+    // A queue is reached at the address its scheduler gives it; connecting
+    // through the queue itself would aim at its device.
+    cups_dest_t* queue = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+    if (!queue)
+      throw automation::Error(DeviceUnavailable,
+                              "no printer named " + printer + " (" + LastError() + ")");
+    const char* uri = cupsGetOption("printer-uri-supported", queue->num_options, queue->options);
+    const std::string address = uri ? uri : "";
+    cupsFreeDests(1, queue);
+    if (address.empty())
+      throw automation::Error(DeviceUnavailable, printer + ": its scheduler gives no address");
+    c.dest = cupsGetDestWithURI(printer.c_str(), address.c_str());
+    c.uri = address;
+  }
   if (!c.dest)
-    throw automation::Error(DeviceUnavailable, printer + ": no such printer (" + LastError() + ")");
+    throw automation::Error(DeviceUnavailable,
+                            "no printer named " + printer + " (" + LastError() + ")");
   int cancel = 0;
-  // An address is reached directly; a queue through its CUPS server.
-  const unsigned flags = IsIppAddress(printer) ? CUPS_DEST_FLAGS_DEVICE : CUPS_DEST_FLAGS_NONE;
-  c.http = cupsConnectDest(c.dest, flags, ConnectMilliseconds, &cancel, c.resource,
+  c.http = cupsConnectDest(c.dest, CUPS_DEST_FLAGS_DEVICE, ConnectMilliseconds, &cancel, c.resource,
                            sizeof c.resource, nullptr, nullptr);
   if (!c.http)
     throw automation::Error(DeviceUnavailable,
                             printer + ": cannot reach the printer (" + LastError() + ")");
-  const char* uri = cupsGetOption("printer-uri-supported", c.dest->num_options, c.dest->options);
-  c.uri = uri ? uri : printer;
   c.info = cupsCopyDestInfo(c.http, c.dest);
   if (!c.info)
     throw automation::Error(DeviceUnavailable,
@@ -176,27 +189,46 @@ int IppPrinter::Submit(const std::string& file, const std::string& format,
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  int id = 0;
-  if (cupsCreateDestJob(c.http, c.dest, c.info, &id, jobName.c_str(), 0, nullptr) >
-      IPP_STATUS_OK_EVENTS_COMPLETE)
+  // One Print-Job request with the document, rather than Create-Job and
+  // Send-Document: a printer application then never holds a job without its
+  // document, a window in which LPrint has been seen to start a job twice
+  // and report it aborted after printing it.
+  ipp_t* request = c.NewRequest(IPP_OP_PRINT_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, jobName.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+               format.c_str());
+  if (cupsSendRequest(c.http, request, c.resource, CUPS_LENGTH_VARIABLE) != HTTP_STATUS_CONTINUE) {
+    ippDelete(request);
     throw automation::Error(PrinterError,
                             name_ + ": the printer refuses the job (" + LastError() + ")");
-  if (cupsStartDestDocument(c.http, c.dest, c.info, id, jobName.c_str(), format.c_str(), 0, nullptr,
-                            1) != HTTP_STATUS_CONTINUE)
-    throw automation::Error(PrinterError,
-                            name_ + ": the printer refuses the document (" + LastError() + ")");
+  }
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) throw automation::Error(automation::err::PathFileAccess, file + ": cannot read");
+    if (n < 0) {
+      ippDelete(request);
+      throw automation::Error(automation::err::PathFileAccess, file + ": cannot read");
+    }
     if (n == 0) break;
-    if (cupsWriteRequestData(c.http, buffer, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE)
+    if (cupsWriteRequestData(c.http, buffer, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE) {
+      ippDelete(request);
       throw automation::Error(
           PrinterError, name_ + ": the printer stopped taking the document (" + LastError() + ")");
+    }
   }
-  if (cupsFinishDestDocument(c.http, c.dest, c.info) > IPP_STATUS_OK_EVENTS_COMPLETE)
+  ipp_t* response = cupsGetResponse(c.http, c.resource);
+  ippDelete(request);
+  if (!response || ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    if (response) ippDelete(response);
     throw automation::Error(PrinterError,
                             name_ + ": the printer refuses the document (" + LastError() + ")");
+  }
+  int id = 0;
+  if (ipp_attribute_t* a = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+    id = ippGetInteger(a, 0);
+  ippDelete(response);
+  if (id <= 0)
+    throw automation::Error(PrinterError, name_ + ": the printer took the job but gave no job id");
   return id;
 }
 

@@ -1,12 +1,18 @@
 #include "render/delivery/PrintDelivery.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cups/ipp.h>
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/automation/Error.h"
@@ -98,6 +104,35 @@ bool Resume(IppPrinter& printer, const PrintDelivery::Request& request,
   return done;
 }
 
+// Runners on this machine talk to one printer one at a time, from the first
+// question to the job's end (rendering aside). Printer applications built on
+// PAPPL 1.3 can start one job twice when a job arrives while another client's
+// status query or the last job's end looks for work: the labels come out and
+// the job is then reported aborted, so a resumed run would print them again.
+// A label printer prints one job after the other anyway. The lock is a file in the temporary folder
+// named after the printer, held with flock, so a runner that dies lets it go.
+class PrinterTurn {
+public:
+  explicit PrinterTurn(const std::string& printer) {
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray::fromStdString(printer), QCryptographicHash::Sha1)
+            .toHex();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("labelfile-printer-" + hash.toStdString() + ".lock"))
+                                 .string();
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~PrinterTurn() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PrinterTurn(const PrinterTurn&) = delete;
+  PrinterTurn& operator=(const PrinterTurn&) = delete;
+
+private:
+  int fd_ = -1;
+};
+
 }  // namespace
 
 bool PrintDelivery::IsAddress(const std::string& printer) {
@@ -119,6 +154,7 @@ PrintDelivery::Result PrintDelivery::Deliver(const Request& request) {
     result.confirmed = true;
     return result;
   }
+  std::optional<PrinterTurn> turn(std::in_place, request.printer);
   IppPrinter printer(request.printer);
   const std::vector<std::string> taken = printer.DocumentFormats();
   const auto takes = [&](const Format& f) {
@@ -148,11 +184,21 @@ PrintDelivery::Result PrintDelivery::Deliver(const Request& request) {
   printer.CheckReady();
   const int reported = printer.Resolution();
   result.dpi = request.dpi.value_or(reported > 0 ? reported : result.format == "pdf" ? 1200 : 203);
+  // Others may talk to the printer while this run renders.
+  turn.reset();
   const std::string file = Render(request, *format, result.dpi, folder);
+  turn.emplace(request.printer);
+  printer.CheckReady();
   result.job = printer.Submit(file, format->mime, request.jobName);
   if (request.wait) {
     printer.Wait(result.job, JobTimeout);
     result.confirmed = true;
+    // The printer reports a job completed a moment before it is done with
+    // it; the next runner's turn begins once it is idle again.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (printer.State().state == IPP_PSTATE_PROCESSING &&
+           std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return result;
 }

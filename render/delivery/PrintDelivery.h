@@ -42,8 +42,8 @@ struct LABELRENDER_EXPORT PrintDelivery {
   };
 
   static Result Deliver(const Request& request);
-  // Whether `printer` names something Deliver reaches (an address, not a
-  // bare name, which may as well be a system printer of Qt's).
+  // Whether `printer` is an address (ipp://, ipps://, socket://) rather than
+  // the name of a CUPS queue; Deliver takes both.
   static bool IsAddress(const std::string& printer);
 };
 

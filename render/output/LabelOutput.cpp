@@ -110,8 +110,8 @@ private:
 
 class PngOutput final : public PageFilesOutput {
 public:
-  PngOutput(const std::string& path, QSizeF pageTwips, int dpi, bool numbered)
-      : PageFilesOutput(path, numbered, dpi) {
+  PngOutput(const std::string& path, QSizeF pageTwips, int dpi, bool numbered, Ink ink)
+      : PageFilesOutput(path, numbered, dpi), ink_(ink) {
     const double w = std::round(pageTwips.width() * dpi / TwipsPerInch);
     const double h = std::round(pageTwips.height() * dpi / TwipsPerInch);
     if (w < 1 || h < 1 || w * h > MaxImagePixels)
@@ -131,22 +131,92 @@ public:
     }
     image_.fill(Qt::white);
     painter_.begin(&image_);
-    painter_.setRenderHint(QPainter::Antialiasing);
-    painter_.setRenderHint(QPainter::TextAntialiasing);
+    // Smoothed edges are grey: a page meant for black and white is drawn in
+    // whole dots, as a thermal printer prints it.
+    const bool smooth = ink_ == Ink::Colour;
+    painter_.setRenderHint(QPainter::Antialiasing, smooth);
+    painter_.setRenderHint(QPainter::TextAntialiasing, smooth);
     painter_.scale(DevicePerTwip(), DevicePerTwip());
     return painter_;
   }
   void EndPage() override {
     painter_.end();
-    const bool saved = image_.save(file_, "PNG");
+    // One bit a pixel takes a 24th of the data to compress, and nothing of a
+    // page that is black and white is lost by it.
+    const bool mono = ToMono(ink_ == Ink::Mono);
+    const bool saved = (mono ? mono_ : image_).save(file_, "PNG");
     // A write error is the device's to tell, with its number.
     FinishPage();
     if (!saved) throw RenderError(Target() + ": cannot write the image");
   }
 
 private:
+  // Packs the page into mono_ (0 black, 1 white). With `threshold` a pixel
+  // at mid grey or lighter is white; without it the page must be black and
+  // white only, and false is returned at its first other pixel.
+  bool ToMono(bool threshold) {
+    if (mono_.isNull()) {
+      mono_ = QImage(size_, QImage::Format_Mono);
+      if (mono_.isNull()) throw RenderError(Target() + ": not enough memory for the page");
+      mono_.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+      mono_.setDotsPerMeterX(image_.dotsPerMeterX());
+      mono_.setDotsPerMeterY(image_.dotsPerMeterY());
+    }
+    const int width = size_.width();
+    for (int y = 0; y < size_.height(); ++y) {
+      const auto* in = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+      uchar* out = mono_.scanLine(y);
+      int x = 0;
+      // Eight pixels to a byte; most bytes of a label are all white or all
+      // black, which the first test of each settles.
+      for (; x + 8 <= width; x += 8) {
+        QRgb all = 0xFFFFFFFFu, any = 0;
+        for (int i = 0; i < 8; ++i) {
+          all &= in[x + i];
+          any |= in[x + i];
+        }
+        if ((all | 0xFF000000u) == 0xFFFFFFFFu) {
+          out[x >> 3] = 0xFF;
+        } else if ((any & 0x00FFFFFFu) == 0) {
+          out[x >> 3] = 0;
+        } else {
+          uchar bits = 0;
+          for (int i = 0; i < 8; ++i) {
+            int white = 0;
+            if (!Bit(in[x + i], threshold, white)) return false;
+            bits = static_cast<uchar>(bits << 1 | white);
+          }
+          out[x >> 3] = bits;
+        }
+      }
+      if (x < width) {
+        uchar bits = 0;
+        for (int i = 0; i < 8; ++i) {
+          int white = 0;
+          if (x + i < width && !Bit(in[x + i], threshold, white)) return false;
+          bits = static_cast<uchar>(bits << 1 | white);
+        }
+        out[x >> 3] = bits;
+      }
+    }
+    return true;
+  }
+  // The bit of one pixel; false for a pixel neither black nor white when
+  // not thresholding.
+  static bool Bit(QRgb pixel, bool threshold, int& white) {
+    const QRgb c = pixel & 0x00FFFFFFu;
+    if (c == 0x00FFFFFFu || c == 0) {
+      white = c ? 1 : 0;
+      return true;
+    }
+    white = qGray(pixel) >= 128 ? 1 : 0;
+    return threshold;
+  }
+
+  Ink ink_;
   QSize size_;
   QImage image_;
+  QImage mono_;
   QPainter painter_;
   OutputDevice* file_ = nullptr;
 };
@@ -192,7 +262,7 @@ std::string LabelOutput::NumberedName(const std::string& path, std::size_t recor
 }
 
 std::unique_ptr<LabelOutput> LabelOutput::Open(const std::string& path, QSizeF pageTwips, int dpi,
-                                               bool numbered) {
+                                               bool numbered, Ink ink) {
   if (dpi < 1) throw RenderError("the resolution must be at least 1 dpi");
   // A page size comes from the layout file; PDF readers take pages up to 200
   // inches a side, and nothing we print is larger.
@@ -203,7 +273,7 @@ std::unique_ptr<LabelOutput> LabelOutput::Open(const std::string& path, QSizeF p
                       " inches is larger than 200 inches a side");
   const std::string extension = Lower(std::filesystem::path(path).extension().string());
   if (extension == ".pdf") return std::make_unique<PdfOutput>(path, pageTwips, dpi);
-  if (extension == ".png") return std::make_unique<PngOutput>(path, pageTwips, dpi, numbered);
+  if (extension == ".png") return std::make_unique<PngOutput>(path, pageTwips, dpi, numbered, ink);
   if (extension == ".svg") return std::make_unique<SvgOutput>(path, pageTwips, dpi, numbered);
   if (extension == ".zpl") {
     ZplSettings settings;

@@ -26,6 +26,13 @@ public:
   // and returns a painter whose units are twips of the page.
   virtual QPainter& BeginPage(std::size_t recordNumber) = 0;
   virtual void EndPage() = 0;
+  // How an image page keeps its pixels (PDF and SVG stay vector).
+  enum class Ink {
+    Colour,      // smoothed, 24-bit; a page that comes out all black and white is 1-bit
+    BlackWhite,  // the label draws only black and white: unsmoothed, so 1-bit
+    Mono,        // unsmoothed and 1-bit whatever the colours, thresholded at mid grey
+  };
+
   // Device pixels per twip of the painter BeginPage returns.
   virtual double DevicePerTwip() const = 0;
   // Writes what is still pending and puts the pages in place, all of them
@@ -38,9 +45,9 @@ public:
   // pages are named "OUT-0001.png" after their record number, else the
   // single page is OUT itself. RenderError for another extension or a page
   // too large for an image; the file system's error for a file that cannot
-  // be created.
+  // be created. `ink` is for ".png".
   static std::unique_ptr<LabelOutput> Open(const std::string& path, QSizeF pageTwips, int dpi,
-                                           bool numbered);
+                                           bool numbered, Ink ink = Ink::Colour);
 
   // The file that record `recordNumber` goes to under `path` when numbered.
   static std::string NumberedName(const std::string& path, std::size_t recordNumber);

@@ -13,6 +13,7 @@
 #include "platform/ui/Colors.h"
 #include "render/RenderError.h"
 #include "render/paint/BarcodeSymbol.h"
+#include "render/paint/BoxOverlaps.h"
 #include "render/paint/PrintFont.h"
 
 namespace render {
@@ -27,6 +28,10 @@ constexpr int DefaultBillHeight = 150;
 
 QColor ColorOf(std::int32_t stored) {
   return ui::ToQColor(static_cast<std::uint32_t>(stored));
+}
+
+bool IsBlackOrWhite(const QColor& color) {
+  return color.rgb() == qRgb(0, 0, 0) || color.rgb() == qRgb(255, 255, 255);
 }
 
 QString Text(const std::string& utf8) {
@@ -92,15 +97,28 @@ LabelPainter::LabelPainter(tfcanvas::CEntityLabel& label, RenderOptions options)
     item.align = element->Align();
     item.border = element->Border();
     item.font = PrintFont(*element->Font());
+    item.dotFont = item.font;
+    item.dotFont.setStyleStrategy(QFont::NoAntialias);
     item.fore = ColorOf(element->FontColor());
     item.back = ColorOf(element->BackColor());
-    // Pages start white; a white background matters only over an element
-    // drawn before it.
-    item.fill = item.back != QColor(Qt::white) ||
-                std::any_of(items_.begin(), items_.end(),
-                            [&](const Item& earlier) { return earlier.box.intersects(item.box); });
     items_.push_back(std::move(item));
   }
+
+  // Pages start white; a white background matters only over an element
+  // drawn before it.
+  std::vector<QRectF> boxes;
+  boxes.reserve(items_.size());
+  for (const Item& item : items_) boxes.push_back(item.box);
+  const std::vector<bool> overlaps = BoxOverlaps::WithEarlier(boxes);
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    items_[i].fill = items_[i].back != QColor(Qt::white) || overlaps[i];
+
+  // The combo box's button face is grey; everything else is drawn in the
+  // element's colours or black.
+  blackAndWhite_ = std::all_of(items_.begin(), items_.end(), [](const Item& item) {
+    return item.type != tfcanvas::betCmbBox && IsBlackOrWhite(item.fore) &&
+           IsBlackOrWhite(item.back);
+  });
 }
 
 LabelPainter::~LabelPainter() = default;
@@ -166,6 +184,12 @@ void LabelPainter::Paint(QPainter& painter, double devicePerTwip,
   }
 }
 
+// A painter without text smoothing still gets grey glyph edges from a font
+// that smooths; a page in whole dots needs the font that does not.
+const QFont& LabelPainter::FontFor(const QPainter& painter, const Item& item) {
+  return painter.testRenderHint(QPainter::TextAntialiasing) ? item.font : item.dotFont;
+}
+
 void LabelPainter::PaintText(QPainter& painter, const Item& item, const QString& text) const {
   // Two canvas pixels from the side it is aligned to, centred vertically.
   const double margin = 2 * TwipsPerPixel;
@@ -188,9 +212,10 @@ void LabelPainter::PaintText(QPainter& painter, const Item& item, const QString&
   const int flags = horizontal | Qt::AlignVCenter | Qt::TextDontClip;
   // Clipping costs a PDF a graphics state per element: only text that would
   // spill out of its box is clipped to it.
-  const QRectF extent = QFontMetricsF(item.font).boundingRect(area, flags, text);
+  const QFont& font = FontFor(painter, item);
+  const QRectF extent = QFontMetricsF(font).boundingRect(area, flags, text);
   if (!item.box.contains(extent)) painter.setClipRect(item.box);
-  painter.setFont(item.font);
+  painter.setFont(font);
   painter.setPen(item.fore);
   painter.drawText(area, flags, text);
 }
@@ -206,7 +231,7 @@ void LabelPainter::PaintControl(QPainter& painter, const Item& item) const {
   // through pixel centres.
   auto through = [&](double x, double y) { return at(x + 0.5, y + 0.5); };
   auto nearest = [](double v) { return automation::RoundHalfEven(v); };
-  painter.setFont(item.font);
+  painter.setFont(FontFor(painter, item));
   const QString name = Text(item.name);
   const QPen thin(Qt::black, px);
   if (item.type == tfcanvas::betCheckBox || item.type == tfcanvas::betOption) {
@@ -255,7 +280,7 @@ void LabelPainter::PaintBarcode(QPainter& painter, double devicePerTwip, const I
   placement.box = item.box;
   placement.devicePerUnit = devicePerTwip;
   placement.align = item.align;
-  placement.font = item.font;
+  placement.font = FontFor(painter, item);
   placement.textColor = item.fore;
   symbol.Draw(painter, placement);
 }

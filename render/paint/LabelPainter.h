@@ -41,6 +41,8 @@ public:
   ~LabelPainter();
 
   QSizeF PageSizeTwips() const { return page_; }
+  // Every colour the label draws is black or white.
+  bool BlackAndWhite() const { return blackAndWhite_; }
 
   // Ties the elements that print a record's value (fields, dates, barcodes
   // with a DataSource) to the columns of the records that follow (names
@@ -68,9 +70,11 @@ private:
     int align = 0;
     int border = 0;
     QFont font;
+    QFont dotFont;  // the same, for a painter that draws text unsmoothed
     QColor fore, back;
     bool fill = true;  // the background needs drawing
   };
+  static const QFont& FontFor(const QPainter& painter, const Item& item);
   void PaintText(QPainter& painter, const Item& item, const QString& text) const;
   void PaintControl(QPainter& painter, const Item& item) const;
   void PaintBarcode(QPainter& painter, double devicePerTwip, const Item& item,
@@ -80,6 +84,7 @@ private:
   QSizeF page_;
   std::vector<Item> items_;
   QString today_;
+  bool blackAndWhite_ = false;
 };
 
 }  // namespace render

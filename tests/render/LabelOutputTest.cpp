@@ -164,6 +164,57 @@ TEST_F(LabelOutputTest, FailedRunLeavesNothingBehind) {
   EXPECT_EQ(ReadAll(dir_ / "labels.pdf"), "old");
 }
 
+// A page in black and white is a 1-bit PNG of the pixels drawn in whole dots,
+// and scans; a colour page stays 24-bit with its smoothed pixels, unless
+// made mono, which turns what is lighter than mid grey white.
+TEST_F(LabelOutputTest, BlackAndWhitePagesAreOneBitPngs) {
+  using Ink = render::LabelOutput::Ink;
+  ElementDesc text, barcode;
+  text.value = "品名 Label 123";
+  text.width = 3000;
+  text.border = 1;
+  barcode.type = tfcanvas::betBarcode, barcode.value = "A-10001";
+  barcode.top = 900, barcode.width = 4320, barcode.height = 1200;
+  ElementDesc red = text;
+  red.fontColor = 0x0000FF;
+  const auto blackWhite = MakeLabel(300, 150, {text, barcode});
+  const auto colour = MakeLabel(300, 150, {red, barcode});
+  struct Case {
+    const char* what;
+    std::shared_ptr<tfcanvas::CEntityLabel> label;
+    Ink ink;
+    int depth, colourType;  // as the PNG header gives them: 3 indexed, 2 RGB
+  };
+  const std::vector<Case> cases = {
+      {"black and white", blackWhite, Ink::BlackWhite, 1, 3},
+      {"colour", colour, Ink::Colour, 8, 2},
+      {"colour made mono", colour, Ink::Mono, 1, 3},
+  };
+  for (const Case& c : cases) {
+    const render::LabelPainter painter(*c.label);
+    const fs::path png = dir_ / (std::string(c.what) + ".png");
+    auto output =
+        render::LabelOutput::Open(png.string(), painter.PageSizeTwips(), 203, false, c.ink);
+    render::LabelBatch::Run(painter, nullptr, 1, 0, *output);
+    output->Commit();
+    const std::string header = ReadAll(png);
+    ASSERT_GT(header.size(), 26u) << c.what;
+    EXPECT_EQ(header[24], c.depth) << c.what;
+    EXPECT_EQ(header[25], c.colourType) << c.what;
+
+    const bool oneBit = c.depth == 1;
+    QImage drawn = RenderImage(painter, 203, nullptr, 0, !oneBit);
+    if (c.ink == Ink::Mono)
+      for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+          drawn.setPixel(x, y, IsInk(drawn.pixel(x, y)) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    const QImage read =
+        QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(read, drawn) << c.what;
+    EXPECT_EQ(Decode(read), "A-10001") << c.what;
+  }
+}
+
 // Whatever step of writing or committing fails (the disk full part-way, a
 // sync or close that reports an I/O error, a rename refused at the second
 // page), the run raises the numbered error and leaves the old files as they

@@ -226,6 +226,43 @@ TEST_F(LabelPainterTest, ControlsPrintAsTheDesignerDrawsThem) {
   EXPECT_EQ(InkIn(image, QRect(0, 61, 80, 28)), 0) << "nothing but the button without a name";
 }
 
+// A white element paints its white over an element drawn before it.
+TEST_F(LabelPainterTest, WhiteBackgroundCoversEarlierElements) {
+  ElementDesc black, over;
+  black.backColor = 0, black.width = 960, black.height = 480;
+  over.left = 480, over.width = 960, over.height = 480;
+  auto label = MakeLabel(150, 50, {black, over});
+  const QImage image = RenderImage(render::LabelPainter(*label), 96);
+  EXPECT_EQ(InkIn(image, QRect(0, 0, 32, 32)), 32 * 32) << "the black element";
+  EXPECT_EQ(InkIn(image, QRect(34, 2, 60, 28)), 0) << "covered by the white one";
+}
+
+TEST_F(LabelPainterTest, KnowsALabelInBlackAndWhite) {
+  ElementDesc text, barcode, box;
+  barcode.type = tfcanvas::betBarcode, barcode.value = "A-1";
+  box.type = tfcanvas::betCheckBox, box.backColor = 0;
+  struct Case {
+    const char* what;
+    std::vector<ElementDesc> elements;
+    bool blackAndWhite;
+  };
+  ElementDesc red = text, grey = text, combo = text;
+  red.fontColor = 0x0000FF;
+  grey.backColor = 0xC0C0C0;
+  combo.type = tfcanvas::betCmbBox;
+  const std::vector<Case> cases = {
+      {"black and white", {text, barcode, box}, true},
+      {"nothing", {}, true},
+      {"red text", {text, red}, false},
+      {"a grey background", {grey}, false},
+      {"a combo box's grey button", {combo}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(render::LabelPainter(*MakeLabel(300, 150, c.elements)).BlackAndWhite(),
+              c.blackAndWhite)
+        << c.what;
+}
+
 }  // namespace
 
 namespace {

@@ -74,15 +74,17 @@ inline std::shared_ptr<tfcanvas::CEntityLabel> MakeLabel(int width, int height,
   return label;
 }
 
-// The page drawn at `dpi` into an image, as the PNG output draws it.
+// The page drawn at `dpi` into an image, as the PNG output draws it: smoothed
+// or, for a page in black and white, in whole dots.
 inline QImage RenderImage(const render::LabelPainter& painter, int dpi,
-                          const std::vector<std::string>* record = nullptr,
-                          std::size_t number = 0) {
+                          const std::vector<std::string>* record = nullptr, std::size_t number = 0,
+                          bool smooth = true) {
   const QSizeF page = painter.PageSizeTwips() * dpi / 1440.0;
   QImage image(page.toSize(), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::Antialiasing, smooth);
+  p.setRenderHint(QPainter::TextAntialiasing, smooth);
   p.scale(dpi / 1440.0, dpi / 1440.0);
   painter.Paint(p, dpi / 1440.0, record, number);
   return image;

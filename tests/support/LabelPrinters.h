@@ -232,4 +232,87 @@ private:
   pid_t pid_ = -1;
 };
 
+inline bool HaveCupsd() {
+  return ::geteuid() == 0 &&
+         std::system("command -v cupsd >/dev/null 2>&1 && command -v lpadmin >/dev/null 2>&1") == 0;
+}
+
+// A CUPS scheduler of the test's own on a loopback port, with its
+// configuration, spool and logs in a folder of its own, and queues whose
+// backend keeps each job's document as FOLDER/out/job-N.out (the stock
+// file: device keeps nothing for a queue without filters). Started as root,
+// as the scheduler runs its backends as the "lp" user.
+class CupsServer {
+public:
+  explicit CupsServer(const std::filesystem::path& folder) : folder_(folder), port_(FreePort()) {
+    namespace fs = std::filesystem;
+    for (const char* d : {"spool", "cache", "state", "log", "tmp", "bin/backend", "out"})
+      fs::create_directories(folder_ / d);
+    fs::permissions(folder_ / "out", fs::perms::all);
+    fs::permissions(folder_ / "tmp", fs::perms::all);
+    for (const char* d : {"filter", "daemon", "cgi-bin", "notifier", "monitor"})
+      if (fs::exists(fs::path("/usr/lib/cups") / d))
+        fs::create_directory_symlink(fs::path("/usr/lib/cups") / d, folder_ / "bin" / d);
+    Write(folder_ / "bin/backend/capture",
+          "#!/bin/sh\n"
+          "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Capture\"'; exit 0; fi\n"
+          "dir=${DEVICE_URI#capture:}\n"
+          "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$dir/job-$1.out\" || exit 1\n");
+    fs::permissions(folder_ / "bin/backend/capture",
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec);
+    const std::string f = folder_.string();
+    Write(folder_ / "cupsd.conf", "Listen 127.0.0.1:" + std::to_string(port_) +
+                                      "\nLogLevel info\nWebInterface No\nBrowsing No\n"
+                                      "DefaultAuthType None\n<Location />\n  Order allow,deny\n"
+                                      "  Allow all\n</Location>\n<Policy default>\n  <Limit All>\n"
+                                      "    Order deny,allow\n  </Limit>\n</Policy>\n");
+    Write(folder_ / "cups-files.conf",
+          "ServerRoot " + f + "\nServerBin " + f + "/bin\nRequestRoot " + f + "/spool\nCacheDir " +
+              f + "/cache\nStateDir " + f + "/state\nTempDir " + f + "/tmp\nAccessLog " + f +
+              "/log/access_log\nErrorLog " + f + "/log/error_log\nPageLog " + f +
+              "/log/page_log\nPrintcap " + f + "/printcap\nSandboxing Relaxed\n");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const std::string conf = (folder_ / "cupsd.conf").string();
+      const std::string files = (folder_ / "cups-files.conf").string();
+      ::execlp("cupsd", "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(),
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Accepts(port_) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ~CupsServer() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 250; ++i) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  bool Running() const { return pid_ > 0 && Accepts(port_); }
+  // What a client sets CUPS_SERVER to.
+  std::string Server() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::filesystem::path Out() const { return folder_ / "out"; }
+  std::string Log() const { return ReadFile(folder_ / "log/error_log"); }
+  bool AddQueue(const std::string& name) const {
+    const std::string command = "lpadmin -h " + Server() + " -p " + name +
+                                " -E -v capture:" + Out().string() + " -m raw >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+  }
+
+private:
+  static void Write(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+  }
+
+  std::filesystem::path folder_;
+  int port_;
+  pid_t pid_ = -1;
+};
+
 }  // namespace printertest

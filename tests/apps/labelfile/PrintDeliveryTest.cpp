@@ -300,3 +300,86 @@ TEST_F(PrintDelivery, PwgRasterReachesAnIppPrinterAsPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chunk that no longer matches its plan prints nothing: one edited by
+// hand, or one whose layout changed since the plan. The log says why.
+TEST_F(PrintDelivery, AChunkThatDoesNotMatchItsPlanIsRefused) {
+  std::filesystem::copy_file(Sample("sample.xml"), dir_ / "label.xml");
+  std::filesystem::copy_file(Sample("sample.csv"), dir_ / "data.csv");
+  const nlohmann::json run = {{"layout", "label.xml"},
+                              {"data", "data.csv"},
+                              {"printer", "socket://127.0.0.1:9"},
+                              {"chunk", 4}};
+  std::ofstream(dir_ / "run.json") << run.dump();
+  const Result plan = labelfiletest::RunLabelfile(
+      dir_, {"job", "plan", (dir_ / "run.json").string(), "--out", (dir_ / "plan").string()});
+  ASSERT_EQ(plan.exit, 0) << plan.err;
+  EXPECT_NE(plan.out.find("2 chunks of records 1-8"), std::string::npos) << plan.out;
+
+  const fs::path chunk = dir_ / "plan" / "chunk-00002.json";
+  nlohmann::json edited = nlohmann::json::parse(labelfiletest::ReadAll(chunk));
+  edited["records"] = "1-8";
+  std::ofstream(dir_ / "edited.json") << edited.dump();
+  const Result r1 =
+      labelfiletest::RunLabelfile(dir_, {"job", "run", (dir_ / "edited.json").string()});
+  EXPECT_EQ(r1.exit, 1);
+  EXPECT_NE(r1.err.find("error 5"), std::string::npos) << r1.err;
+  EXPECT_NE(r1.err.find("does not match its run"), std::string::npos) << r1.err;
+
+  std::ofstream(dir_ / "label.xml", std::ios::app) << "\n";
+  const Result r2 = labelfiletest::RunLabelfile(dir_, {"job", "run", chunk.string()});
+  EXPECT_EQ(r2.exit, 1);
+  EXPECT_NE(r2.err.find("has changed since the run was planned"), std::string::npos) << r2.err;
+
+  const std::string log = labelfiletest::ReadAll(dir_ / "plan" / "run.log");
+  EXPECT_NE(log.find("chunk 2/2: refused: the chunk does not match"), std::string::npos) << log;
+  EXPECT_NE(log.find("chunk 2/2: refused: " + (dir_ / "label.xml").string() + " has changed"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("sending"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// An office printer behind a CUPS queue: the queue takes PDF, the command
+// waits until the scheduler reports the job completed, and the document the
+// printer got has a page per record.
+TEST_F(PrintDelivery, ACupsQueueGetsAPdfPagePerRecord) {
+  if (!printertest::HaveCupsd()) GTEST_SKIP() << "no cupsd, or not root";
+  printertest::CupsServer cups(dir_ / "cups");
+  ASSERT_TRUE(cups.Running()) << cups.Log();
+  ASSERT_TRUE(cups.AddQueue("office")) << cups.Log();
+  const std::string server = cups.Server();
+  const Result r =
+      labelfiletest::RunLabelfile(dir_,
+                                  {"print", Sample("sample.xml"), "--data", Sample("sample.csv"),
+                                   "--records", "1-3", "--printer", "office"},
+                                  "", [&] { ::setenv("CUPS_SERVER", server.c_str(), 1); });
+  ASSERT_EQ(r.exit, 0) << r.err << cups.Log();
+  EXPECT_NE(r.out.find("printed on office: job "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("3 labels as pdf"), std::string::npos) << r.out;
+  std::vector<fs::path> documents;
+  for (const auto& entry : fs::directory_iterator(cups.Out())) documents.push_back(entry.path());
+  ASSERT_EQ(documents.size(), 1u);
+  const std::string pdf = labelfiletest::ReadAll(documents[0]);
+  ASSERT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 16);
+  std::size_t pages = 0;
+  for (std::size_t at = 0; (at = pdf.find("/Type /Page\n", at)) != std::string::npos; ++at) ++pages;
+  if (pages == 0)
+    for (std::size_t at = 0; (at = pdf.find("/Type /Page", at)) != std::string::npos; ++at)
+      if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  EXPECT_EQ(pages, 3u);
+
+  const Result missing =
+      labelfiletest::RunLabelfile(dir_, {"print", Sample("sample.xml"), "--printer", "nosuch"}, "",
+                                  [&] { ::setenv("CUPS_SERVER", server.c_str(), 1); });
+  EXPECT_EQ(missing.exit, 1);
+  EXPECT_NE(missing.err.find("error 68: no printer named nosuch"), std::string::npos)
+      << missing.err;
+}
+
+}  // namespace

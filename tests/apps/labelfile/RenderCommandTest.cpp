@@ -112,6 +112,38 @@ TEST_F(RenderCommand, RendersTheSampleWithItsRecords) {
             (std::vector<std::string>{"captions.svg", "l-0007.png", "l-0008.png", "labels.pdf"}));
 }
 
+// The sample's combo box has a grey button: its PNG is in colour, unless
+// --mono; without the combo box the label is black and white and 1-bit.
+TEST_F(RenderCommand, PngOfBlackAndWhiteOrMonoIsOneBit) {
+  std::string xml = ReadAll(Sample("sample.xml"));
+  const auto combo = xml.find("<BillElements10 ");
+  ASSERT_NE(combo, std::string::npos);
+  xml.erase(combo, xml.find("</BillElements10>") + 17 - combo);
+  const auto count = xml.find("<BillElementsCount>10<");
+  ASSERT_NE(count, std::string::npos);
+  xml.replace(count, 22, "<BillElementsCount>9<");
+  std::ofstream(Path("plain.xml"), std::ios::binary) << xml;
+  struct Case {
+    std::string layout;
+    std::vector<std::string> options;
+    int depth;
+  };
+  const std::vector<Case> cases = {
+      {Sample("sample.xml"), {}, 8},
+      {Sample("sample.xml"), {"--mono"}, 1},
+      {Path("plain.xml"), {}, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"render", c.layout, "--dpi", "203", "-o", Out("l.png")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result r = Spawn(args);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const std::string png = ReadAll(Out("l.png"));
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[24], c.depth) << c.layout << (c.options.empty() ? "" : " --mono");
+  }
+}
+
 TEST_F(RenderCommand, WrongUsageIsExitTwo) {
   const std::string xml = Sample("sample.xml");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -125,6 +157,8 @@ TEST_F(RenderCommand, WrongUsageIsExitTwo) {
       {{"render", xml, "-o", Out("x.pdf"), "--records", "1-2"}, "--records needs --data"},
       {{"render", xml, "-o", Out("x.pdf"), "--colour", "red"}, "unknown option --colour"},
       {{"render", xml, "-o"}, "-o needs a value"},
+      {{"render", xml, "-o", Out("x.pdf"), "--mono"}, "--mono is for PNG output"},
+      {{"print", xml, "--mono"}, "unknown option --mono"},
       {{"print", xml, "-o", Out("x.pdf")}, "unknown option -o"},
   };
   for (const auto& [args, message] : cases) {
