@@ -510,19 +510,29 @@ void layoutor::Arrange(Arrangement arrangement) {
 
 void layoutor::ShowEntities(const std::vector<CEntityElementPtr>& elements) {
   if (elements.empty()) return;
-  std::unordered_map<const CEntityElement*, layoutField*> controls;
-  controls.reserve(m_txtElement.size());
-  for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
-    if (layoutField* control = it->second.data())
-      controls.emplace(control->Element().get(), control);
   const auto ox = static_cast<float>(originX());
   const auto oy = static_cast<float>(originY());
+  // A few are found by name; many by one walk over the controls.
+  constexpr std::size_t kFew = 64;
+  std::unordered_map<const CEntityElement*, layoutField*> controls;
+  if (elements.size() > kFew) {
+    controls.reserve(m_txtElement.size());
+    for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+      if (layoutField* control = it->second.data())
+        controls.emplace(control->Element().get(), control);
+  }
   // Many controls at once are moved with the page off the screen.
   std::optional<PageHold> hold;
   if (elements.size() > 16) hold.emplace(*this);
   for (const CEntityElementPtr& e : elements) {
-    const auto found = controls.find(e.get());
-    if (found != controls.end()) found->second->LoadEntity(e, ox, oy);
+    layoutField* control = nullptr;
+    if (elements.size() > kFew) {
+      const auto found = controls.find(e.get());
+      control = found != controls.end() ? found->second : nullptr;
+    } else {
+      control = controlOf(e.get());
+    }
+    if (control) control->LoadEntity(e, ox, oy);
   }
   if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
 }
@@ -873,12 +883,15 @@ void layoutor::moveGroup(layoutField* target) {
   if (dyMin <= dyMax) offset.setY(std::clamp(offset.y(), dyMin, dyMax));
   const auto ox = static_cast<float>(originX());
   const auto oy = static_cast<float>(originY());
+  // Many controls are moved with the page off the screen, as a re-snap is.
+  std::optional<PageHold> hold;
+  if (dragGroup_.size() > 16) hold.emplace(*this);
   for (const Member& m : dragGroup_) {
     if (!m.control) continue;
     m.control->setGeometryInContainer(QRect(m.placed.topLeft() + offset, m.placed.size()));
     m.control->NotifyMoved(ox, oy);
   }
-  m_picMain->Refresh();
+  if (!hold) m_picMain->Refresh();
 }
 
 void layoutor::driverDraged() {
