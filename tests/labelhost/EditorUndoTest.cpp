@@ -20,6 +20,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "common/xmlbag/CXmlPropertyBag.h"
@@ -555,6 +556,42 @@ TEST_F(EditorUndoTest, ALargePageScrollsAndAnEditStoresWhatItStoresUnscrolled) {
   Key(Qt::Key_Right);
   EXPECT_EQ(window_.Label()->BillElement(2)->Left(), unscrolledLeft);
   EXPECT_EQ(window_.Label()->BillElement(2)->Top(), unscrolledTop);
+}
+
+// ---- odd stored values ----
+
+TEST_F(EditorUndoTest, OddStoredValuesUndoToTheirOwnBytes) {
+  auto label = window_.Label();
+  label->ColScales()->Clear();
+  label->ColScales()->AddItems("-1,12.5,99999999999,40");
+  const int32_t far = std::numeric_limits<int32_t>::max();
+  const int32_t places[][4] = {{far, far, far, far}, {-far, 15, 300, -20}, {15, 90000, 1, 1}};
+  for (const auto& p : places) {
+    auto e = std::make_shared<tfcanvas::CEntityElement>();
+    e->setName("odd");
+    e->setTypeCode(tfcanvas::betLabel);
+    e->SetBound(p[0], p[1], p[2], p[3]);
+    label->BillElements()->Add(automation::Variant(e));
+  }
+  window_.tfDesigner1()->Init(label);
+  QCoreApplication::processEvents();
+  const std::string b0 = Serialised(label);
+  QUndoStack* stack = window_.tfDesigner1()->Edits()->UndoStack();
+  Select("制表元素_1");
+  Key(Qt::Key_A, Qt::ControlModifier);
+  for (int key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left}) Key(key);
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  QTest::mouseClick(window_.tbEdit()->Buttons("tbArrangeLeft"), Qt::LeftButton);
+  QTest::mouseClick(window_.tbEdit()->Buttons("tbSpreadDown"), Qt::LeftButton);
+  QTest::mouseClick(window_.tbEdit()->Buttons("tbToBack"), Qt::LeftButton);
+  Key(Qt::Key_Delete);
+  const int steps = stack->count();
+  EXPECT_GT(steps, 0);
+  while (stack->canUndo()) Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Serialised(label), b0);
+  while (stack->canRedo()) Key(Qt::Key_Y, Qt::ControlModifier);
+  while (stack->canUndo()) Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Serialised(label), b0);
 }
 
 }  // namespace
