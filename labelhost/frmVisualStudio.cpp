@@ -103,7 +103,9 @@ frmVisualStudio::frmVisualStudio(QWidget* parent) : QDialog(parent) {
 
 frmVisualStudio::~frmVisualStudio() {
   // The children go while this window is still whole: their last events
-  // (focus leaving a font box) still reach its filter and handlers.
+  // (focus leaving a font box) still reach its filter and handlers. The
+  // undo stack clears itself as it goes, which is no change to show.
+  disconnect(tfDesigner1_->Edits()->UndoStack(), nullptr, this, nullptr);
   delete tfDesigner1_;
   delete bandStrip_;
 }

@@ -47,6 +47,13 @@ int32_t Nearest(double v) {
   return automation::RoundToInt32(v);
 }
 
+// A keyboard or paste step moves a control no further than Qt can place it.
+constexpr int64_t kMaxStep = QWIDGETSIZE_MAX;
+
+int32_t Clamp32(int64_t v, int64_t limit = INT32_MAX) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, -limit, limit));
+}
+
 // A registry value: the element control, held weakly (the page owns it).
 class RegisteredControl : public automation::Object {
 public:
@@ -869,18 +876,18 @@ void layoutor::recordDrag() {
 void layoutor::moveGroup(layoutField* target) {
   const QRect start = dragGroup_.front().placed;
   QPoint offset = target->GeometryInContainer().topLeft() - start.topLeft();
-  const int pageLeft = Nearest(-originX()), pageTop = Nearest(-originY());
-  const int pageRight = Nearest(m_BillWidth - originX());
-  const int pageBottom = Nearest(m_BillHeight - originY());
-  int dxMin = INT32_MIN / 2, dxMax = INT32_MAX / 2, dyMin = dxMin, dyMax = dxMax;
+  const int64_t pageLeft = Nearest(-originX()), pageTop = Nearest(-originY());
+  const int64_t pageRight = Nearest(m_BillWidth - originX());
+  const int64_t pageBottom = Nearest(m_BillHeight - originY());
+  int64_t dxMin = INT32_MIN, dxMax = INT32_MAX, dyMin = dxMin, dyMax = dxMax;
   for (const Member& m : dragGroup_) {
     dxMin = std::max(dxMin, pageLeft - m.placed.left());
     dxMax = std::min(dxMax, pageRight - m.placed.left() - m.placed.width());
     dyMin = std::max(dyMin, pageTop - m.placed.top());
     dyMax = std::min(dyMax, pageBottom - m.placed.top() - m.placed.height());
   }
-  if (dxMin <= dxMax) offset.setX(std::clamp(offset.x(), dxMin, dxMax));
-  if (dyMin <= dyMax) offset.setY(std::clamp(offset.y(), dyMin, dyMax));
+  if (dxMin <= dxMax) offset.setX(Clamp32(std::clamp<int64_t>(offset.x(), dxMin, dxMax)));
+  if (dyMin <= dyMax) offset.setY(Clamp32(std::clamp<int64_t>(offset.y(), dyMin, dyMax)));
   const auto ox = static_cast<float>(originX());
   const auto oy = static_cast<float>(originY());
   // Many controls are moved with the page off the screen, as a re-snap is.
@@ -950,21 +957,24 @@ void layoutor::DeleteSelection() {
 }
 
 QPoint layoutor::NextCellOffset(const CEntityElement& element) {
-  const int x = Nearest(element.Left() / automation::TwipsPerPixelX() - originX());
-  const int y = Nearest(element.Top() / automation::TwipsPerPixelY() - originY());
-  const DragRect cell = m_SnapLayout->GetLocalCell(x + 1, y + 1);
-  const DragRect next = m_SnapLayout->GetLocalCell(cell.Right + 2, cell.Bottom + 2);
+  const int64_t x = Nearest(element.Left() / automation::TwipsPerPixelX() - originX());
+  const int64_t y = Nearest(element.Top() / automation::TwipsPerPixelY() - originY());
+  const DragRect cell = m_SnapLayout->GetLocalCell(Clamp32(x + 1), Clamp32(y + 1));
+  const DragRect next = m_SnapLayout->GetLocalCell(Clamp32(int64_t{cell.Right} + 2),
+                                                   Clamp32(int64_t{cell.Bottom} + 2));
   bool cancel = false;
-  auto left = static_cast<float>(x + next.Left - cell.Left);
-  auto top = static_cast<float>(y + next.Top - cell.Top);
+  auto left = static_cast<float>(x + next.Left - int64_t{cell.Left});
+  auto top = static_cast<float>(y + next.Top - int64_t{cell.Top});
   m_SnapLayout->m_Dragger_OnMoving(cancel, left, top);
   if (cancel) return {};
-  return {Nearest(left) - x, Nearest(top) - y};
+  return {Clamp32(int64_t{Nearest(left)} - x, kMaxStep),
+          Clamp32(int64_t{Nearest(top)} - y, kMaxStep)};
 }
 
 // Arrows move the selection one cell of the snap layout, Shift+arrow grows or
 // shrinks it by one cell, Ctrl+arrow moves it one pixel. A run of presses on
-// one selection is one step.
+// one selection is one step. Borders and places from a file may lie anywhere
+// in 32 bits: the sums are taken in 64.
 void layoutor::nudge(int keyCode, int shift) {
   layoutField* current = edits_->Current() ? controlOf(edits_->Current().get()) : nullptr;
   const std::vector<Member> members = selectedMembers(current);
@@ -976,6 +986,8 @@ void layoutor::nudge(int keyCode, int shift) {
   // The current element's cells give the step; every selected element
   // takes the same.
   const QRect first = members.front().placed;
+  const int64_t left0 = first.left(), top0 = first.top();
+  const int64_t right0 = left0 + first.width(), bottom0 = top0 + first.height();
   QPoint offset(0, 0);
   QSize grow(0, 0);
   if (pixel) {
@@ -983,44 +995,52 @@ void layoutor::nudge(int keyCode, int shift) {
   } else if (resize) {
     // The far edge to the far border of the next (or the previous) cell,
     // then snapped as a drag of the corner handle would be.
-    const DragRect last = m_SnapLayout->GetLocalCell(first.left() + first.width() - 2,
-                                                     first.top() + first.height() - 2);
-    DragRect proposal{first.left(), first.top(), first.left() + first.width(),
-                      first.top() + first.height()};
+    const DragRect last = m_SnapLayout->GetLocalCell(Clamp32(right0 - 2), Clamp32(bottom0 - 2));
+    int64_t right = right0, bottom = bottom0;
     if (dirX != 0) {
-      const DragRect next =
-          m_SnapLayout->GetLocalCell(dirX > 0 ? last.Right + 2 : last.Left - 2, last.Top + 1);
-      proposal.Right += next.Right - last.Right;
+      const DragRect next = m_SnapLayout->GetLocalCell(
+          Clamp32(dirX > 0 ? int64_t{last.Right} + 2 : int64_t{last.Left} - 2),
+          Clamp32(int64_t{last.Top} + 1));
+      right += int64_t{next.Right} - last.Right;
     }
     if (dirY != 0) {
-      const DragRect next =
-          m_SnapLayout->GetLocalCell(last.Left + 1, dirY > 0 ? last.Bottom + 2 : last.Top - 2);
-      proposal.Bottom += next.Bottom - last.Bottom;
+      const DragRect next = m_SnapLayout->GetLocalCell(
+          Clamp32(int64_t{last.Left} + 1),
+          Clamp32(dirY > 0 ? int64_t{last.Bottom} + 2 : int64_t{last.Top} - 2));
+      bottom += int64_t{next.Bottom} - last.Bottom;
     }
-    if (proposal.Right <= proposal.Left || proposal.Bottom <= proposal.Top) return;
+    if (right <= left0 || bottom <= top0) return;
+    DragRect proposal{first.left(), first.top(), Clamp32(right, kMaxStep),
+                      Clamp32(bottom, kMaxStep)};
     bool cancel = false;
     m_SnapLayout->m_Dragger_OnResizing(cancel, proposal);
     if (cancel) return;
     const DragRect n = DragGeometry::Normalised(proposal);
-    grow = QSize(n.Width() - first.width(), n.Height() - first.height());
+    grow = QSize(Clamp32(int64_t{n.Right} - n.Left - first.width(), kMaxStep),
+                 Clamp32(int64_t{n.Bottom} - n.Top - first.height(), kMaxStep));
   } else {
     // Into the next cell, snapped there as a drag would be.
-    const DragRect cell = m_SnapLayout->GetLocalCell(first.left() + 1, first.top() + 1);
-    const int32_t x = dirX > 0 ? cell.Right + 2 : dirX < 0 ? cell.Left - 2 : cell.Left + 1;
-    const int32_t y = dirY > 0 ? cell.Bottom + 2 : dirY < 0 ? cell.Top - 2 : cell.Top + 1;
-    const DragRect next = m_SnapLayout->GetLocalCell(x, y);
+    const DragRect cell = m_SnapLayout->GetLocalCell(Clamp32(left0 + 1), Clamp32(top0 + 1));
+    const int64_t x = dirX > 0   ? int64_t{cell.Right} + 2
+                      : dirX < 0 ? int64_t{cell.Left} - 2
+                                 : int64_t{cell.Left} + 1;
+    const int64_t y = dirY > 0   ? int64_t{cell.Bottom} + 2
+                      : dirY < 0 ? int64_t{cell.Top} - 2
+                                 : int64_t{cell.Top} + 1;
+    const DragRect next = m_SnapLayout->GetLocalCell(Clamp32(x), Clamp32(y));
     bool cancel = false;
-    auto left = static_cast<float>(first.left() + next.Left - cell.Left);
-    auto top = static_cast<float>(first.top() + next.Top - cell.Top);
+    auto left = static_cast<float>(left0 + next.Left - int64_t{cell.Left});
+    auto top = static_cast<float>(top0 + next.Top - int64_t{cell.Top});
     m_SnapLayout->m_Dragger_OnMoving(cancel, left, top);
-    if (cancel) return;
-    offset = QPoint(Nearest(left) - first.left(), Nearest(top) - first.top());
+    if (cancel || !std::isfinite(left) || !std::isfinite(top)) return;
+    offset = QPoint(Clamp32(int64_t{Nearest(left)} - left0, kMaxStep),
+                    Clamp32(int64_t{Nearest(top)} - top0, kMaxStep));
   }
   if (!offset.isNull()) {
     // None leaves the page.
-    const int pageLeft = Nearest(-originX()), pageTop = Nearest(-originY());
-    const int pageRight = Nearest(m_BillWidth - originX());
-    const int pageBottom = Nearest(m_BillHeight - originY());
+    const int64_t pageLeft = Nearest(-originX()), pageTop = Nearest(-originY());
+    const int64_t pageRight = Nearest(m_BillWidth - originX());
+    const int64_t pageBottom = Nearest(m_BillHeight - originY());
     for (const Member& m : members) {
       if (offset.x() < 0 && m.placed.left() + offset.x() < pageLeft) offset.setX(0);
       if (offset.x() > 0 && m.placed.left() + m.placed.width() + offset.x() > pageRight)

@@ -2,6 +2,7 @@
 
 #include <QResizeEvent>
 #include <QUndoStack>
+#include <algorithm>
 #include <set>
 #include "designer/drag/CDraggerDriver.h"
 
@@ -289,9 +290,14 @@ void tfDesigner::PasteElements(const std::vector<CEntityElementPtr>& elements) {
     const QPoint offset = m_layoutor1->NextCellOffset(*pasted.front());
     const double tx = automation::TwipsPerPixelX();
     const double ty = automation::TwipsPerPixelY();
+    // Places from the clipboard may lie anywhere in 32 bits; they stay there.
+    const auto shifted = [](int32_t twips, double by) {
+      return automation::RoundToInt32(
+          std::clamp(twips + by, double{INT32_MIN}, double{INT32_MAX}));
+    };
     for (const CEntityElementPtr& e : pasted) {
-      e->setLeft(automation::RoundToInt32(e->Left() + offset.x() * tx));
-      e->setTop(automation::RoundToInt32(e->Top() + offset.y() * ty));
+      e->setLeft(shifted(e->Left(), offset.x() * tx));
+      e->setTop(shifted(e->Top(), offset.y() * ty));
     }
   }
   QUndoStack* stack = edits_->UndoStack();

@@ -584,6 +584,8 @@ TEST_F(EditorUndoTest, OddStoredValuesUndoToTheirOwnBytes) {
   QTest::mouseClick(window_.tbEdit()->Buttons("tbArrangeLeft"), Qt::LeftButton);
   QTest::mouseClick(window_.tbEdit()->Buttons("tbSpreadDown"), Qt::LeftButton);
   QTest::mouseClick(window_.tbEdit()->Buttons("tbToBack"), Qt::LeftButton);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  Key(Qt::Key_V, Qt::ControlModifier);
   Key(Qt::Key_Delete);
   const int steps = stack->count();
   EXPECT_GT(steps, 0);
