@@ -1,6 +1,7 @@
 #include "apps/labelfile/LabelFileCommands.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <new>
@@ -9,57 +10,80 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/labelfile/JobCommand.h"
+#include "apps/labelfile/LabelFileError.h"
 #include "apps/labelfile/LabelJson.h"
 #include "apps/labelfile/LabelSummary.h"
 #include "apps/labelfile/RenderCommand.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
 #include "platform/system/FileAccess.h"
+#include "render/RenderError.h"
 
 namespace lumerak {
 
 namespace {
 
-// Failures that are the user's to fix: the error's number and a message
-// that names the file.
-struct Failure {
-  long number;
-  std::string message;
-};
-
 std::string SourceName(const std::string& source) {
   return source == "-" ? "standard input" : source;
 }
 
-struct UsageError {
-  std::string message;
-};
-
 std::shared_ptr<tfcanvas::CEntityLabel> LoadOrFail(const std::string& path) {
-  auto label = LoadLabelFile(path);
+  auto label = WithSource(path, [&] { return LoadLabelFile(path); });
   if (!label)
-    throw automation::Error(
-        automation::err::ObjectRequired,
-        "no label: the file holds no \"CEntityLabel\" as the first entry of its PropertyBag");
+    throw LabelFileError{
+        automation::err::ObjectRequired, path,
+        "no label: the file holds no \"CEntityLabel\" as the first entry of its PropertyBag"};
   return label;
+}
+
+void SaveOrFail(const std::shared_ptr<tfcanvas::CEntityLabel>& label, const std::string& path) {
+  WithSource(path, [&] { SaveLabelFile(label, path); });
 }
 
 // Standard input is held to the limit of a file read whole, so that what it
 // holds cannot fill memory nor make a layout that no tool loads again.
 std::string ReadJsonText(const std::string& source, std::istream& in) {
-  if (source != "-") return sys::FileAccess::ReadWholeFile(source);
+  if (source != "-")
+    return WithSource(source, [&] { return sys::FileAccess::ReadWholeFile(source); });
   constexpr std::size_t limit = sys::FileAccess::kMaxFileBytes;
   std::string text;
   char block[1 << 16];
   while (in.read(block, sizeof block) || in.gcount() > 0) {
     const auto n = static_cast<std::size_t>(in.gcount());
     if (text.size() + n > limit)
-      throw automation::Error(automation::err::PathFileAccess,
-                              "Path/File access error: standard input (larger than the " +
-                                  std::to_string(limit >> 20) + " MiB a file read whole may have)");
+      throw LabelFileError{
+          automation::err::PathFileAccess, "standard input",
+          "larger than the " + std::to_string(limit >> 20) + " MiB a file read whole may have"};
     text.append(block, n);
   }
   return text;
+}
+
+// Where the parser stopped, in our words rather than the library's.
+std::string ParseFault(const std::string& text, std::size_t byte) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < byte; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  std::string what;
+  if (byte >= text.size()) {
+    what = "the text ends early";
+  } else {
+    const auto c = static_cast<unsigned char>(text[byte]);
+    char shown[16];
+    if (c >= 0x20 && c < 0x7F)
+      std::snprintf(shown, sizeof shown, "'%c'", c);
+    else
+      std::snprintf(shown, sizeof shown, "byte 0x%02X", c);
+    what = std::string("unexpected ") + shown;
+  }
+  return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
+         " (byte " + std::to_string(byte) + "): " + what;
 }
 
 nlohmann::json ParseJson(const std::string& text, const std::string& source) {
@@ -67,11 +91,17 @@ nlohmann::json ParseJson(const std::string& text, const std::string& source) {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     // The parser counts the byte it stopped at from 1, and one past the
-    // end when the text ends early.
+    // end when the text ends early; it stops on the byte after a bad one.
     const std::size_t byte = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    throw Failure{
-        automation::err::InvalidProcedureCall,
-        SourceName(source) + ": not valid JSON at byte " + std::to_string(byte) + ": " + e.what()};
+    throw LabelFileError{automation::err::InvalidProcedureCall, SourceName(source),
+                         ParseFault(text, byte)};
+  } catch (const nlohmann::json::out_of_range&) {
+    // The one range error of parsing: a number beyond what a double holds.
+    throw LabelFileError{automation::err::Overflow, SourceName(source),
+                         "a number beyond the range of a double (about 1.8e308)"};
+  } catch (const nlohmann::json::exception&) {
+    throw LabelFileError{automation::err::InvalidProcedureCall, SourceName(source),
+                         "not valid JSON"};
   }
 }
 
@@ -104,17 +134,17 @@ int Check(const std::vector<std::string>& args, std::ostream& out) {
 int Create(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
   Expect(args, 3);
   if (sys::FileAccess::SameFile(args[2], args[1] == "-" ? "/dev/stdin" : args[1]))
-    throw automation::Error(automation::err::PathFileAccess,
-                            "Path/File access error: " + args[2] + " (is the JSON file " +
-                                SourceName(args[1]) + ", which the layout would replace)");
+    throw LabelFileError{
+        automation::err::PathFileAccess, args[2],
+        "is the JSON file " + SourceName(args[1]) + ", which the layout would replace"};
   const std::string text = ReadJsonText(args[1], in);
   std::shared_ptr<tfcanvas::CEntityLabel> label;
   try {
     label = LabelFromJson(ParseJson(text, args[1]));
   } catch (const LabelJsonError& e) {
-    throw Failure{e.Number(), SourceName(args[1]) + ": " + e.what()};
+    throw LabelFileError{e.Number(), SourceName(args[1]), e.what()};
   }
-  SaveLabelFile(label, args[2]);
+  SaveOrFail(label, args[2]);
   out << "written: " << args[2] << " (" << label->BillElements()->Count() << " elements)\n";
   return ExitOk;
 }
@@ -122,7 +152,7 @@ int Create(const std::vector<std::string>& args, std::istream& in, std::ostream&
 int Resave(const std::vector<std::string>& args, std::ostream& out) {
   Expect(args, 3);
   auto label = LoadOrFail(args[1]);
-  SaveLabelFile(label, args[2]);
+  SaveOrFail(label, args[2]);
   out << "written: " << args[2] << " (" << label->BillElements()->Count() << " elements)\n";
   return ExitOk;
 }
@@ -144,7 +174,9 @@ std::string LabelFileUsage() {
          RenderCommandUsage() + JobCommandUsage() +
          "  --help                this text\n"
          "\n"
-         "exit status: 0 success, 1 the file or the JSON failed, 2 wrong usage\n";
+         "errors: one line 'labelfile: error N: SOURCE: message' on standard error\n"
+         "exit status: 0 success, 1 the file or the JSON failed, 2 wrong usage,\n"
+         "             3 render --skip-bad left out records\n";
 }
 
 int RunLabelFile(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -165,24 +197,22 @@ int RunLabelFile(const std::vector<std::string>& args, std::istream& in, std::os
     if (command == "job") return RunJobCommand(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {
-    err << "labelfile: " << e.message << " (see labelfile --help)\n";
+    ReportFailure(err, automation::err::InvalidProcedureCall, "command line",
+                  e.message + " (see labelfile --help)");
     return ExitUsage;
-  } catch (const Failure& e) {
-    err << "labelfile: error " << e.number << ": " << e.message << "\n";
-    return ExitFailure;
+  } catch (const LabelFileError& e) {
+    ReportFailure(err, e.number, e.source, e.message);
+  } catch (const render::RenderError& e) {
+    ReportFailure(err, e.Number(), e.Source(), e.Message());
   } catch (const automation::Error& e) {
-    std::string description = e.Description();
-    for (char& c : description)
-      if (c == '\n' || c == '\r') c = ' ';
-    err << "labelfile: error " << e.Number() << ": " << description << "\n";
-    return ExitFailure;
+    // The layers below name the file or the printer in the description.
+    ReportFailure(err, e.Number(), "", e.Description());
   } catch (const std::bad_alloc&) {
-    err << "labelfile: error " << automation::err::OutOfMemory << ": Out of memory\n";
-    return ExitFailure;
+    ReportFailure(err, automation::err::OutOfMemory, "labelfile", "Out of memory");
   } catch (const std::exception& e) {
-    err << "labelfile: " << e.what() << "\n";
-    return ExitFailure;
+    ReportFailure(err, automation::err::InvalidProcedureCall, "labelfile", e.what());
   }
+  return ExitFailure;
 }
 
 }  // namespace lumerak

@@ -17,6 +17,9 @@ using nlohmann::ordered_json;
 using tfcanvas::CEntityElement;
 using tfcanvas::CStrings;
 
+// What a layout file without "BackColor" gives an element.
+constexpr std::int32_t kFileBackColor = 0xFFFFFF;
+
 ordered_json ScalesToJson(CStrings& scales) {
   ordered_json list = ordered_json::array();
   for (std::int32_t i = 0; i < scales.Count(); ++i) list.push_back(scales.Item(i));
@@ -164,6 +167,9 @@ std::shared_ptr<CEntityElement> ElementFromJson(const json& object, const std::s
               "Border", "TabIndex", "FontName", "FontSize", "FontBold", "FontItalic", "FontColor",
               "BackColor"});
   auto e = std::make_shared<CEntityElement>();
+  // An absent key means what it means in a layout file: a new element's
+  // background (black) differs from the file's default, white.
+  e->setBackColor(kFileBackColor);
   r.Text("Name", [&](std::string v) { e->setName(v); });
   r.Int32("TypeCode",
           [&](std::int32_t v) { e->setTypeCode(static_cast<tfcanvas::EnumBillElementType>(v)); });

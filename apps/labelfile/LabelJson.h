@@ -33,8 +33,9 @@ private:
 // Keys come in the order above.
 nlohmann::ordered_json LabelToJson(tfcanvas::CEntityLabel& label);
 
-// A new label from JSON of that shape. Absent keys keep the initial values of
-// a new label and element; absent font keys give 宋体, 9 points, regular.
+// A new label from JSON of that shape. An absent key means what it means in a
+// layout file: BackColor white, the font 宋体, 9 points, regular, every other
+// value 0 or empty.
 // LabelJsonError names the offending key ("BillElements[2].Left").
 std::shared_ptr<tfcanvas::CEntityLabel> LabelFromJson(const nlohmann::json& json);
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "apps/labelfile/LabelFileCommands.h"
+#include "apps/labelfile/LabelFileError.h"
 #include "apps/labelfile/labelprint/LabelPrint.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
@@ -43,10 +44,6 @@ void SetProgressChunk(const std::string& chunk) {
 
 namespace {
 
-struct Usage {
-  std::string message;
-};
-
 // A progress bar needs someone to watch it: only for long runs, and only on
 // a terminal.
 constexpr std::size_t ProgressFrom = 300;
@@ -61,6 +58,7 @@ struct Options {
   std::size_t first = 1;
   std::size_t last = 0;
   bool hasRange = false;
+  bool skipBad = false;
   std::string format;   // print: the document format asked for
   bool wait = true;     // print: until the printer reports the job done
   std::string jobName;  // print: the job's name instead of the one made up
@@ -91,8 +89,8 @@ void ParseRange(const std::string& text, Options& options) {
   if (dash != std::string::npos)
     last = dash + 1 == text.size() ? std::optional<std::size_t>(0) : Number(text.substr(dash + 1));
   if (!first || !last || *first < 1 || (*last != 0 && *last < *first))
-    throw Usage{"--records takes FIRST-LAST, counted from 1 (for example 1-100), not '" + text +
-                "'"};
+    throw UsageError{"--records takes FIRST-LAST, counted from 1 (for example 1-100), not '" +
+                     text + "'"};
   options.first = *first;
   options.last = *last;
   options.hasRange = true;
@@ -110,7 +108,7 @@ Options Parse(const std::vector<std::string>& args, bool print) {
     }
     auto value = [&]() -> std::string {
       if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) throw Usage{arg + " needs a value"};
+      if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
       return args[++i];
     };
     if (!print && (arg == "-o" || arg == "--output")) {
@@ -124,23 +122,23 @@ Options Parse(const std::vector<std::string>& args, bool print) {
         std::string known;
         for (const auto& [n, s] : render::SymbologyNames())
           known += (known.empty() ? "" : ", ") + n;
-        throw Usage{"unknown symbology '" + name + "' (known: " + known + ")"};
+        throw UsageError{"unknown symbology '" + name + "' (known: " + known + ")"};
       }
       options.symbology = *symbology;
     } else if (print && arg == "--format") {
       options.format = value();
       if (options.format != "zpl" && options.format != "pdf" && options.format != "pwg")
-        throw Usage{"--format takes zpl, pdf or pwg, not '" + options.format + "'"};
+        throw UsageError{"--format takes zpl, pdf or pwg, not '" + options.format + "'"};
     } else if (print && arg == "--no-wait") {
       options.wait = false;
     } else if (print && arg == "--job-name") {
       options.jobName = value();
       if (options.jobName.empty() || options.jobName.size() > 255)
-        throw Usage{"--job-name takes a name of 1 to 255 bytes"};
+        throw UsageError{"--job-name takes a name of 1 to 255 bytes"};
     } else if (arg == "--progress") {
       const std::string kind = value();
       if (kind != "json" && kind != "bar")
-        throw Usage{"--progress takes json or bar, not '" + kind + "'"};
+        throw UsageError{"--progress takes json or bar, not '" + kind + "'"};
       options.jsonProgress = kind == "json";
     } else if (print && arg == "--resume") {
       options.resume = true;
@@ -148,32 +146,35 @@ Options Parse(const std::vector<std::string>& args, bool print) {
       const std::string text = value();
       const auto dpi = Number(text);
       if (!dpi || *dpi < 1 || *dpi > 4800)
-        throw Usage{"--dpi takes a number from 1 to 4800, not '" + text + "'"};
+        throw UsageError{"--dpi takes a number from 1 to 4800, not '" + text + "'"};
       options.dpi = static_cast<int>(*dpi);
     } else if (!print && arg == "--mono") {
-      if (inlineValue) throw Usage{"--mono takes no value"};
+      if (inlineValue) throw UsageError{"--mono takes no value"};
       options.mono = true;
     } else if (arg == "--records") {
       ParseRange(value(), options);
+    } else if (arg == "--skip-bad" && !inlineValue) {
+      options.skipBad = true;
     } else if (print && arg == "--printer") {
       options.printer = value();
     } else if (arg.size() > 1 && arg[0] == '-') {
-      throw Usage{"unknown option " + arg + " for '" + args[0] + "'"};
+      throw UsageError{"unknown option " + arg + " for '" + args[0] + "'"};
     } else {
       positional.push_back(arg);
     }
   }
-  if (positional.size() != 1) throw Usage{"'" + args[0] + "' takes one layout file"};
+  if (positional.size() != 1) throw UsageError{"'" + args[0] + "' takes one layout file"};
   options.file = positional[0];
   if (!print && options.out.empty())
-    throw Usage{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
-  if (options.hasRange && options.data.empty()) throw Usage{"--records needs --data"};
+    throw UsageError{"'render' needs -o OUT (a .pdf, .png, .svg or .zpl file)"};
+  if (options.hasRange && options.data.empty()) throw UsageError{"--records needs --data"};
+  if (options.skipBad && options.data.empty()) throw UsageError{"--skip-bad needs --data"};
   if (options.mono && Extension(options.out) != ".png")
-    throw Usage{"--mono is for PNG output (-o OUT.png)"};
+    throw UsageError{"--mono is for PNG output (-o OUT.png)"};
   if (print && options.printer.empty() &&
       (!options.format.empty() || !options.wait || options.dpi || !options.jobName.empty() ||
        options.resume))
-    throw Usage{"--format, --dpi, --no-wait, --job-name and --resume need --printer"};
+    throw UsageError{"--format, --dpi, --no-wait, --job-name and --resume need --printer"};
   return options;
 }
 
@@ -192,7 +193,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 void EnsureGuiApplication() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   if (QCoreApplication::instance())
-    throw render::RenderError("rendering needs a Qt Gui application");
+    throw render::RenderError(render::RenderError::kInvalidData, "labelfile",
+                              "rendering needs a Qt Gui application");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   previousHandler = qInstallMessageHandler(QuietMessages);
   static int argc = 1;
@@ -210,12 +212,13 @@ struct Loaded {
 
 Loaded Load(const Options& options) {
   Loaded loaded;
-  loaded.label = LoadLabelFile(options.file);
+  loaded.label = WithSource(options.file, [&] { return LoadLabelFile(options.file); });
   if (!loaded.label)
-    throw automation::Error(
-        automation::err::ObjectRequired,
-        "no label: the file holds no \"CEntityLabel\" as the first entry of its PropertyBag");
-  if (!options.data.empty()) loaded.records = render::CsvTable::Read(options.data);
+    throw LabelFileError{
+        automation::err::ObjectRequired, options.file,
+        "no label: the file holds no \"CEntityLabel\" as the first entry of its PropertyBag"};
+  if (!options.data.empty())
+    loaded.records = WithSource(options.data, [&] { return render::CsvTable::Read(options.data); });
   return loaded;
 }
 
@@ -228,11 +231,11 @@ void RefuseOutputOverInput(const Options& options, const Loaded& loaded, bool nu
   auto check = [&](const std::string& out) {
     for (const auto& [input, what] : inputs)
       if (sys::FileAccess::SameFile(out, input))
-        throw automation::Error(
-            automation::err::PathFileAccess,
-            "Path/File access error: " + out + " (is " + what + " file " +
+        throw LabelFileError{
+            automation::err::PathFileAccess, out,
+            "is " + what + " file " +
                 (options.data == "-" && what == "the data" ? "on standard input" : input) +
-                ", which the output would replace)");
+                ", which the output would replace"};
   };
   if (!numbered) return check(options.out);
   const std::size_t last = options.last ? options.last : loaded.records->RecordCount();
@@ -312,8 +315,10 @@ labelprint::PrintFunction LoadPrintModule() {
     reasons = path.string() + " lacks " + labelprint::PrintFunctionName;
   }
   throw render::RenderError(
+      render::RenderError::kFileAccess, "labelfile",
       "printing is not available: " +
-      (reasons.empty() ? std::string("no ") + LABELPRINT_MODULE + " beside labelfile" : reasons));
+          (reasons.empty() ? std::string("no ") + LABELPRINT_MODULE + " beside labelfile"
+                           : reasons));
 }
 
 // What both commands begin with: the arguments parsed (a usage error ends
@@ -324,22 +329,50 @@ int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& 
   Options options;
   try {
     options = Parse(args, print);
-  } catch (const Usage& usage) {
-    err << "labelfile: " << usage.message << " (see labelfile --help)\n";
+  } catch (const UsageError& usage) {
+    // Said here, for callers that run the command on their own streams.
+    ReportFailure(err, automation::err::InvalidProcedureCall, "command line",
+                  usage.message + " (see labelfile --help)");
     return ExitUsage;
   }
   EnsureGuiApplication();
   Loaded loaded = Load(options);
   render::LabelPainter painter(*loaded.label, {options.symbology, {}});
-  if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
-  return draw(options, loaded, painter);
+  try {
+    if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
+    return draw(options, loaded, painter);
+  } catch (const render::RenderError& e) {
+    // What the painter refuses is about a record of the data, or about the
+    // layout when there is none.
+    throw e.About(loaded.records ? options.data : options.file);
+  }
+}
+
+// With --skip-bad, collects what each left-out record's line reports.
+render::LabelBatch::SkipFunction Skipper(const Options& options,
+                                         std::vector<std::string>& skipped) {
+  if (!options.skipBad) return {};
+  return [&skipped](std::size_t number, const render::RenderError& e) {
+    // The header is row 1 of the data; the message names the record.
+    skipped.push_back("row " + std::to_string(number + 1) + ": " + e.Message());
+  };
+}
+
+// One line per left-out record, after the run; the exit status says whether
+// there were any.
+LabelFileExit ReportSkipped(std::ostream& err, const Options& options,
+                            const std::vector<std::string>& skipped) {
+  for (const std::string& line : skipped)
+    err << "labelfile: skipped: " << render::PrintableText(options.data) << ": "
+        << render::PrintableText(line) << "\n";
+  return skipped.empty() ? ExitOk : ExitSkipped;
 }
 
 }  // namespace
 
 std::string RenderCommandUsage() {
   return "  render FILE -o OUT [--data CSV] [--symbology NAME] [--dpi N] [--records FIRST-LAST]\n"
-         "              [--mono]\n"
+         "              [--mono] [--skip-bad]\n"
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
@@ -348,9 +381,11 @@ std::string RenderCommandUsage() {
          "                        records from standard input;\n"
          "                        a label in black and white only gives 1-bit PNGs in whole\n"
          "                        dots; --mono makes every PNG so (lighter than mid grey: white);\n"
-         "                        --symbology code128 (default), code39, ean13, qr, datamatrix, "
-         "pdf417\n"
-         "  print FILE [--data CSV] [--symbology NAME] [--records FIRST-LAST]\n"
+         "                        --symbology code128 (default), code39, code39ext (full ASCII),\n"
+         "                        ean13, qr, datamatrix, pdf417;\n"
+         "                        --skip-bad draws the records it can, reports the others and\n"
+         "                        exits 3\n"
+         "  print FILE [--data CSV] [--symbology NAME] [--records FIRST-LAST] [--skip-bad]\n"
          "                        print the labels on the default printer\n"
          "  print FILE --printer QUEUE | ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
          "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--job-name NAME] [--resume]\n"
@@ -382,16 +417,24 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
                                                 loaded.records.has_value(), ink);
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
         std::size_t pages = 0;
+        std::vector<std::string> skipped;
+        const render::LabelBatch::SkipFunction skip = Skipper(options, skipped);
         {
           ProgressBar bar(err, options.last ? options.last - options.first + 1 : count,
                           options.jsonProgress);
-          render::LabelBatch::Run(painter, loaded.records ? &*loaded.records : nullptr,
-                                  options.first, options.last, *output,
-                                  [&](std::size_t done, std::size_t total) {
-                                    pages = done;
-                                    bar(done, total);
-                                  });
+          render::LabelBatch::Run(
+              painter, loaded.records ? &*loaded.records : nullptr, options.first, options.last,
+              *output,
+              [&](std::size_t done, std::size_t total) {
+                pages = done;
+                bar(done, total);
+              },
+              skip);
         }
+        pages -= skipped.size();
+        if (pages == 0 && !skipped.empty())
+          throw render::RenderError(render::RenderError::kInvalidData, options.data,
+                                    "every record was refused, the first as " + skipped.front());
         output->Commit();
         std::string written = options.out;
         if (numbered) {
@@ -400,9 +443,12 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
           if (last != options.first)
             written += " ... " + render::LabelOutput::NumberedName(options.out, last);
         }
-        out << "written: " << written << " (" << pages << (pages == 1 ? " label" : " labels")
-            << ")\n";
-        return ExitOk;
+        out << "written: " << written << " (" << pages << (pages == 1 ? " label" : " labels");
+        if (!skipped.empty())
+          out << ", " << skipped.size() << (skipped.size() == 1 ? " record" : " records")
+              << " skipped";
+        out << ")\n";
+        return ReportSkipped(err, options, skipped);
       });
 }
 
@@ -423,6 +469,7 @@ std::string JobName(const Options& options) {
 
 LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPainter& painter,
                         std::ostream& out, std::ostream& err) {
+  std::vector<std::string> skipped;
   render::PrintDelivery::Request request;
   request.printer = options.printer;
   request.format = options.format;
@@ -436,12 +483,15 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
   ProgressBar bar(err, options.last ? options.last - options.first + 1 : count,
                   options.jsonProgress, options.printer);
   request.render = [&](render::LabelOutput& output) {
-    render::LabelBatch::Run(painter, loaded.records ? &*loaded.records : nullptr, options.first,
-                            options.last, output, [&](std::size_t done, std::size_t all) {
-                              pages = done;
-                              total = all;
-                              bar(done, all);
-                            });
+    render::LabelBatch::Run(
+        painter, loaded.records ? &*loaded.records : nullptr, options.first, options.last, output,
+        [&](std::size_t done, std::size_t all) {
+          pages = done;
+          total = all;
+          bar(done, all);
+        },
+        Skipper(options, skipped));
+    pages -= skipped.size();
     bar.State("sending", pages, total);
   };
   render::PrintDelivery::Result result;
@@ -466,7 +516,7 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
     out << (result.confirmed ? "printed on " : "queued on ") << options.printer << ": job "
         << result.job << " \"" << request.jobName << "\", " << labels << " as " << result.format
         << " at " << result.dpi << " dpi" << (result.confirmed ? ", completed" : "") << "\n";
-  return ExitOk;
+  return ReportSkipped(err, options, skipped);
 }
 
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -484,9 +534,11 @@ int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std
                        job.first = options.first;
                        job.last = options.last;
                        job.printer = options.printer;
+                       std::vector<std::string> skipped;
+                       job.skip = Skipper(options, skipped);
                        print(job);
                        out << "printed on " << job.printedOn << "\n";
-                       return ExitOk;
+                       return ReportSkipped(err, options, skipped);
                      });
 }
 

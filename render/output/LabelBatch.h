@@ -11,6 +11,7 @@ namespace render {
 class CsvTable;
 class LabelOutput;
 class LabelPainter;
+class RenderError;
 
 // Renders a run of labels: one page per record of `records` from `first` to
 // `last` (1-based, inclusive; `last` 0 means to the end), or a single page of
@@ -24,9 +25,14 @@ struct LABELRENDER_EXPORT LabelBatch {
   static void Bind(LabelPainter& painter, const CsvTable& records, const std::string& source);
 
   // RenderError for a range outside the table (also for an empty table).
+  // With `skip`, a record that cannot be drawn (a value its barcode cannot
+  // hold) is handed to it with its error and left out, before its page is
+  // begun; without, it stops the run.
+  using SkipFunction = std::function<void(std::size_t, const RenderError&)>;
   static void Run(const LabelPainter& painter, const CsvTable* records, std::size_t first,
                   std::size_t last, LabelOutput& output,
-                  const std::function<void(std::size_t, std::size_t)>& progress = {});
+                  const std::function<void(std::size_t, std::size_t)>& progress = {},
+                  const SkipFunction& skip = {});
 };
 
 }  // namespace render

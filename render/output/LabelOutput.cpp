@@ -15,6 +15,7 @@
 #include "platform/system/OutputFileSet.h"
 #include "render/RenderError.h"
 #include "render/output/OutputDevice.h"
+#include "render/output/PdfPatchDevice.h"
 #include "render/output/PwgRasterOutput.h"
 #include "render/output/ZplOutput.h"
 
@@ -37,7 +38,10 @@ class PdfOutput final : public LabelOutput {
 public:
   PdfOutput(const std::string& path, QSizeF pageTwips, int dpi) : path_(path), dpi_(dpi) {
     device_.emplace(files_, files_.Add(path));
-    writer_ = std::make_unique<QPdfWriter>(&*device_);
+    patch_ = std::make_unique<PdfPatchDevice>(
+        *device_, QSizeF(pageTwips.width() / 20, pageTwips.height() / 20));
+    patch_->open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(patch_.get());
     writer_->setCreator(QStringLiteral("labelfile"));
     writer_->setResolution(dpi);
     const QPageSize size(QSizeF(pageTwips.width() / 20, pageTwips.height() / 20), QPageSize::Point,
@@ -50,9 +54,10 @@ public:
 
   QPainter& BeginPage(std::size_t) override {
     if (!painter_.isActive()) {
-      if (!painter_.begin(writer_.get())) throw RenderError(path_ + ": cannot start the PDF");
+      if (!painter_.begin(writer_.get()))
+        throw RenderError(RenderError::kFileAccess, path_, "cannot start the PDF");
     } else if (!writer_->newPage()) {
-      throw RenderError(path_ + ": cannot add a page");
+      throw RenderError(RenderError::kFileAccess, path_, "cannot add a page");
     }
     painter_.resetTransform();
     painter_.scale(DevicePerTwip(), DevicePerTwip());
@@ -62,7 +67,9 @@ public:
   double DevicePerTwip() const override { return dpi_ / TwipsPerInch; }
   void Commit() override {
     if (painter_.isActive()) painter_.end();
+    patch_->close();
     device_->Finish();
+    if (!patch_->Ok()) throw RenderError(RenderError::kFileAccess, path_, "cannot write");
     files_.Commit();
   }
 
@@ -71,6 +78,7 @@ private:
   int dpi_;
   sys::OutputFileSet files_;
   std::optional<OutputDevice> device_;
+  std::unique_ptr<PdfPatchDevice> patch_;
   std::unique_ptr<QPdfWriter> writer_;
   QPainter painter_;
 };
@@ -115,16 +123,18 @@ public:
     const double w = std::round(pageTwips.width() * dpi / TwipsPerInch);
     const double h = std::round(pageTwips.height() * dpi / TwipsPerInch);
     if (w < 1 || h < 1 || w * h > MaxImagePixels)
-      throw RenderError(path + ": a page of " + std::to_string(static_cast<long long>(w)) + " by " +
-                        std::to_string(static_cast<long long>(h)) + " pixels at " +
-                        std::to_string(dpi) + " dpi is too large for an image");
+      throw RenderError(RenderError::kOutOfMemory, path,
+                        "a page of " + std::to_string(static_cast<long long>(w)) + " by " +
+                            std::to_string(static_cast<long long>(h)) + " pixels at " +
+                            std::to_string(dpi) + " dpi is too large for an image");
     size_ = QSize(static_cast<int>(w), static_cast<int>(h));
   }
   QPainter& BeginPage(std::size_t recordNumber) override {
     file_ = &NewPageFile(recordNumber);
     if (image_.isNull()) {
       image_ = QImage(size_, QImage::Format_RGB32);
-      if (image_.isNull()) throw RenderError(Target() + ": not enough memory for the page");
+      if (image_.isNull())
+        throw RenderError(RenderError::kOutOfMemory, Target(), "not enough memory for the page");
       const int dotsPerMeter = static_cast<int>(std::lround(Dpi() / 0.0254));
       image_.setDotsPerMeterX(dotsPerMeter);
       image_.setDotsPerMeterY(dotsPerMeter);
@@ -147,7 +157,7 @@ public:
     const bool saved = (mono ? mono_ : image_).save(file_, "PNG");
     // A write error is the device's to tell, with its number.
     FinishPage();
-    if (!saved) throw RenderError(Target() + ": cannot write the image");
+    if (!saved) throw RenderError(RenderError::kFileAccess, Target(), "cannot write the image");
   }
 
 private:
@@ -233,7 +243,8 @@ public:
     const QSizeF size = pageTwips_ * DevicePerTwip();
     generator_->setSize(size.toSize());
     generator_->setViewBox(QRectF(QPointF(0, 0), size));
-    if (!painter_.begin(generator_.get())) throw RenderError(Target() + ": cannot write");
+    if (!painter_.begin(generator_.get()))
+      throw RenderError(RenderError::kFileAccess, Target(), "cannot write");
     painter_.scale(DevicePerTwip(), DevicePerTwip());
     return painter_;
   }
@@ -268,9 +279,10 @@ std::unique_ptr<LabelOutput> LabelOutput::Open(const std::string& path, QSizeF p
   // inches a side, and nothing we print is larger.
   if (!(pageTwips.width() > 0 && pageTwips.height() > 0 && pageTwips.width() <= MaxPageTwips &&
         pageTwips.height() <= MaxPageTwips))
-    throw RenderError(path + ": a page of " + std::to_string(pageTwips.width() / TwipsPerInch) +
-                      " by " + std::to_string(pageTwips.height() / TwipsPerInch) +
-                      " inches is larger than 200 inches a side");
+    throw RenderError(RenderError::kBeyondLimit, path,
+                      "a page of " + std::to_string(pageTwips.width() / TwipsPerInch) + " by " +
+                          std::to_string(pageTwips.height() / TwipsPerInch) +
+                          " inches is larger than 200 inches a side");
   const std::string extension = Lower(std::filesystem::path(path).extension().string());
   if (extension == ".pdf") return std::make_unique<PdfOutput>(path, pageTwips, dpi);
   if (extension == ".png") return std::make_unique<PngOutput>(path, pageTwips, dpi, numbered, ink);
@@ -281,7 +293,8 @@ std::unique_ptr<LabelOutput> LabelOutput::Open(const std::string& path, QSizeF p
     return std::make_unique<ZplOutput>(path, pageTwips, settings);
   }
   if (extension == ".pwg") return std::make_unique<PwgRasterOutput>(path, pageTwips, dpi);
-  throw RenderError(path + ": the output must end in .pdf, .png, .svg, .zpl or .pwg");
+  throw RenderError(RenderError::kInvalidData, path,
+                    "the output must end in .pdf, .png, .svg, .zpl or .pwg");
 }
 
 }  // namespace render

@@ -42,16 +42,19 @@ PwgRasterOutput::PwgRasterOutput(const std::string& path, QSizeF pageTwips, int 
   const double w = std::round(pageTwips.width() * dpi / TwipsPerInch);
   const double h = std::round(pageTwips.height() * dpi / TwipsPerInch);
   if (w < 1 || h < 1 || w * h > MaxImagePixels)
-    throw RenderError(path + ": a page of " + std::to_string(static_cast<long long>(w)) + " by " +
-                      std::to_string(static_cast<long long>(h)) + " dots is too large for raster");
+    throw RenderError(RenderError::kBeyondLimit, path,
+                      "a page of " + std::to_string(static_cast<long long>(w)) + " by " +
+                          std::to_string(static_cast<long long>(h)) +
+                          " dots is too large for raster");
   image_ = QImage(QSize(static_cast<int>(w), static_cast<int>(h)), QImage::Format_Grayscale8);
-  if (image_.isNull()) throw RenderError(path + ": not enough memory for the page");
+  if (image_.isNull())
+    throw RenderError(RenderError::kOutOfMemory, path, "not enough memory for the page");
   file_ = files_.Add(path);
   raster_ =
       cupsRasterOpenIO([](void* context, unsigned char* buffer,
                           size_t length) -> ssize_t { return Write(context, buffer, length); },
                        this, CUPS_RASTER_WRITE_PWG);
-  if (!raster_) throw RenderError(path + ": cannot start the raster");
+  if (!raster_) throw RenderError(RenderError::kFileAccess, path, "cannot start the raster");
 }
 
 PwgRasterOutput::~PwgRasterOutput() {
@@ -79,19 +82,20 @@ void PwgRasterOutput::EndPage() {
   cups_page_header2_t header;
   if (!cupsRasterInitPWGHeader(&header, pwgMediaForSize(width, length), "sgray_8", dpi_, dpi_,
                                "one-sided", nullptr))
-    throw RenderError(path_ + ": cannot describe the page: " + cupsRasterErrorString());
+    throw RenderError(RenderError::kFileAccess, path_,
+                      std::string("cannot describe the page: ") + cupsRasterErrorString());
   header.cupsWidth = static_cast<unsigned>(image_.width());
   header.cupsHeight = static_cast<unsigned>(image_.height());
   header.cupsBytesPerLine = header.cupsWidth;
   const bool written = cupsRasterWriteHeader2(raster_, &header) != 0;
   CheckWritten();
-  if (!written) throw RenderError(path_ + ": cannot write the page header");
+  if (!written) throw RenderError(RenderError::kFileAccess, path_, "cannot write the page header");
   for (int y = 0; y < image_.height(); ++y) {
     const bool line =
         cupsRasterWritePixels(raster_, const_cast<unsigned char*>(image_.constScanLine(y)),
                               header.cupsBytesPerLine) == header.cupsBytesPerLine;
     CheckWritten();
-    if (!line) throw RenderError(path_ + ": cannot write the page");
+    if (!line) throw RenderError(RenderError::kFileAccess, path_, "cannot write the page");
   }
 }
 

@@ -18,11 +18,13 @@ ZplOutput::ZplOutput(const std::string& path, QSizeF pageTwips, const ZplSetting
   const double w = std::round(pageTwips.width() * settings.dpi / TwipsPerInch);
   const double h = std::round(pageTwips.height() * settings.dpi / TwipsPerInch);
   if (w < 1 || h < 1 || w > MaxDots || h > MaxDots)
-    throw RenderError(path + ": a label of " + std::to_string(static_cast<long long>(w)) + " by " +
-                      std::to_string(static_cast<long long>(h)) + " dots at " +
-                      std::to_string(settings.dpi) + " dpi does not fit a ZPL printer");
+    throw RenderError(RenderError::kBeyondLimit, path,
+                      "a label of " + std::to_string(static_cast<long long>(w)) + " by " +
+                          std::to_string(static_cast<long long>(h)) + " dots at " +
+                          std::to_string(settings.dpi) + " dpi does not fit a ZPL printer");
   image_ = QImage(QSize(static_cast<int>(w), static_cast<int>(h)), QImage::Format_RGB32);
-  if (image_.isNull()) throw RenderError(path + ": not enough memory for the label");
+  if (image_.isNull())
+    throw RenderError(RenderError::kOutOfMemory, path, "not enough memory for the label");
   file_ = files_.Add(path);
 }
 

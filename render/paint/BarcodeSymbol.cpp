@@ -18,6 +18,8 @@ int ZintSymbology(Symbology symbology) {
       return BARCODE_CODE128;
     case Symbology::Code39:
       return BARCODE_CODE39;
+    case Symbology::Code39Extended:
+      return BARCODE_EXCODE39;
     case Symbology::Ean13:
       return BARCODE_EANX;
     case Symbology::QrCode:
@@ -50,9 +52,16 @@ struct SymbolDeleter {
   void operator()(zint_symbol* symbol) const { ZBarcode_Delete(symbol); }
 };
 
-// Whole device pixels per module when at least one fits, else the fraction.
-double ModuleSize(double available) {
-  return available >= 1 ? std::floor(available) : available;
+// Whole device pixels per module; a module under one pixel cannot be
+// printed, let alone scanned.
+double ModuleSize(double available, double modules, double room) {
+  if (!(available >= 1))
+    throw BarcodeError("the symbol needs " +
+                       std::to_string(static_cast<long long>(std::ceil(modules))) +
+                       " device dots where the element has " +
+                       std::to_string(static_cast<long long>(std::floor(room))) +
+                       ": its modules would be under one dot at this resolution");
+  return std::floor(available);
 }
 
 }  // namespace
@@ -67,6 +76,15 @@ BarcodeSymbol BarcodeSymbol::Encode(Symbology symbology, std::string_view data) 
       std::all_of(data.begin(), data.end(), [](char c) { return c >= '0' && c <= '9'; }))
     throw BarcodeError("EAN-13 takes 12 digits, or 13 with the check digit, not " +
                        std::to_string(data.size()));
+  // zint prints lower-case letters in Code 39 as capitals, which would scan
+  // as other data than the record holds.
+  if (symbology == Symbology::Code39) {
+    const auto lower =
+        std::find_if(data.begin(), data.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (lower != data.end())
+      throw BarcodeError(std::string("Code 39 holds no lower-case letters ('") + *lower +
+                         "'); its extended form, code39ext, holds all of ASCII");
+  }
   std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
   if (!symbol) throw BarcodeError("out of memory");
   symbol->symbology = ZintSymbology(symbology);
@@ -93,53 +111,69 @@ BarcodeSymbol BarcodeSymbol::Encode(Symbology symbology, std::string_view data) 
   return result;
 }
 
+BarcodeSymbol::Geometry BarcodeSymbol::Measure(const Placement& at) const {
+  Geometry g;
+  const double k = at.devicePerUnit;
+  g.device = QRectF(at.box.x() * k, at.box.y() * k, at.box.width() * k, at.box.height() * k);
+  const QRectF& device = g.device;
+
+  QFontMetricsF metrics(at.font);
+  if (linear_ && !text_.isEmpty()) {
+    g.textHeight = metrics.height() * k;
+    // The bars keep at least half the box, and the text stays inside it;
+    // otherwise the text is left out.
+    if (g.textHeight * 2 > device.height() || metrics.horizontalAdvance(text_) * k > device.width())
+      g.textHeight = 0;
+  }
+
+  double symbolHeight = 0;
+  if (linear_) {
+    g.moduleX = ModuleSize(device.width() / width_, width_, device.width());
+    symbolHeight = device.height() - g.textHeight;
+    g.moduleY = symbolHeight / height_;
+  } else {
+    const bool byWidth = device.width() / width_ <= device.height() / height_;
+    g.moduleX = g.moduleY =
+        ModuleSize(std::min(device.width() / width_, device.height() / height_),
+                   byWidth ? width_ : height_, byWidth ? device.width() : device.height());
+    symbolHeight = g.moduleY * height_;
+  }
+  g.symbolWidth = g.moduleX * width_;
+  double left = device.x();
+  if (at.align == 1)
+    left = device.right() - g.symbolWidth;
+  else if (at.align == 2)
+    left = device.x() + (device.width() - g.symbolWidth) / 2;
+  const double top = linear_ ? device.y() : device.y() + (device.height() - symbolHeight) / 2;
+  g.x0 = std::round(left);
+  g.y0 = std::round(top);
+  return g;
+}
+
+void BarcodeSymbol::CheckFits(const Placement& at) const {
+  if (width_ <= 0 || height_ <= 0 || at.box.isEmpty() || at.devicePerUnit <= 0) return;
+  (void)Measure(at);
+}
+
 void BarcodeSymbol::Draw(QPainter& painter, const Placement& at) const {
   if (width_ <= 0 || height_ <= 0 || at.box.isEmpty() || at.devicePerUnit <= 0) return;
   const double k = at.devicePerUnit;
-  const QRectF device(at.box.x() * k, at.box.y() * k, at.box.width() * k, at.box.height() * k);
-
-  double textHeight = 0;
-  QFontMetricsF metrics(at.font);
-  if (linear_ && !text_.isEmpty()) {
-    textHeight = metrics.height() * k;
-    // The bars keep at least half the box, and the text stays inside it;
-    // otherwise the text is left out.
-    if (textHeight * 2 > device.height() || metrics.horizontalAdvance(text_) * k > device.width())
-      textHeight = 0;
-  }
-
-  double moduleX = 0, moduleY = 0, symbolHeight = 0;
-  if (linear_) {
-    moduleX = ModuleSize(device.width() / width_);
-    symbolHeight = device.height() - textHeight;
-    moduleY = symbolHeight / height_;
-  } else {
-    moduleX = moduleY = ModuleSize(std::min(device.width() / width_, device.height() / height_));
-    symbolHeight = moduleY * height_;
-  }
-  const double symbolWidth = moduleX * width_;
-  double left = device.x();
-  if (at.align == 1)
-    left = device.right() - symbolWidth;
-  else if (at.align == 2)
-    left = device.x() + (device.width() - symbolWidth) / 2;
-  const double top = linear_ ? device.y() : device.y() + (device.height() - symbolHeight) / 2;
-  const double x0 = std::round(left), y0 = std::round(top);
+  const Geometry g = Measure(at);
 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(Qt::NoPen);
   painter.setBrush(Qt::black);
   for (const QRectF& bar : bars_) {
-    const double bx = x0 + bar.x() * moduleX, by = y0 + bar.y() * moduleY;
-    const double bw = bar.width() * moduleX, bh = bar.height() * moduleY;
+    const double bx = g.x0 + bar.x() * g.moduleX, by = g.y0 + bar.y() * g.moduleY;
+    const double bw = bar.width() * g.moduleX, bh = bar.height() * g.moduleY;
     painter.drawRect(QRectF(bx / k, by / k, bw / k, bh / k));
   }
-  if (textHeight > 0) {
+  if (g.textHeight > 0) {
     painter.setFont(at.font);
     painter.setPen(at.textColor);
-    const QRectF textBox(x0 / k, (device.bottom() - textHeight) / k, symbolWidth / k,
-                         textHeight / k);
+    const QRectF textBox(g.x0 / k, (g.device.bottom() - g.textHeight) / k, g.symbolWidth / k,
+                         g.textHeight / k);
     painter.drawText(textBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text_);
   }
   painter.restore();

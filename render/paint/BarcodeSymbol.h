@@ -48,11 +48,21 @@ public:
     QColor textColor = Qt::black;
   };
   // Fills the box as far as the modules allow: every module a whole number
-  // of device pixels when at least one fits, the symbol placed on whole
-  // pixels, the human-readable text under the bars when the box has room.
+  // of device pixels, the symbol placed on whole pixels, the human-readable
+  // text under the bars when the box has room. BarcodeError, before
+  // anything is drawn, when not even one pixel per module fits.
   void Draw(QPainter& painter, const Placement& placement) const;
+  // The BarcodeError that Draw would raise, without drawing.
+  void CheckFits(const Placement& placement) const;
 
 private:
+  struct Geometry {
+    QRectF device;  // the box in device pixels
+    double moduleX = 0, moduleY = 0, symbolWidth = 0, textHeight = 0;
+    double x0 = 0, y0 = 0;  // the symbol's top left corner, whole pixels
+  };
+  Geometry Measure(const Placement& placement) const;
+
   bool linear_ = true;
   double width_ = 0;
   double height_ = 0;

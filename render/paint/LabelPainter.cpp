@@ -46,13 +46,15 @@ bool Prints(std::int32_t type) {
   return type >= tfcanvas::betField && type <= tfcanvas::betBarcode && type != tfcanvas::betTable;
 }
 
-// A value as an error message quotes it: long ones cut, on a character.
+// A value as an error message quotes it: long ones cut, on a character, and
+// control characters escaped.
 std::string Quoted(const std::string& value) {
   constexpr std::size_t most = 48;
-  if (value.size() <= most) return "\"" + value + "\"";
+  if (value.size() <= most) return "\"" + PrintableText(value) + "\"";
   std::size_t cut = most;
   while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-  return "\"" + value.substr(0, cut) + "...\" (" + std::to_string(value.size()) + " bytes)";
+  return "\"" + PrintableText(value.substr(0, cut)) + "...\" (" + std::to_string(value.size()) +
+         " bytes)";
 }
 
 // Restores the painter also when a barcode refuses its value.
@@ -161,7 +163,7 @@ void LabelPainter::Paint(QPainter& painter, double devicePerTwip,
         // Without a record the field code itself, so that a preview scans.
         const std::string& data =
             value ? *value : (item.source.empty() ? item.caption : item.source);
-        PaintBarcode(painter, devicePerTwip, item, data, recordNumber);
+        PaintBarcode(&painter, devicePerTwip, item, data, recordNumber);
         break;
       }
       default:
@@ -265,24 +267,47 @@ void LabelPainter::PaintControl(QPainter& painter, const Item& item) const {
   painter.drawPolygon(arrow);
 }
 
-void LabelPainter::PaintBarcode(QPainter& painter, double devicePerTwip, const Item& item,
+void LabelPainter::Check(double devicePerTwip, const std::vector<std::string>& record,
+                         std::size_t recordNumber) const {
+  for (const Item& item : items_) {
+    if (item.type != tfcanvas::betBarcode) continue;
+    const std::string* value = nullptr;
+    if (item.column >= 0 && static_cast<std::size_t>(item.column) < record.size())
+      value = &record[static_cast<std::size_t>(item.column)];
+    PaintBarcode(nullptr, devicePerTwip, item,
+                 value ? *value : (item.source.empty() ? item.caption : item.source), recordNumber);
+  }
+}
+
+void LabelPainter::PaintBarcode(QPainter* painter, double devicePerTwip, const Item& item,
                                 const std::string& data, std::size_t recordNumber) const {
+  std::string where =
+      item.name.empty() ? std::string("a barcode element") : PrintableText(item.name);
+  if (recordNumber > 0) where += ", record " + std::to_string(recordNumber);
   BarcodeSymbol symbol;
   try {
     symbol = BarcodeSymbol::Encode(options_.symbology, data);
   } catch (const BarcodeError& e) {
-    std::string where = item.name.empty() ? std::string("a barcode element") : item.name;
-    if (recordNumber > 0) where += ", record " + std::to_string(recordNumber);
     throw RenderError(where + ": cannot encode " + Quoted(data) + " as " +
-                      SymbologyTitle(options_.symbology) + ": " + e.what());
+                      SymbologyTitle(options_.symbology) + ": " + PrintableText(e.what()));
   }
   BarcodeSymbol::Placement placement;
   placement.box = item.box;
   placement.devicePerUnit = devicePerTwip;
   placement.align = item.align;
-  placement.font = FontFor(painter, item);
+  placement.font = painter ? FontFor(*painter, item) : item.font;
   placement.textColor = item.fore;
-  symbol.Draw(painter, placement);
+  try {
+    if (painter)
+      symbol.Draw(*painter, placement);
+    else
+      symbol.CheckFits(placement);
+  } catch (const BarcodeError& e) {
+    throw RenderError(where + ": " + Quoted(data) + " as " + SymbologyTitle(options_.symbology) +
+                          " does not fit: " + e.what() + " (" +
+                          std::to_string(std::lround(devicePerTwip * 1440)) + " dpi)",
+                      RenderError::kBeyondLimit);
+  }
 }
 
 }  // namespace render

@@ -59,6 +59,11 @@ public:
   void Paint(QPainter& painter, double devicePerTwip, const std::vector<std::string>* record,
              std::size_t recordNumber) const;
 
+  // The RenderError that Paint would raise for `record`, without drawing:
+  // every barcode encoded and fitted into its element.
+  void Check(double devicePerTwip, const std::vector<std::string>& record,
+             std::size_t recordNumber) const;
+
 private:
   struct Item {
     std::int32_t type = 0;
@@ -77,7 +82,8 @@ private:
   static const QFont& FontFor(const QPainter& painter, const Item& item);
   void PaintText(QPainter& painter, const Item& item, const QString& text) const;
   void PaintControl(QPainter& painter, const Item& item) const;
-  void PaintBarcode(QPainter& painter, double devicePerTwip, const Item& item,
+  // Only checks when `painter` is null.
+  void PaintBarcode(QPainter* painter, double devicePerTwip, const Item& item,
                     const std::string& data, std::size_t recordNumber) const;
 
   RenderOptions options_;

@@ -6,9 +6,13 @@ namespace render {
 
 const std::vector<std::pair<std::string, Symbology>>& SymbologyNames() {
   static const std::vector<std::pair<std::string, Symbology>> names = {
-      {"code128", Symbology::Code128},       {"code39", Symbology::Code39},
-      {"ean13", Symbology::Ean13},           {"qr", Symbology::QrCode},
-      {"datamatrix", Symbology::DataMatrix}, {"pdf417", Symbology::Pdf417},
+      {"code128", Symbology::Code128},
+      {"code39", Symbology::Code39},
+      {"code39ext", Symbology::Code39Extended},
+      {"ean13", Symbology::Ean13},
+      {"qr", Symbology::QrCode},
+      {"datamatrix", Symbology::DataMatrix},
+      {"pdf417", Symbology::Pdf417},
   };
   return names;
 }
@@ -31,6 +35,8 @@ std::string SymbologyTitle(Symbology symbology) {
       return "Code 128";
     case Symbology::Code39:
       return "Code 39";
+    case Symbology::Code39Extended:
+      return "Code 39 Extended";
     case Symbology::Ean13:
       return "EAN-13";
     case Symbology::QrCode:

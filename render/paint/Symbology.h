@@ -13,6 +13,7 @@ namespace render {
 enum class Symbology {
   Code128,
   Code39,
+  Code39Extended,  // full ASCII, in pairs of Code 39 characters
   Ean13,
   QrCode,
   DataMatrix,

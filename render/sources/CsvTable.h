@@ -23,12 +23,18 @@ namespace render {
 class LABELRENDER_EXPORT CsvTable {
 public:
   // Raise RenderError naming the source for one that is empty, holds
-  // neither UTF-8 nor GBK, breaks the quoting rules, or has a row whose
-  // number of cells differs from the header's (with the row's line number).
+  // neither UTF-8 nor GBK, breaks the quoting rules, has a cell beyond
+  // kMaxCellBytes, or has a row whose number of cells differs from the
+  // header's (with the row's line number).
   static CsvTable Parse(std::string bytes, const std::string& source);
   // The file's own error when it cannot be read.
   static CsvTable Read(const std::string& path);
 
+  // The most a cell may hold; RenderError with its line and column beyond.
+  static constexpr std::size_t kMaxCellBytes = 1024 * 1024;
+
+  // The source as messages name it (the path given).
+  const std::string& Name() const;
   const std::vector<std::string>& Columns() const { return columns_; }
   std::size_t RecordCount() const { return count_; }
 

@@ -244,6 +244,19 @@ TEST_F(LabelFileTest, ElementEntriesAreFoundWhateverCountTheFileClaims) {
   ASSERT_NE(label, nullptr);
   ASSERT_EQ(label->BillElements()->Count(), 2);
   EXPECT_EQ(label->BillElement(2)->Name(), "c");
+
+  // A gap within the count does not pull in the entry after it: count 2
+  // with entries 1 and 3 is one element.
+  sys::FileAccess::WriteFileAtomic(
+      path,
+      "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<PropertyBag><CEntityLabel "
+      "progid=\"tfcanvas.CEntityLabel\"><BillElementsCount>2</BillElementsCount>" +
+          element("BillElements1", "a") + element("BillElements3", "c") +
+          "</CEntityLabel></PropertyBag>");
+  label = LoadLabelFile(path);
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(label->BillElements()->Count(), 1);
+  EXPECT_EQ(label->BillElement(1)->Name(), "a");
 }
 
 // Every error of a load names the file and places a fault by the file's own

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{Symbology::Code128, kDigits120, "", 12960, 1440},
                       DecodeCase{Symbology::Code39, "CINV-CODE 42"},
                       DecodeCase{Symbology::Code39, "0007"},
+                      DecodeCase{Symbology::Code39Extended, "abc-123"},
                       DecodeCase{Symbology::Ean13, "590123412345", "5901234123457"},
                       DecodeCase{Symbology::Ean13, "4006381333931"},
                       DecodeCase{Symbology::Ean13, "001234567890", "0012345678905"},
@@ -118,11 +119,102 @@ INSTANTIATE_TEST_SUITE_P(
     Values, BarcodeRefusal,
     ::testing::Values(FailCase{Symbology::Ean13, "ABC", "Invalid character"},
                       FailCase{Symbology::Ean13, "1234567", "12 digits"},
+                      FailCase{Symbology::Ean13, "12345678901", "12 digits"},
+                      FailCase{Symbology::Code39, "abc-123", "extended form, code39ext"},
+                      // 288 dots across at 96 dpi: a module each is more.
+                      FailCase{Symbology::Code128, std::string(40, 'K'), "under one dot"},
+                      FailCase{Symbology::Code39, std::string(60, 'K'), "under one dot"},
+                      FailCase{Symbology::QrCode, std::string(300, 'q'), "under one dot"},
                       FailCase{Symbology::Ean13, "5901234123458", "check digit"},
                       FailCase{Symbology::Ean13, "59012341234567", "too long"},
                       FailCase{Symbology::Code128, "存货", "Invalid character"},
                       FailCase{Symbology::Code128, kDigits120 + "1", "too long"},
                       FailCase{Symbology::QrCode, "", "no data"}));
+
+// The ink's left and right columns in `image`, -1 when it has none.
+std::pair<int, int> InkColumns(const QImage& image) {
+  int left = -1, right = -1;
+  for (int x = 0; x < image.width(); ++x)
+    if (InkIn(image, QRect(x, 0, 1, image.height())) > 0) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  return {left, right};
+}
+
+QImage DrawSymbol(const render::BarcodeSymbol& symbol, QRectF box, int align, int fontPixels) {
+  QImage image(1000, 400, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  render::BarcodeSymbol::Placement at;
+  at.box = box;
+  at.align = align;
+  at.font.setPixelSize(fontPixels);
+  symbol.Draw(p, at);
+  return image;
+}
+
+// Left, right and centred put the symbol (its quiet zones included) at that
+// side of the box, or in its middle; it still scans.
+TEST(BarcodeSymbolTest, AlignsTheSymbolInItsBox) {
+  EnsureApp();
+  for (Symbology symbology : {Symbology::Code128, Symbology::QrCode}) {
+    const auto symbol = render::BarcodeSymbol::Encode(symbology, "A-1");
+    const QRectF box(100, 20, 800, 360);
+    const double module = std::floor(std::min(
+        800 / symbol.WidthModules(), symbol.IsLinear() ? 1e9 : 360 / symbol.HeightModules()));
+    const double quiet = symbol.IsLinear() ? 10 * module : 4 * module;
+    const double width = module * symbol.WidthModules();
+    for (int align : {0, 1, 2}) {
+      const QImage image = DrawSymbol(symbol, box, align, 20);
+      const auto [left, right] = InkColumns(image);
+      const double start = align == 0   ? box.left()
+                           : align == 1 ? box.right() - width
+                                        : box.left() + (box.width() - width) / 2;
+      EXPECT_NEAR(left, start + quiet, 1) << SymbologyTitle(symbology) << " align " << align;
+      EXPECT_NEAR(right + 1, start + width - quiet, 1)
+          << SymbologyTitle(symbology) << " align " << align;
+      EXPECT_EQ(Decode(image), "A-1") << align;
+    }
+  }
+}
+
+// The human-readable text of a linear symbol goes under its bars while the
+// box has room for it and the bars keep half the height; beyond, it is left
+// out and the bars take the whole box.
+TEST(BarcodeSymbolTest, KeepsTheTextUnderShortBarsWhileItFits) {
+  EnsureApp();
+  const auto symbol = render::BarcodeSymbol::Encode(Symbology::Code128, "A1");
+  ASSERT_EQ(symbol.HumanText(), "A1");
+  const QRectF box(100, 100, 800, 100);
+  const int bottomRow = 199;
+  auto barsReachBottom = [&](const QImage& image) {
+    // Bars are full columns of ink; the text's strokes do not fill its line.
+    int full = 0;
+    const auto [left, right] = InkColumns(image);
+    for (int x = left; x <= right; ++x)
+      full += IsInk(image.pixel(x, bottomRow)) && IsInk(image.pixel(x, 101)) ? 1 : 0;
+    return full;
+  };
+  const QImage withText = DrawSymbol(symbol, box, 2, 30);  // 30 of 100 pixels: fits
+  EXPECT_GT(InkIn(withText, QRect(100, 170, 800, 30)), 0) << "no text under the bars";
+  EXPECT_EQ(barsReachBottom(withText), 0) << "the bars run through the text's line";
+  const QImage tooTall = DrawSymbol(symbol, box, 2, 60);  // over half the box
+  EXPECT_GT(barsReachBottom(tooTall), 10) << "bars do not fill the box without text";
+}
+
+// Text outside ASCII goes into a QR symbol as UTF-8 under its ECI, so that
+// a scanner reads it back as the same characters; ASCII needs none.
+TEST(BarcodeSymbolTest, NonAsciiQrCarriesTheUtf8Eci) {
+  EnsureApp();
+  for (const std::string value : {"é 存货", "A-1"}) {
+    const auto symbol = render::BarcodeSymbol::Encode(Symbology::QrCode, value);
+    const ZXing::Result result = Scan(DrawSymbol(symbol, QRectF(100, 20, 800, 360), 2, 20));
+    ASSERT_TRUE(result.isValid()) << value;
+    EXPECT_EQ(result.text(), value);
+    EXPECT_EQ(result.hasECI(), value != "A-1") << value;
+  }
+}
 
 TEST(BarcodeSymbolTest, FillsTheBoxWithWholePixelModules) {
   EnsureApp();

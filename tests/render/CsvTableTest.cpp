@@ -32,6 +32,12 @@ struct ReadCase {
 
 class CsvRead : public ::testing::TestWithParam<ReadCase> {};
 
+std::string Repeat(const std::string& piece, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 Rows AllRecords(const CsvTable& table) {
   Rows rows;
   table.ForEach(1, table.RecordCount(), [&](std::size_t number, const std::vector<std::string>& r) {
@@ -81,6 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
         // 存货 in GBK: not valid UTF-8, so the file is read as GBK.
         ReadCase{"Gbk", "code,name\nA,\xB4\xE6\xBB\xF5\n", {"code", "name"}, {{"A", "存货"}}},
         ReadCase{"HeaderOnly", "a,b\n", {"a", "b"}, {}},
+        // Long lines are read in pieces, which cut characters of both codes.
+        ReadCase{"LongUtf8Line",
+                 "a,b\nx," + Repeat("存", 70000) + "\n",
+                 {"a", "b"},
+                 {{"x", Repeat("存", 70000)}}},
+        ReadCase{"LongGbkLine",
+                 "a,b\nx,y" + Repeat("\xB4\xE6", 70000) + "\n",
+                 {"a", "b"},
+                 {{"x", "y" + Repeat("存", 70000)}}},
+        ReadCase{"CellAtTheLimit",
+                 "a\n" + std::string(CsvTable::kMaxCellBytes, 'x') + "\n",
+                 {"a"},
+                 {{std::string(CsvTable::kMaxCellBytes, 'x')}}},
         ReadCase{"BlankLinesSkipped", "a\n\n1\n\n2\n", {"a"}, {{"1"}, {"2"}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -112,7 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"AfterBlankLines", "a,b\n\n\n1\n", "line 4: 1 cell where the header has 2"},
         FailCase{"UnclosedQuote", "a,b\n1,\"open\n", "line 2"},
         FailCase{"StrayQuote", "a,b\n1,x\"y\"z\n", "line 2"},
-        FailCase{"NeitherUtf8NorGbk", "a\n\xFF\xFF\n", "neither UTF-8 nor GBK"}),
+        FailCase{"NeitherUtf8NorGbk", "a\n\xFF\xFF\n", "neither UTF-8 nor GBK"},
+        FailCase{"CellAboveTheLimit",
+                 "a,b,c\n1,2,3\n4,5,\"" + std::string(CsvTable::kMaxCellBytes, 'x') + "\ny\"\n",
+                 "line 3, column 3: a cell of more than 1 MiB"},
+        FailCase{"HugeCellAtTheEnd", "a,b\n1," + std::string(3 * CsvTable::kMaxCellBytes, 'x'),
+                 "line 2, column 2: a cell of more than 1 MiB"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CsvTableTest, FindsColumnsWithoutRegardToCase) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include <QImage>
 #include <QSvgRenderer>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "render/RenderError.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
+#include "render/output/PdfPatchDevice.h"
 #include "render/sources/CsvTable.h"
 
 namespace fs = std::filesystem;
@@ -313,6 +316,69 @@ TEST_F(LabelOutputTest, RefusesWhatItCannotWrite) {
   const render::CsvTable empty = render::CsvTable::Parse("a\n", "data.csv");
   EXPECT_THROW(render::LabelBatch::Run(painter, &empty, 1, 0, *output), render::RenderError);
   EXPECT_TRUE(Files().empty());
+}
+
+// What Qt's PDF writer writes, in its shape: a page, a text map, one more
+// object, the table of their offsets.
+QByteArray WriterOutput(const QByteArray& map) {
+  QByteArray pdf = "%PDF-1.4\n";
+  std::vector<qsizetype> offsets;
+  auto object = [&](const QByteArray& body) {
+    offsets.push_back(pdf.size());
+    pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "endobj\n";
+  };
+  object("<<\n/Type /Page\n/MediaBox [0 0 225.000000 113.000000]\n>>\n");
+  object("<< /Length " + QByteArray::number(map.size()) + " >>\nstream\n" + map + "\nendstream\n");
+  object("<< /Type /Font\n/ToUnicode 2 0 R>>\n");
+  const qsizetype xref = pdf.size();
+  pdf += "xref\n0 4\n0000000000 65535 f \n";
+  for (qsizetype at : offsets)
+    pdf += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+  pdf += "trailer\n<<\n/Size 4\n>>\nstartxref\n" + QByteArray::number(xref) + " \n%%EOF\n";
+  return pdf;
+}
+
+// The page's box takes its exact size, the text map names ideographs for
+// radicals (a run of characters that holds some becomes a list), and every
+// offset in the table still finds its object, however the writes cut them.
+TEST(PdfPatchDeviceTest, MendsBoxesTextMapsAndOffsetsWhereverWritesCutThem) {
+  const QByteArray map =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "1 begincodespacerange\n<2F00> <FFFF>\nendcodespacerange\n"
+      "2 beginbfchar\n<2F00> <2F00>\n<0002> <4E2D>\nendbfchar\n"
+      "3 beginbfrange\n<0003> <0005> [<2F08> <0041> <2E9F>]\n<0006> <0008> <2F00>\n"
+      "<0009> <000A> <0041>\nendbfrange\nendcmap\nend\nend\n";
+  const QByteArray written = WriterOutput(map);
+  for (qsizetype step : {qsizetype(1), qsizetype(5), qsizetype(64), written.size()}) {
+    SCOPED_TRACE(step);
+    QByteArray out;
+    QBuffer file(&out);
+    file.open(QIODevice::WriteOnly);
+    render::PdfPatchDevice patch(file, QSizeF(225.75, 113.25));
+    patch.open(QIODevice::WriteOnly);
+    for (qsizetype at = 0; at < written.size(); at += step)
+      ASSERT_EQ(patch.write(written.mid(at, step)), std::min(step, written.size() - at));
+    patch.close();
+    EXPECT_TRUE(patch.Ok());
+    const std::string pdf = out.toStdString();
+    EXPECT_NE(pdf.find("/MediaBox [0 -0.25 225.75 113       ]\n"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("<2F00> <FFFF>\n"), std::string::npos) << "not a character";
+    EXPECT_NE(pdf.find("<2F00> <4E00>\n<0002> <4E2D>\n"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("<0003> <0005> [<4EBA> <0041> <6BCD>]\n"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("<0006> <0008> [<4E00> <4E28> <4E36>]\n"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("<0009> <000A> <0041>\n"), std::string::npos) << pdf;
+    // The map's length, and the table, as the file now is.
+    const std::size_t start = pdf.find("/CIDInit");
+    const std::size_t end = pdf.find("\nendstream");
+    EXPECT_NE(pdf.find("<< /Length " + std::to_string(end - start) + " >>"), std::string::npos);
+    const std::size_t xref = std::stoul(pdf.substr(pdf.find("startxref\n") + 10));
+    ASSERT_EQ(pdf.substr(xref, 10), "xref\n0 4\n0");
+    for (int i = 1; i <= 3; ++i) {
+      const std::size_t offset =
+          std::stoul(pdf.substr(xref + 9 + 20 * static_cast<std::size_t>(i), 10));
+      EXPECT_EQ(pdf.substr(offset, 8), std::to_string(i) + " 0 obj\n") << i;
+    }
+  }
 }
 
 }  // namespace

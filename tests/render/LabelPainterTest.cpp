@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "RenderTestSupport.h"
+#include "render/RenderError.h"
 
 namespace {
 
@@ -206,6 +207,21 @@ TEST_F(LabelPainterTest, TextThatDoesNotFitIsCutAtItsBox) {
 
 // Check boxes, option buttons and combo boxes as the designer draws them, at
 // 96 dpi where a canvas pixel is a pixel.
+// An element's background fills its box, under its text; white is the page.
+TEST_F(LabelPainterTest, BackgroundFillsTheBox) {
+  ElementDesc s;
+  s.value = "x";
+  s.left = 150, s.top = 150, s.width = 1500, s.height = 750;
+  s.backColor = 0x00FFFF;  // red in the low byte: yellow
+  auto label = MakeLabel(200, 100, {s});
+  render::LabelPainter painter(*label);
+  const QImage image = RenderImage(painter, 96);
+  EXPECT_EQ(QColor(image.pixel(12, 12)), QColor(255, 255, 0)) << "inside the box";
+  EXPECT_EQ(QColor(image.pixel(105, 55)), QColor(255, 255, 0)) << "its far corner";
+  EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(Qt::white)) << "outside the box";
+  EXPECT_EQ(QColor(image.pixel(115, 65)), QColor(Qt::white)) << "outside the box";
+}
+
 TEST_F(LabelPainterTest, ControlsPrintAsTheDesignerDrawsThem) {
   ElementDesc check, option, combo;
   check.type = tfcanvas::betCheckBox, check.name = "", check.width = 1500, check.height = 450;
@@ -298,7 +314,9 @@ TEST_F(LabelPainterTest, HostileValuesDrawWithoutFault) {
   image.fill(Qt::white);
   QPainter p(&image);
   p.scale(96 / 1440.0, 96 / 1440.0);
-  painter.Paint(p, 96 / 1440.0, nullptr, 0);
+  // The barcodes come last; every other element draws before the first of
+  // them, in a box too small for one dot per module, is refused.
+  EXPECT_THROW(painter.Paint(p, 96 / 1440.0, nullptr, 0), render::RenderError);
 }
 
 }  // namespace

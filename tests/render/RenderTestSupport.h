@@ -105,13 +105,20 @@ inline int InkIn(const QImage& image, QRect r) {
 
 // The text of the one symbol in `image`, empty when none is found. A scanner
 // set to EAN-13 only reads a number with a leading zero as EAN-13, not UPC-A.
-inline std::string Decode(const QImage& image,
+// Code 39 is read in its extended form, which plain Code 39 never triggers.
+inline ZXing::Result Scan(const QImage& image,
                           ZXing::BarcodeFormats formats = ZXing::BarcodeFormat::Any) {
   const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
   const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
                               ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
-  const ZXing::Result result =
-      ZXing::ReadBarcode(view, ZXing::DecodeHints().setTryHarder(true).setFormats(formats));
+  return ZXing::ReadBarcode(
+      view,
+      ZXing::DecodeHints().setTryHarder(true).setTryCode39ExtendedMode(true).setFormats(formats));
+}
+
+inline std::string Decode(const QImage& image,
+                          ZXing::BarcodeFormats formats = ZXing::BarcodeFormat::Any) {
+  const ZXing::Result result = Scan(image, formats);
   return result.isValid() ? result.text() : std::string();
 }
 

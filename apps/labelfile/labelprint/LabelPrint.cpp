@@ -35,11 +35,11 @@ public:
   QPainter& BeginPage(std::size_t) override {
     if (!painter_.isActive()) {
       if (!painter_.begin(&printer_))
-        throw render::RenderError("cannot start printing on " +
-                                  printer_.printerName().toStdString());
+        throw render::RenderError(render::RenderError::kFileAccess,
+                                  printer_.printerName().toStdString(), "cannot start printing");
     } else if (!printer_.newPage()) {
-      throw render::RenderError("cannot start a new page on " +
-                                printer_.printerName().toStdString());
+      throw render::RenderError(render::RenderError::kFileAccess,
+                                printer_.printerName().toStdString(), "cannot start a new page");
     }
     painter_.resetTransform();
     painter_.scale(DevicePerTwip(), DevicePerTwip());
@@ -49,7 +49,8 @@ public:
   double DevicePerTwip() const override { return printer_.resolution() / 1440.0; }
   void Commit() override {
     if (painter_.isActive() && !painter_.end())
-      throw render::RenderError("printing on " + printer_.printerName().toStdString() + " failed");
+      throw render::RenderError(render::RenderError::kFileAccess,
+                                printer_.printerName().toStdString(), "printing failed");
   }
 
 private:
@@ -67,7 +68,7 @@ void PrintOn(QPrinter& printer, const PrintJob& job) {
                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   printer.setDocName(QStringLiteral("labels"));
   PrinterOutput output(printer);
-  render::LabelBatch::Run(*job.painter, job.records, job.first, job.last, output);
+  render::LabelBatch::Run(*job.painter, job.records, job.first, job.last, output, {}, job.skip);
   output.Commit();
 }
 
@@ -80,9 +81,11 @@ extern "C" __attribute__((visibility("default"))) void labelprint_Print(labelpri
                                 : QPrinterInfo::printerInfo(QString::fromStdString(job.printer));
   if (info.isNull()) {
     if (job.printer.empty())
-      throw RenderError("no default printer; name one with --printer (" +
-                        labelprint::KnownPrinters() + ")");
-    throw RenderError("no printer named " + job.printer + " (" + labelprint::KnownPrinters() + ")");
+      throw RenderError(
+          RenderError::kInvalidData, "printer",
+          "no default printer; name one with --printer (" + labelprint::KnownPrinters() + ")");
+    throw RenderError(RenderError::kInvalidData, "printer",
+                      "no printer named " + job.printer + " (" + labelprint::KnownPrinters() + ")");
   }
   QPrinter printer(info, QPrinter::HighResolution);
   labelprint::PrintOn(printer, job);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace render {
 class CsvTable;
 class LabelPainter;
+class RenderError;
 }  // namespace render
 
 // The interface of the labelprint module. Qt's print support pulls in Qt
@@ -17,8 +19,10 @@ struct PrintJob {
   const render::LabelPainter* painter = nullptr;
   const render::CsvTable* records = nullptr;  // null: one label of captions
   std::size_t first = 1;
-  std::size_t last = 0;   // 0: to the end
-  std::string printer;    // empty: the default printer
+  std::size_t last = 0;  // 0: to the end
+  std::string printer;   // empty: the default printer
+  // When set, records that cannot be drawn are handed to it and left out.
+  std::function<void(std::size_t, const render::RenderError&)> skip;
   std::string printedOn;  // out: the printer's name
 };
 

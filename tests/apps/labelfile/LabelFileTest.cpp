@@ -101,7 +101,8 @@ TEST_F(LabelFileTool, CreateThenShowJsonGivesTheSameJson) {
   EXPECT_EQ(json::parse(shown.out), kRich);
 }
 
-TEST_F(LabelFileTool, AbsentKeysTakeInitialValuesAndTheDefaultFont) {
+// An absent key means what the absent key of a layout file means.
+TEST_F(LabelFileTool, AbsentKeysMeanWhatTheyMeanInAFile) {
   const auto label = lumerak::LabelFromJson(json::parse(R"({"BillElements": [{"Name": "x"}]})"));
   const auto j = lumerak::LabelToJson(*label);
   EXPECT_EQ(j["BillWidth"], 0);
@@ -115,7 +116,7 @@ TEST_F(LabelFileTool, AbsentKeysTakeInitialValuesAndTheDefaultFont) {
   EXPECT_EQ(e["FontSize"], 9);
   EXPECT_EQ(e["FontBold"], false);
   EXPECT_EQ(e["FontItalic"], false);
-  EXPECT_EQ(e["BackColor"], 0);
+  EXPECT_EQ(e["BackColor"], 0xFFFFFF) << "a file without BackColor means white";
   EXPECT_EQ(lumerak::LabelToJson(*lumerak::LabelFromJson(json::object()))["BillElements"].size(),
             0u);
 }
@@ -143,12 +144,19 @@ TEST_F(LabelFileTool, JsonOfTheWrongShapeIsRefusedNamingTheKey) {
       {R"({"BillElements": [{"FontName": ""}]})", "standard input: BillElements[0].FontName:"},
       {R"({"BillElements": [{"FontBold": 1}]})",
        "error 13: standard input: BillElements[0].FontBold: expected true or false"},
-      {R"({"BillWidth": )", "error 5: standard input: not valid JSON at byte 14"},
+      {R"({"BillWidth": )",
+       "error 5: standard input: not valid JSON at line 1, column 15 (byte 14): the text ends "
+       "early\n"},
+      {"{\n \"BillWidth\": x}",
+       "error 5: standard input: not valid JSON at line 2, column 15 (byte 16): unexpected 'x'\n"},
+      {R"({"BillWidth": 1e400})",
+       "error 6: standard input: a number beyond the range of a double (about 1.8e308)\n"},
   };
   for (const Case& c : cases) {
     const Result r = RunInProcess({"create", "-", Path("out.xml")}, c.json);
     EXPECT_EQ(r.exit, 1) << c.json;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.json << " gave: " << r.err;
+    EXPECT_EQ(r.err.find("json.exception"), std::string::npos) << "the library's own text";
     EXPECT_FALSE(fs::exists(Path("out.xml"))) << c.json;
   }
 }
@@ -161,15 +169,18 @@ TEST_F(LabelFileTool, CheckNamesEveryFailureWithItsErrorNumber) {
   const Case cases[] = {
       {Path("missing.xml"), "error 53: "},
       {Fixture("not-well-formed.xml"), "error -2147221503: "},
-      {Fixture("no-label.xml"), "error 424: no label"},
+      {Fixture("no-label.xml"), "error 424: "},
       {Fixture("unregistered-class.xml"), "error -2147221005: "},
       {Fixture("bad-gbk.xml"), "error 5: "},
   };
+  // "labelfile: error N: FILE: message", the file named once.
   for (const Case& c : cases) {
     const Result r = RunInProcess({"check", c.file});
     EXPECT_EQ(r.exit, 1) << c.file;
     EXPECT_TRUE(r.out.empty()) << c.file;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.file << " gave: " << r.err;
+    const std::string head = std::string("labelfile: ") + c.message + c.file + ": ";
+    EXPECT_TRUE(r.err.starts_with(head)) << c.file << " gave: " << r.err;
+    EXPECT_EQ(r.err.find(c.file, head.size()), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
   }
   EXPECT_EQ(RunInProcess({"check", Fixture("worked-example.xml")}).out, "ok: 1 elements\n");
@@ -203,8 +214,7 @@ TEST_F(LabelFileTool, CreateHoldsStandardInputToTheFileLimitAndKeepsItsInput) {
   const Result endless = labelfiletest::RunLabelfile(
       dir_, {"create", "-", Path("a.xml")}, "", [] { ::dup2(::open("/dev/zero", O_RDONLY), 0); });
   EXPECT_EQ(endless.exit, 1);
-  EXPECT_NE(endless.err.find("labelfile: error 75: Path/File access error: standard input "
-                             "(larger than the 64 MiB"),
+  EXPECT_NE(endless.err.find("labelfile: error 75: standard input: larger than the 64 MiB"),
             std::string::npos)
       << endless.err;
   EXPECT_FALSE(fs::exists(Path("a.xml")));

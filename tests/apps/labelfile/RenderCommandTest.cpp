@@ -91,7 +91,45 @@ std::string PdfPages(const std::string& pdf) {
   return info.substr(start, info.find('\n', start) - start);
 }
 
+// What a poppler tool prints for `pdf` (`after` follows the file name).
+std::string Poppler(const std::string& command, const std::string& pdf,
+                    const std::string& after = "") {
+  std::string text;
+  FILE* pipe = ::popen((command + " '" + pdf + "' " + after + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+  ::pclose(pipe);
+  return text;
+}
+
 }  // namespace
+
+// A PDF page has the label's exact size, in fractions of a point too, and
+// its Chinese text extracts as the characters drawn (Noto CJK shares the
+// glyphs of 一, 人, 口 with Kangxi radicals).
+TEST_F(RenderCommand, PdfHasTheExactSizeAndTextThatExtracts) {
+  std::ofstream(Path("label.json"))
+      << R"({"BillWidth": 301, "BillHeight": 151, "BillElements": [)"
+      << R"({"Name": "t", "TypeCode": 2, "Value": "一人口 三上下 中文 存货", "Left": 150, "Top": 150,)"
+      << R"( "Width": 4000, "Height": 600}, {"Name": "f", "TypeCode": 0, "DataSource": "name",)"
+      << R"( "Left": 150, "Top": 900, "Width": 4000, "Height": 600},)"
+      // Ten characters whose glyphs serve ten radicals of consecutive codes.
+      << R"( {"Name": "r", "TypeCode": 2, "Value": "一丨丶丿乙亅二亠人儿", "Left": 150,)"
+      << R"( "Top": 1500, "Width": 4000, "Height": 600}]})";
+  std::ofstream(Path("data.csv")) << "name\n大小\n山水\n";
+  ASSERT_EQ(Spawn({"create", Path("label.json"), Path("label.xml")}).exit, 0);
+  const Result r =
+      Spawn({"render", Path("label.xml"), "--data", Path("data.csv"), "-o", Out("l.pdf")});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const std::string info = Poppler("pdfinfo", Out("l.pdf"));
+  EXPECT_NE(info.find("Page size:       225.75 x 113.25 pts"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+  const std::string text = Poppler("pdftotext", Out("l.pdf"), "-");
+  EXPECT_NE(text.find("一人口 三上下 中文 存货"), std::string::npos) << text;
+  EXPECT_NE(text.find("大小"), std::string::npos) << text;
+  EXPECT_NE(text.find("山水"), std::string::npos) << text;
+  EXPECT_NE(text.find("一丨丶丿乙亅二亠人儿"), std::string::npos) << text;
+}
 
 TEST_F(RenderCommand, RendersTheSampleWithItsRecords) {
   const Result r = Spawn(
@@ -160,16 +198,20 @@ TEST_F(RenderCommand, WrongUsageIsExitTwo) {
       {{"render", xml, "-o", Out("x.pdf"), "--mono"}, "--mono is for PNG output"},
       {{"print", xml, "--mono"}, "unknown option --mono"},
       {{"print", xml, "-o", Out("x.pdf")}, "unknown option -o"},
+      {{"render", xml, "-o", Out("x.pdf"), "--skip-bad"}, "--skip-bad needs --data"},
   };
   for (const auto& [args, message] : cases) {
     const Result r = Spawn(args);
     EXPECT_EQ(r.exit, 2) << message;
+    EXPECT_TRUE(r.err.starts_with("labelfile: error 5: command line: ")) << r.err;
     EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
   }
   EXPECT_TRUE(OutFiles().empty());
 }
 
-// Data faults are found before anything is written and leave no file.
+// Data faults are found before anything is written and leave no file; each
+// is one line "labelfile: error N: SOURCE: message", what it quotes of the
+// data with its control characters escaped.
 TEST_F(RenderCommand, BadDataStopsTheRunWithoutOutput) {
   std::ofstream(Path("missing.csv")) << "cInvCode,allowQty\nA-1,3\n";
   std::ofstream(Path("ragged.csv"))
@@ -177,28 +219,92 @@ TEST_F(RenderCommand, BadDataStopsTheRunWithoutOutput) {
   std::ofstream(Path("empty.csv")) << "";
   std::ofstream(Path("header.csv")) << "cInvCode,cInvName,allowQty\n";
   std::ofstream(Path("ean.csv")) << "cInvCode,cInvName,allowQty\n5901234123457,x,1\n123,y,2\n";
+  std::ofstream(Path("lower.csv")) << "cInvCode,cInvName,allowQty\nabc-123,x,1\n";
+  std::ofstream(Path("wide.csv")) << "cInvCode,cInvName,allowQty\n"
+                                  << std::string(60, 'K') << ",x,1\n";
+  std::ofstream(Path("escape.csv")) << "cInvCode,cInvName,allowQty\n\x1B]0;t\x07\x1B[2J,x,1\n";
+  std::ofstream(Path("cell.csv")) << "cInvCode,cInvName,allowQty\nA,"
+                                  << std::string(2 * 1024 * 1024, 'x') << ",1\n";
+  const std::string sample = Sample("sample.csv");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"--data", Path("missing.csv")}, "missing.csv: no column cInvName, which the label prints"},
-      {{"--data", Path("ragged.csv")}, "ragged.csv: line 3: 2 cells where the header has 3"},
-      {{"--data", Path("empty.csv")}, "empty.csv: the file is empty"},
-      {{"--data", Path("header.csv")}, "no records"},
-      {{"--data", Path("nothere.csv")}, "nothere.csv"},
+      {{"--data", Path("missing.csv")},
+       "error 5: " + Path("missing.csv") + ": no column cInvName, which the label prints"},
+      {{"--data", Path("ragged.csv")},
+       "error 5: " + Path("ragged.csv") + ": line 3: 2 cells where the header has 3"},
+      {{"--data", Path("empty.csv")}, "error 5: " + Path("empty.csv") + ": the file is empty"},
+      {{"--data", Path("header.csv")}, "error 9: " + Path("header.csv") + ": the data holds no"},
+      {{"--data", sample, "--records", "9-12"},
+       "error 9: " + sample + ": records 9-12 are outside the data, which holds records 1-8"},
+      {{"--data", Path("nothere.csv")}, "error 53: " + Path("nothere.csv") + ": "},
       {{"--data", Path("ean.csv"), "--symbology", "ean-13"},
-       "制表元素_7, record 2: cannot encode \"123\" as EAN-13: EAN-13 takes 12 digits"},
+       "error 5: " + Path("ean.csv") +
+           ": 制表元素_7, record 2: cannot encode \"123\" as EAN-13: EAN-13 takes 12 digits"},
+      {{"--data", Path("lower.csv"), "--symbology", "code39"},
+       "error 5: " + Path("lower.csv") +
+           ": 制表元素_7, record 1: cannot encode \"abc-123\" as Code 39: Code 39 holds no "
+           "lower-case letters ('a'); its extended form, code39ext, holds all of ASCII"},
+      {{"--data", Path("wide.csv"), "--symbology", "code39", "--dpi", "203"},
+       "error 6: " + Path("wide.csv") + ": 制表元素_7, record 1: \"KKKK"},
+      {{"--data", Path("escape.csv"), "--symbology", "ean13"},
+       "record 1: cannot encode \"\\x1B]0;t\\x07\\x1B[2J\" as EAN-13"},
+      {{"--data", Path("cell.csv")},
+       "error 6: " + Path("cell.csv") + ": line 2, column 2: a cell of more than 1 MiB"},
       {{"--data", Path("header.csv"), "-o", Out("x.bmp")},
-       "must end in .pdf, .png, .svg, .zpl or .pwg"},
+       "error 5: " + Out("x.bmp") + ": the output must end in .pdf, .png, .svg, .zpl or .pwg"},
+      {{}, "error 424: " + Path("no-label.xml") + ": no label"},
   };
+  std::ofstream(Path("no-label.xml")) << "<?xml version=\"1.0\"?><PropertyBag/>";
   for (const std::string& out : {std::string("labels.pdf"), std::string("labels.png")}) {
     for (const auto& [options, message] : cases) {
-      std::vector<std::string> args{"render", Sample("sample.xml"), "-o", Out(out)};
+      std::vector<std::string> args{
+          "render", options.empty() ? Path("no-label.xml") : Sample("sample.xml"), "-o", Out(out)};
       args.insert(args.end(), options.begin(), options.end());
       const Result r = Spawn(args);
       EXPECT_EQ(r.exit, 1) << message;
+      EXPECT_TRUE(r.err.starts_with("labelfile: error ")) << r.err;
       EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\x1B'), 0) << "raw escape: " << r.err;
     }
   }
   EXPECT_TRUE(OutFiles().empty());
+}
+
+// --skip-bad draws every record it can and reports the others, each with
+// its row and reason, and exits 3; when it can draw none, the run fails.
+TEST_F(RenderCommand, SkipBadDrawsTheOthersAndSaysWhichItLeftOut) {
+  std::ofstream(Path("mixed.csv"))
+      << "cInvCode,cInvName,allowQty\n5901234123457,a,1\nABC,b,2\n4006381333931,c,3\n,d,4\n";
+  const Result r = Spawn({"render", Sample("sample.xml"), "--data", Path("mixed.csv"),
+                          "--symbology", "ean13", "--skip-bad", "-o", Out("labels.pdf")});
+  EXPECT_EQ(r.exit, 3) << r.err;
+  EXPECT_EQ(r.out, "written: " + Out("labels.pdf") + " (2 labels, 2 records skipped)\n");
+  const std::string skipped = "labelfile: skipped: " + Path("mixed.csv") + ": ";
+  EXPECT_EQ(r.err, skipped +
+                       "row 3: 制表元素_7, record 2: cannot encode \"ABC\" as EAN-13: Invalid "
+                       "character in data (digits and \"+\" only)\n" +
+                       skipped +
+                       "row 5: 制表元素_7, record 4: cannot encode \"\" as EAN-13: "
+                       "no data to encode\n");
+  EXPECT_EQ(PdfPages(Out("labels.pdf")), "2");
+
+  std::ofstream(Path("bad.csv")) << "cInvCode,cInvName,allowQty\nABC,b,2\n";
+  const Result none = Spawn({"render", Sample("sample.xml"), "--data", Path("bad.csv"),
+                             "--symbology", "ean13", "--skip-bad", "-o", Out("none.png")});
+  EXPECT_EQ(none.exit, 1);
+  EXPECT_NE(none.err.find("every record was refused"), std::string::npos) << none.err;
+  EXPECT_EQ(OutFiles(), std::vector<std::string>{"labels.pdf"});
+}
+
+// The other spellings of a symbology, and the extended Code 39 for
+// lower-case data.
+TEST_F(RenderCommand, SymbologySpellings) {
+  std::ofstream(Path("lower.csv")) << "cInvCode,cInvName,allowQty\nabc-123,x,1\n";
+  for (const char* name : {"qrcode", "QR-Code", "code39ext"}) {
+    const Result r = Spawn({"render", Sample("sample.xml"), "--data", Path("lower.csv"),
+                            "--symbology", name, "-o", Out(std::string(name) + ".svg")});
+    EXPECT_EQ(r.exit, 0) << name << ": " << r.err;
+  }
 }
 
 TEST_F(RenderCommand, PrintWithoutPrinterSaysSo) {
@@ -304,8 +410,9 @@ TEST_F(RenderCommand, AnEndedRunLeavesNoTemporaries) {
     return false;
   };
   for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+    // Low, for speed, yet enough dots for a module of the barcode each.
     const pid_t pid = Start({"render", Sample("sample.xml"), "--data", Path("many.csv"), "--dpi",
-                             "20", "-o", Out("l.png")});
+                             "60", "-o", Out("l.png")});
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!hidden() && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

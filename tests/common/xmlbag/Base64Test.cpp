@@ -28,7 +28,8 @@ TEST(Base64, EncodesAndDecodesEveryTailLength) {
 TEST(Base64, DecodingSkipsLineBreaksAndRefusesWhatIsNotBase64) {
   EXPECT_EQ(Base64::Decode(" TW\r\nFu\tAQ == \n"), (Bytes{'M', 'a', 'n', 0x01}));
   EXPECT_EQ(Base64::Decode("AQ"), (Bytes{0x01}));  // padding left off
-  for (const char* bad : {"A", "AQ=", "A===", "=AAA", "AA==AA", "AA!A", "TWFu=", "TW\x80u"}) {
+  for (const char* bad :
+       {"A", "AQ=", "A===", "=AAA", "AA==AA", "AA==AAAA", "AAA=AAAA", "AA!A", "TWFu=", "TW\x80u"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(Base64::Decode(bad).has_value());
   }

@@ -272,6 +272,9 @@ TEST_F(XmlBagTest, RefusesValuesItCannotStoreAndWritesNothing) {
       {"U+FFFE", "\xEF\xBF\xBE"},
       {"unpaired surrogate", "\xED\xA0\x80"},
       {"malformed UTF-8", "\xC3"},
+      {"overlong '/' in two bytes", "a\xC0\xAF"},
+      {"overlong '/' in three bytes", "\xE0\x80\xAF"},
+      {"overlong U+FFFF in four bytes", "\xF0\x8F\xBF\xBF"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trace);
@@ -462,6 +465,11 @@ TEST_F(XmlBagTest, UnparsableContentsFailAndDropTheDocument) {
       {"<PropertyBag><A>&#xD800;</A></PropertyBag>", "\"&#xD800;\""},
       {"<PropertyBag><A>&#65534;</A></PropertyBag>", "\"&#65534;\""},
       {"<PropertyBag><A>&#x110000;</A></PropertyBag>", "\"&#x110000;\""},
+      // Beyond 32 bits, not wrapped round onto 'A'.
+      {"<PropertyBag><A>&#x100000041;</A></PropertyBag>", "\"&#x100000041;\""},
+      {"<PropertyBag><A>&#4294967361;</A></PropertyBag>", "\"&#4294967361;\""},
+      {"<PropertyBag>\n<A>\xC0\xAF</A></PropertyBag>", "not valid UTF-8 at line 2, column 4"},
+      {"<PropertyBag><A>\xE0\x80\xAF</A></PropertyBag>", "not valid UTF-8"},
       {"<PropertyBag a=\"&#2;\"/>",
        "\"&#2;\" names a character that XML does not allow, at line 1, column 17"},
       {"<PropertyBag a=\"<![CDATA[\" b='<?'>&#1;<C/>]]></PropertyBag>", "\"&#1;\""},
@@ -591,6 +599,12 @@ TEST_F(XmlBagTest, ListsReadTheirStoredItemsWhateverCountTheyClaim) {
   EXPECT_EQ(list->IndexOf(""), 0);
   list->Add("e");
   EXPECT_EQ(list->Items(), (std::vector<std::string>{"", "b", "", "", "e"}));
+  // Count 2 with items 1 and 3: the item after the count is not read.
+  reader.setContents(
+      "<PropertyBag><L progid=\"TallyCore.CStringsList\"><Count>2</Count><Item1>b</Item1>"
+      "<Item3>d</Item3></L></PropertyBag>");
+  list = reader.ReadProperty("L").ToObjectAs<CStringsList>();
+  EXPECT_EQ(list->Items(), (std::vector<std::string>{"", "b"}));
 }
 
 TEST_F(XmlBagTest, NestingIsLimitedOnWritingAndReading) {
@@ -634,11 +648,13 @@ TEST_F(XmlBagTest, BadBase64FailsClearly) {
       "<PropertyBag xmlns:d=\"urn:schemas-microsoft-com:datatypes\"><A "
       "d:dt=\"bin.base64\">AQID\r\nBA==</A>"
       "<B xmlns:dt=\"urn:other\" dt:dt=\"bin.base64\">AQID</B><C "
-      "dt:dt=\"bin.base64\">!!</C></PropertyBag>");
+      "dt:dt=\"bin.base64\">!!</C><D dt:dt=\"bin.base64\">AA==AAAA</D></PropertyBag>");
   EXPECT_EQ(bag.ReadProperty("A"),
             Variant(std::vector<std::uint8_t>{1, 2, 3, 4}));  // any prefix, line breaks
   EXPECT_EQ(bag.ReadProperty("B"), Variant("AQID"));          // another namespace: plain text
   ExpectError([&] { bag.ReadProperty("C"); }, kInvalidXmlFile, "base64");
+  // Padding ends the data: a whole group after it is refused too.
+  ExpectError([&] { bag.ReadProperty("D"); }, kInvalidXmlFile, "base64");
 }
 
 class XmlBagFileTest : public XmlBagTest {
