@@ -292,8 +292,7 @@ void tfDesigner::PasteElements(const std::vector<CEntityElementPtr>& elements) {
     const double ty = automation::TwipsPerPixelY();
     // Places from the clipboard may lie anywhere in 32 bits; they stay there.
     const auto shifted = [](int32_t twips, double by) {
-      return automation::RoundToInt32(
-          std::clamp(twips + by, double{INT32_MIN}, double{INT32_MAX}));
+      return automation::RoundToInt32(std::clamp(twips + by, double{INT32_MIN}, double{INT32_MAX}));
     };
     for (const CEntityElementPtr& e : pasted) {
       e->setLeft(shifted(e->Left(), offset.x() * tx));
