@@ -1,6 +1,7 @@
 #include "designer/surface/layoutor.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QUndoStack>
@@ -216,6 +217,15 @@ void layoutor::ScrollTo(int x, int y) {
 }
 
 bool layoutor::eventFilter(QObject* watched, QEvent* event) {
+  // Before the focus chain takes the key.
+  if (watched == m_picMain && edits_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      tabTo(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      return true;
+    }
+  }
   if (watched == m_picMain && event->type() == QEvent::Wheel) {
     const auto* wheel = static_cast<QWheelEvent*>(event);
     const bool across = wheel->modifiers() & Qt::ShiftModifier;
@@ -954,6 +964,40 @@ void layoutor::DeleteSelection() {
   for (const QPointer<layoutField>& control : controls)
     if (control) raiseDelete(control, control->GetEntityName());
   edits_->UndoStack()->endMacro();
+}
+
+void layoutor::tabTo(bool forward) {
+  if (!edits_->Label()) return;
+  struct Stop {
+    int32_t tabIndex;
+    int32_t index;
+    CEntityElementPtr element;
+  };
+  std::vector<Stop> stops;
+  int32_t index = 0;
+  for (const automation::Variant& item : *edits_->Label()->BillElements()) {
+    ++index;
+    const auto e =
+        item.IsObject() ? std::dynamic_pointer_cast<CEntityElement>(item.ToObject()) : nullptr;
+    if (e && controlOf(e.get())) stops.push_back({e->TabIndex(), index, e});
+  }
+  if (stops.empty()) return;
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](const Stop& a, const Stop& b) { return a.tabIndex < b.tabIndex; });
+  std::size_t at = forward ? 0 : stops.size() - 1;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    if (stops[i].element != edits_->Current()) continue;
+    at = forward ? (i + 1) % stops.size() : (i + stops.size() - 1) % stops.size();
+    break;
+  }
+  layoutField* control = controlOf(stops[at].element.get());
+  nudgeKey_ = 0;
+  edits_->Select(stops[at].element);
+  m_dragDriver->BindTarget(control, 0, 0);
+  // A bind starts a drag, as a press does; the release that ends it comes
+  // here at once, so the control takes presses again.
+  emit m_picMain->MouseUp(ui::MaskOf(ui::MouseButton::mbLeft), 0, 0, 0);
+  emit OnElementSelect(control->GetEntityName());
 }
 
 QPoint layoutor::NextCellOffset(const CEntityElement& element) {

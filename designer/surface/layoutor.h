@@ -212,6 +212,9 @@ private:
   void bandStep(float x, float y);
   void bandEnd();
   void nudge(int keyCode, int shift);
+  // Tab and Shift+Tab: the next (previous) element in TabIndex order, then
+  // storage order, becomes the only one selected.
+  void tabTo(bool forward);
   void drawSelectionFrames();
   void restack(const std::vector<CEntityElementPtr>& elements, bool toFront);
   void driverDraged();

@@ -596,4 +596,31 @@ TEST_F(EditorUndoTest, OddStoredValuesUndoToTheirOwnBytes) {
   EXPECT_EQ(Serialised(label), b0);
 }
 
+TEST_F(EditorUndoTest, TabGoesThroughTheElementsInTabIndexThenStorageOrder) {
+  auto label = window_.Label();
+  label->BillElement(1)->setTabIndex(2);
+  auto e = std::make_shared<tfcanvas::CEntityElement>();
+  e->setName("制表元素_3");
+  e->setTypeCode(tfcanvas::betLabel);
+  e->SetBound(3015, 15, 1485, 435);
+  label->BillElements()->Add(automation::Variant(e));
+  window_.tfDesigner1()->Init(label);
+  page()->setFocus();
+  using Names = std::vector<std::string>;
+  Names seen;
+  for (int i = 0; i < 4; ++i) {
+    Key(Qt::Key_Tab);
+    seen.push_back(SelectedNames(window_).at(0));
+  }
+  EXPECT_EQ(seen, (Names{"制表元素_2", "制表元素_3", "制表元素_1", "制表元素_2"}));
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(SelectedNames(window_), Names{"制表元素_1"});
+  // The element has the handles and takes arrows and presses as if clicked.
+  EXPECT_EQ(canvas()->dragDriver()->Target(), canvas()->ControlOf("制表元素_1"));
+  EXPECT_TRUE(canvas()->ControlOf("制表元素_1")->isEnabled());
+  Key(Qt::Key_Right);
+  EXPECT_EQ(canvas()->ControlOf("制表元素_1")->GeometryInContainer().left(), 100);
+  EXPECT_TRUE(page()->hasFocus());
+}
+
 }  // namespace
