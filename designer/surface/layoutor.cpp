@@ -626,6 +626,9 @@ void layoutor::pagePaint() {
 // driver's handles instead when it is bound.
 void layoutor::drawSelectionFrames() {
   if (!edits_ || edits_->Selection().size() < 2) return;
+  // While the selection is dragged the moving controls show where it is;
+  // the frames come back with the release.
+  if (m_dragDriver->Dragging()) return;
   layoutField* bound = selectedControl();
   m_picMain->setFillStyle(ui::fsTransparent);
   for (const CEntityElementPtr& e : edits_->Selection()) {
@@ -748,6 +751,11 @@ void layoutor::pageMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y
     bandEnd();
     return;
   }
+  // The frames a drag of the selection left out, once the driver has ended
+  // the drag (it hears the release after the canvas).
+  if (edits_ && edits_->Selection().size() > 1 && m_dragDriver->Dragging())
+    QMetaObject::invokeMethod(
+        this, [this] { m_picMain->Refresh(); }, Qt::QueuedConnection);
   if (m_CreateMode && m_Creating) {
     m_picMain->Refresh();
     m_Creating = false;
