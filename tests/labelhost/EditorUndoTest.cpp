@@ -623,4 +623,18 @@ TEST_F(EditorUndoTest, TabGoesThroughTheElementsInTabIndexThenStorageOrder) {
   EXPECT_TRUE(page()->hasFocus());
 }
 
+TEST_F(EditorUndoTest, CtrlSSavesWhereverTheFocusIs) {
+  for (QWidget* focus : std::initializer_list<QWidget*>{
+           window_.cmbFontSize()->lineEdit(), canvas()->picTop(), window_.tbEdit(), page()}) {
+    Select("制表元素_1");
+    Key(Qt::Key_Right, Qt::ControlModifier);
+    ASSERT_TRUE(Starred());
+    focus->setFocusPolicy(Qt::StrongFocus);
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Starred()) << focus->objectName().toStdString();
+    EXPECT_EQ(Serialised(lumerak::LoadLabelFile(path_)), Serialised(window_.Label()));
+  }
+}
+
 }  // namespace
