@@ -162,6 +162,10 @@ int Plan(const std::vector<std::string>& args, std::ostream& out) {
   for (const char* key : {"format", "symbology", "stock", "profile"})
     if (run.contains(key)) options[key] = Text(run, key, runFile, false);
   if (run.contains("dpi")) options["dpi"] = std::to_string(*Count(run, "dpi", runFile));
+  if (const auto it = run.find("zplNative"); it != run.end()) {
+    if (!it->is_boolean()) Invalid(runFile + ": \"zplNative\" must be true or false");
+    if (it->get<bool>()) options["zpl-native"] = true;
+  }
 
   Range range{1, 1};
   if (run.contains("records")) {
@@ -254,6 +258,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   print.insert(print.end(), {"--job-name", jobName});
   if (const auto it = chunk.find("options"); it != chunk.end() && it->is_object())
     for (const auto& [key, value] : it->items()) {
+      if (value.is_boolean()) {  // a flag
+        if (value.get<bool>()) print.push_back("--" + key);
+        continue;
+      }
       if (!value.is_string()) refuse("option \"" + key + "\" is not a text");
       print.push_back("--" + key);
       print.push_back(value.get<std::string>());

@@ -65,7 +65,21 @@ struct Options {
   bool resume = false;  // print: a job of that name on the printer is the one
   bool jsonProgress = false;
   bool mono = false;
+  bool zplNative = false;  // texts and barcodes as the printer's own ZPL commands
 };
+
+// The elements a ZPL output drew as pictures, in one line; with --progress
+// json, a JSON object with them under "substituted".
+void TellSubstituted(const std::vector<std::string>& elements, std::ostream& err, bool json) {
+  if (elements.empty()) return;
+  if (json) {
+    err << nlohmann::json{{"substituted", elements}}.dump() << "\n";
+    return;
+  }
+  std::string list;
+  for (const std::string& e : elements) list += (list.empty() ? "" : ", ") + e;
+  err << "labelfile: as ZPL graphics, not printer commands: " << list << "\n";
+}
 
 std::optional<std::size_t> Number(std::string_view text) {
   std::size_t value = 0;
@@ -151,6 +165,8 @@ Options Parse(const std::vector<std::string>& args, bool print) {
     } else if (!print && arg == "--mono") {
       if (inlineValue) throw UsageError{"--mono takes no value"};
       options.mono = true;
+    } else if (arg == "--zpl-native") {
+      options.zplNative = true;
     } else if (arg == "--records") {
       ParseRange(value(), options);
     } else if (arg == "--skip-bad" && !inlineValue) {
@@ -171,6 +187,11 @@ Options Parse(const std::vector<std::string>& args, bool print) {
   if (options.skipBad && options.data.empty()) throw UsageError{"--skip-bad needs --data"};
   if (options.mono && Extension(options.out) != ".png")
     throw UsageError{"--mono is for PNG output (-o OUT.png)"};
+  if (options.zplNative && !print && Extension(options.out) != ".zpl")
+    throw UsageError{"--zpl-native needs -o OUT.zpl"};
+  if (options.zplNative && print &&
+      (options.printer.empty() || (!options.format.empty() && options.format != "zpl")))
+    throw UsageError{"--zpl-native needs --printer and ZPL"};
   if (print && options.printer.empty() &&
       (!options.format.empty() || !options.wait || options.dpi || !options.jobName.empty() ||
        options.resume))
@@ -376,7 +397,8 @@ std::string RenderCommandUsage() {
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
          "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
          "dpi);\n"
-         "                        OUT.zpl every label as a ZPL graphic (203 dpi unless --dpi)\n"
+         "                        OUT.zpl every label as a ZPL graphic (203 dpi unless --dpi);\n"
+         "                        with --zpl-native texts and barcodes as ZPL commands\n"
          "                        without --data one label with the captions; --data - reads the\n"
          "                        records from standard input;\n"
          "                        a label in black and white only gives 1-bit PNGs in whole\n"
@@ -389,7 +411,7 @@ std::string RenderCommandUsage() {
          "                        print the labels on the default printer\n"
          "  print FILE --printer QUEUE | ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
          "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--job-name NAME] [--resume]\n"
-         "        [--data CSV] [--records ...] [--progress json]\n"
+         "        [--data CSV] [--records ...] [--progress json] [--zpl-native]\n"
          "                        send the labels to that printer in a format it lists (ZPL\n"
          "                        first, then PDF, then PWG raster) at its resolution, and\n"
          "                        wait until it reports the job completed; --resume sends\n"
@@ -413,8 +435,11 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
         const bool numbered =
             (extension == ".png" || extension == ".svg") && loaded.records.has_value();
         RefuseOutputOverInput(options, loaded, numbered);
-        auto output = render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
-                                                loaded.records.has_value(), ink);
+        auto output =
+            options.zplNative
+                ? render::LabelOutput::OpenZplNative(options.out, painter.PageSizeTwips(), dpi)
+                : render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
+                                            loaded.records.has_value(), ink);
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
         std::size_t pages = 0;
         std::vector<std::string> skipped;
@@ -436,6 +461,7 @@ int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, st
           throw render::RenderError(render::RenderError::kInvalidData, options.data,
                                     "every record was refused, the first as " + skipped.front());
         output->Commit();
+        TellSubstituted(output->Substituted(), err, options.jsonProgress);
         std::string written = options.out;
         if (numbered) {
           const std::size_t last = options.last ? options.last : count;
@@ -477,6 +503,8 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
   request.wait = options.wait;
   request.jobName = options.jobName.empty() ? JobName(options) : options.jobName;
   request.resume = options.resume;
+  request.zplNative = options.zplNative;
+  if (options.zplNative) request.format = "zpl";
   request.pageTwips = painter.PageSizeTwips();
   std::size_t pages = 0, total = 0;
   const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
@@ -501,6 +529,7 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
     bar.State("failed", pages, total);
     throw;
   }
+  TellSubstituted(result.substituted, err, options.jsonProgress);
   bar.State(result.found       ? "already printed"
             : result.confirmed ? "completed"
                                : "queued",

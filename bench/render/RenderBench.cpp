@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "PrintRunBench.h"
 #include "designer/model/CEntityElement.h"
 #include "designer/model/CEntityLabel.h"
 #include "labelhost/mdlCommon.h"
@@ -315,6 +316,7 @@ int main(int argc, char** argv) {
 
   RenderOurs(10);  // fonts and caches in place before anything is measured
   RenderFloor(10);
+  printrunbench::Prepare();
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -354,6 +356,8 @@ int main(int argc, char** argv) {
               Ratio(Time(reporter, "BM_Elements", 100000), Time(reporter, "BM_Elements", 10000)));
   std::printf("TARGET png_1000_vs_pdf_1000 %.2f 5\n",
               Ratio(Time(reporter, "BM_ThermalPng", 1000), Time(reporter, "BM_ThermalPdf", 1000)));
+  printrunbench::PrintTargets(
+      [&](const std::string& name, int n) { return Time(reporter, name, n); });
 
   std::error_code ec;
   fs::remove_all(Folder(), ec);

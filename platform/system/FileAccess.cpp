@@ -22,7 +22,6 @@ namespace {
 constexpr long kBadFileName = 52;
 constexpr long kFileNotFound = automation::err::FileNotFound;
 constexpr long kDeviceIoError = 57;
-constexpr long kDiskFull = 61;
 constexpr long kPathFileAccess = automation::err::PathFileAccess;
 constexpr long kPathNotFound = automation::err::PathNotFound;
 

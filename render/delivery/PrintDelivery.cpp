@@ -64,11 +64,14 @@ private:
 };
 
 std::string Render(const PrintDelivery::Request& request, const Format& format, int dpi,
-                   const ScratchFolder& folder) {
+                   const ScratchFolder& folder, PrintDelivery::Result& result) {
   const std::string file = folder.File(format.extension);
-  auto output = LabelOutput::Open(file, request.pageTwips, dpi, false);
+  auto output = request.zplNative && std::string(format.name) == "zpl"
+                    ? LabelOutput::OpenZplNative(file, request.pageTwips, dpi)
+                    : LabelOutput::Open(file, request.pageTwips, dpi, false);
   request.render(*output);
   output->Commit();
+  result.substituted = output->Substituted();
   return file;
 }
 
@@ -150,7 +153,7 @@ PrintDelivery::Result PrintDelivery::Deliver(const Request& request) {
     const RawSocketPrinter printer(request.printer);
     result.format = "zpl";
     result.dpi = request.dpi.value_or(203);
-    printer.Send(Render(request, FormatNamed("zpl"), result.dpi, folder));
+    printer.Send(Render(request, FormatNamed("zpl"), result.dpi, folder, result));
     result.confirmed = true;
     return result;
   }
@@ -186,7 +189,7 @@ PrintDelivery::Result PrintDelivery::Deliver(const Request& request) {
   result.dpi = request.dpi.value_or(reported > 0 ? reported : result.format == "pdf" ? 1200 : 203);
   // Others may talk to the printer while this run renders.
   turn.reset();
-  const std::string file = Render(request, *format, result.dpi, folder);
+  const std::string file = Render(request, *format, result.dpi, folder, result);
   turn.emplace(request.printer);
   printer.CheckReady();
   result.job = printer.Submit(file, format->mime, request.jobName);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "labelrender_export.h"
 
@@ -29,6 +30,8 @@ struct LABELRENDER_EXPORT PrintDelivery {
     // under way, that job is the one: nothing is sent again. A job of the
     // name that was cut off or lost is canceled and sent anew.
     bool resume = false;
+    // ZPL with texts and barcodes as the printer's own commands.
+    bool zplNative = false;
     QSizeF pageTwips;
     // Draws the run's labels into the output it is handed.
     std::function<void(LabelOutput&)> render;
@@ -39,6 +42,8 @@ struct LABELRENDER_EXPORT PrintDelivery {
     int job = 0;             // the printer's job id; 0 for a socket printer
     bool confirmed = false;  // the printer reported the job completed
     bool found = false;      // resumed: the printer had the job already
+    // What native ZPL drew as pictures (LabelOutput::Substituted).
+    std::vector<std::string> substituted;
   };
 
   static Result Deliver(const Request& request);

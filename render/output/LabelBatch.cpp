@@ -25,9 +25,7 @@ void LabelBatch::Run(const LabelPainter& painter, const CsvTable* records, std::
                      const std::function<void(std::size_t, std::size_t)>& progress,
                      const SkipFunction& skip) {
   if (!records) {
-    QPainter& page = output.BeginPage(0);
-    painter.Paint(page, output.DevicePerTwip(), nullptr, 0);
-    output.EndPage();
+    output.DrawLabel(painter, nullptr, 0);
     if (progress) progress(1, 1);
     return;
   }
@@ -51,9 +49,7 @@ void LabelBatch::Run(const LabelPainter& painter, const CsvTable* records, std::
         return;
       }
     }
-    QPainter& page = output.BeginPage(number);
-    painter.Paint(page, output.DevicePerTwip(), &record, number);
-    output.EndPage();
+    output.DrawLabel(painter, &record, number);
     if (progress) progress(number - first + 1, total);
   });
 }

@@ -17,7 +17,9 @@
 #include "render/output/OutputDevice.h"
 #include "render/output/PdfPatchDevice.h"
 #include "render/output/PwgRasterOutput.h"
+#include "render/output/ZplNativeOutput.h"
 #include "render/output/ZplOutput.h"
+#include "render/paint/LabelPainter.h"
 
 namespace render {
 namespace {
@@ -263,6 +265,28 @@ private:
 }  // namespace
 
 LabelOutput::~LabelOutput() = default;
+
+void LabelOutput::DrawLabel(const LabelPainter& painter, const std::vector<std::string>* record,
+                            std::size_t recordNumber) {
+  QPainter& page = BeginPage(recordNumber);
+  painter.Paint(page, DevicePerTwip(), record, recordNumber);
+  EndPage();
+}
+
+std::vector<std::string> LabelOutput::Substituted() const {
+  return {};
+}
+
+std::unique_ptr<LabelOutput> LabelOutput::OpenZplNative(const std::string& path, QSizeF pageTwips,
+                                                        int dpi) {
+  if (Lower(std::filesystem::path(path).extension().string()) != ".zpl")
+    throw RenderError(path + ": ZPL commands go into a .zpl output");
+  std::unique_ptr<LabelOutput> output = Open(path, pageTwips, dpi, false);
+  auto* raster = dynamic_cast<ZplOutput*>(output.get());
+  if (!raster) throw RenderError(path + ": no ZPL output for native commands");
+  output.release();
+  return std::make_unique<ZplNativeOutput>(std::unique_ptr<ZplOutput>(raster));
+}
 
 std::string LabelOutput::NumberedName(const std::string& path, std::size_t recordNumber) {
   char number[32];

@@ -4,12 +4,15 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "labelrender_export.h"
 
 class QPainter;
 
 namespace render {
+
+class LabelPainter;
 
 // Where rendered labels go, one page per record. Nothing appears under the
 // output's names until Commit: a run that fails half-way, or an output that
@@ -39,6 +42,16 @@ public:
   // or none.
   virtual void Commit() = 0;
 
+  // One page: `painter` draws the label with `record` (null for none). An
+  // output that writes labels in a printer's own commands takes the
+  // elements from the painter; the others draw the page between BeginPage
+  // and EndPage.
+  virtual void DrawLabel(const LabelPainter& painter, const std::vector<std::string>* record,
+                         std::size_t recordNumber);
+  // The elements such an output had to draw as pictures after all, each
+  // once with the reason ("NAME (check box)"); empty for the others.
+  virtual std::vector<std::string> Substituted() const;
+
   // An output by the file name's extension: ".pdf" one document with a
   // page per record (vector text and bars; `dpi` is its resolution),
   // ".png" and ".svg" one file per page, at `dpi`. With `numbered` the
@@ -48,6 +61,12 @@ public:
   // be created. `ink` is for ".png".
   static std::unique_ptr<LabelOutput> Open(const std::string& path, QSizeF pageTwips, int dpi,
                                            bool numbered, Ink ink = Ink::Colour);
+
+  // A ".zpl" output whose texts and barcodes are the printer's own
+  // commands where it has them, the rest graphic fields; RenderError as
+  // Open, and for another extension.
+  static std::unique_ptr<LabelOutput> OpenZplNative(const std::string& path, QSizeF pageTwips,
+                                                    int dpi);
 
   // The file that record `recordNumber` goes to under `path` when numbered.
   static std::string NumberedName(const std::string& path, std::size_t recordNumber);

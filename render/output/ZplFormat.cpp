@@ -17,7 +17,9 @@ std::uint16_t ZplFormat::Crc16(std::string_view text) {
 
 std::string ZplFormat::Z64(const QByteArray& bytes) {
   // qCompress puts the length as four bytes before a plain zlib stream.
-  const QByteArray compressed = qCompress(bytes, 9).mid(4);
+  // zlib's default level: its best makes a label 5% smaller and takes eight
+  // times as long.
+  const QByteArray compressed = qCompress(bytes, 6).mid(4);
   const std::string base64 = compressed.toBase64().toStdString();
   char crc[8];
   std::snprintf(crc, sizeof crc, "%04X", static_cast<unsigned>(Crc16(base64)));
@@ -25,17 +27,24 @@ std::string ZplFormat::Z64(const QByteArray& bytes) {
 }
 
 QByteArray ZplFormat::Bits(const QImage& image, int* bytesPerRow) {
-  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-  const int width = grey.width();
+  // Straight from 32-bit pixels: Qt's conversion to grey goes through its
+  // colour-space machinery and took longer than drawing the label.
+  const bool direct =
+      image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+  const QImage rgb = direct ? image : image.convertToFormat(QImage::Format_RGB32);
+  const int width = rgb.width();
   const int row = (width + 7) / 8;
-  QByteArray bits(static_cast<qsizetype>(row) * grey.height(), '\0');
+  QByteArray bits(static_cast<qsizetype>(row) * rgb.height(), '\0');
   auto* out = reinterpret_cast<unsigned char*>(bits.data());
-  for (int y = 0; y < grey.height(); ++y) {
-    const uchar* line = grey.constScanLine(y);
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
     unsigned char* target = out + static_cast<qsizetype>(y) * row;
-    for (int x = 0; x < width; ++x)
-      if (line[x] < 128)
+    for (int x = 0; x < width; ++x) {
+      const QRgb pixel = line[x];
+      if (pixel == 0xFFFFFFFFu) continue;
+      if (qGray(pixel) < 128)
         target[x >> 3] = static_cast<unsigned char>(target[x >> 3] | (0x80 >> (x & 7)));
+    }
   }
   if (bytesPerRow) *bytesPerRow = row;
   return bits;
@@ -44,11 +53,22 @@ QByteArray ZplFormat::Bits(const QImage& image, int* bytesPerRow) {
 std::string ZplFormat::GraphicField(const QImage& image) {
   int row = 0;
   const QByteArray bits = Bits(image, &row);
+  return GraphicField(bits, row);
+}
+
+std::string ZplFormat::GraphicField(const QByteArray& bits, int bytesPerRow) {
   const std::string total = std::to_string(bits.size());
-  return "^GFA," + total + "," + total + "," + std::to_string(row) + "," + Z64(bits);
+  return "^GFA," + total + "," + total + "," + std::to_string(bytesPerRow) + "," + Z64(bits);
 }
 
 std::string ZplFormat::Label(const QImage& image, const ZplSettings& settings) {
+  std::string zpl = Begin(image.width(), image.height(), settings);
+  zpl += "^FO0,0" + GraphicField(image) + "^FS\n";
+  zpl += "^XZ\n";
+  return zpl;
+}
+
+std::string ZplFormat::Begin(int width, int height, const ZplSettings& settings) {
   std::string zpl = "^XA\n";
   if (settings.darkness >= 0 && settings.darkness <= 30) {
     char darkness[8];
@@ -61,11 +81,9 @@ std::string ZplFormat::Label(const QImage& image, const ZplSettings& settings) {
     const std::string s = std::to_string(settings.speed);
     zpl += "^PR" + s + "," + s + "," + s + "\n";
   }
-  zpl += "^PW" + std::to_string(image.width()) + "\n";
-  zpl += "^LL" + std::to_string(image.height()) + "\n";
+  zpl += "^PW" + std::to_string(width) + "\n";
+  zpl += "^LL" + std::to_string(height) + "\n";
   zpl += "^LH" + std::to_string(settings.homeX) + "," + std::to_string(settings.homeY) + "\n";
-  zpl += "^FO0,0" + GraphicField(image) + "^FS\n";
-  zpl += "^XZ\n";
   return zpl;
 }
 

@@ -38,6 +38,11 @@ public:
   static QByteArray Bits(const QImage& image, int* bytesPerRow);
   // "^GFA,total,total,row,:Z64:...:crc" for the image.
   static std::string GraphicField(const QImage& image);
+  // The same for rows of bits as Bits gives them.
+  static std::string GraphicField(const QByteArray& bits, int bytesPerRow);
+  // What every format of a label of `width` by `height` dots begins with:
+  // ^XA, the settings, ^PW, ^LL and ^LH, each on a line of its own.
+  static std::string Begin(int width, int height, const ZplSettings& settings);
   // A whole label: ^XA, settings, ^PW/^LL from the image, the graphic field
   // at the home position, ^XZ; lines end in "\n".
   static std::string Label(const QImage& image, const ZplSettings& settings);

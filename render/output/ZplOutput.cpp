@@ -47,8 +47,16 @@ QPainter& ZplOutput::BeginPage(std::size_t) {
 }
 
 void ZplOutput::EndPage() {
+  Write(ZplFormat::Label(EndPicture(), settings_));
+}
+
+const QImage& ZplOutput::EndPicture() {
   painter_.end();
-  files_.Write(file_, ZplFormat::Label(image_, settings_));
+  return image_;
+}
+
+void ZplOutput::Write(const std::string& format) {
+  files_.Write(file_, format);
 }
 
 void ZplOutput::Commit() {

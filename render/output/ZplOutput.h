@@ -26,6 +26,15 @@ public:
   double DevicePerTwip() const override;
   void Commit() override;
 
+  // The label's size in dots, and what its formats tell the printer.
+  QSize Dots() const { return image_.size(); }
+  const ZplSettings& Settings() const { return settings_; }
+  // Appends a format of the caller's making.
+  void Write(const std::string& format);
+  // Ends the page BeginPage started without writing it, for the caller to
+  // take the picture into a format of its own.
+  const QImage& EndPicture();
+
 private:
   std::string path_;
   ZplSettings settings_;

@@ -57,6 +57,15 @@ std::string Quoted(const std::string& value) {
          " bytes)";
 }
 
+// Where a text is aligned: two canvas pixels from the side it is aligned to
+// (none when centred); it is centred vertically in the whole box.
+QRectF TextArea(const QRectF& box, int align) {
+  const double margin = 2 * TwipsPerPixel;
+  if (align == 0) return box.adjusted(margin, 0, 0, 0);
+  if (align == 1) return box.adjusted(0, 0, -margin, 0);
+  return box;
+}
+
 // Restores the painter also when a barcode refuses its value.
 class SavedState {
 public:
@@ -142,47 +151,104 @@ std::vector<std::string> LabelPainter::BindColumns(const std::vector<std::string
 
 void LabelPainter::Paint(QPainter& painter, double devicePerTwip,
                          const std::vector<std::string>* record, std::size_t recordNumber) const {
-  for (const Item& item : items_) {
-    const std::string* value = nullptr;
-    if (record && item.column >= 0 && static_cast<std::size_t>(item.column) < record->size())
-      value = &(*record)[static_cast<std::size_t>(item.column)];
+  for (const Item& item : items_) PaintItem(painter, devicePerTwip, item, record, recordNumber);
+}
 
-    const SavedState saved(painter);
-    if (item.fill) painter.fillRect(item.box, item.back);
+const std::string* LabelPainter::ValueOf(const Item& item,
+                                         const std::vector<std::string>* record) const {
+  if (record && item.column >= 0 && static_cast<std::size_t>(item.column) < record->size())
+    return &(*record)[static_cast<std::size_t>(item.column)];
+  return nullptr;
+}
+
+std::vector<LabelPainter::PlacedItem> LabelPainter::Placed(
+    const std::vector<std::string>* record) const {
+  std::vector<PlacedItem> placed;
+  placed.reserve(items_.size());
+  for (const Item& item : items_) {
+    const std::string* value = ValueOf(item, record);
+    PlacedItem p;
+    p.type = item.type;
+    p.name = item.name;
+    p.box = item.box;
+    p.textArea = TextArea(item.box, item.align);
+    p.font = item.font;
+    p.align = item.align;
+    p.border = item.border == 1 || item.border == 2 ? item.border : 0;
+    p.borderWidth = TwipsPerPixel;
+    p.fore = item.fore;
+    p.back = item.back;
+    p.fill = item.fill;
+    p.symbology = options_.symbology;
     switch (item.type) {
       case tfcanvas::betField:
-        PaintText(painter, item, Text(value ? *value : item.caption));
+        p.text = value ? *value : item.caption;
         break;
       case tfcanvas::betLabel:
-        PaintText(painter, item, Text(item.caption));
+        p.text = item.caption;
         break;
       case tfcanvas::betDate:
-        PaintText(painter, item, value ? Text(*value) : today_);
+        p.text = value ? *value : today_.toStdString();
         break;
-      case tfcanvas::betBarcode: {
-        // Without a record the field code itself, so that a preview scans.
-        const std::string& data =
-            value ? *value : (item.source.empty() ? item.caption : item.source);
-        PaintBarcode(&painter, devicePerTwip, item, data, recordNumber);
+      case tfcanvas::betBarcode:
+        p.kind = PlacedItem::Kind::Barcode;
+        p.text = value ? *value : (item.source.empty() ? item.caption : item.source);
         break;
-      }
       default:
-        painter.setClipRect(item.box);
-        PaintControl(painter, item);
+        p.kind = PlacedItem::Kind::Control;
+        p.text = item.name;
         break;
     }
-    if (item.border == 1 || item.border == 2) {
-      // One canvas pixel wide, inside the box.
-      const double half = TwipsPerPixel / 2;
-      painter.setPen(QPen(Qt::black, TwipsPerPixel, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-      painter.setBrush(Qt::NoBrush);
-      const QRectF inner = item.box.adjusted(half, half, -half, -half);
-      if (item.border == 1)
-        painter.drawRect(inner);
-      else
-        painter.drawLine(QPointF(item.box.left(), inner.bottom()),
-                         QPointF(item.box.right(), inner.bottom()));
+    placed.push_back(std::move(p));
+  }
+  return placed;
+}
+
+void LabelPainter::PaintItems(QPainter& painter, double devicePerTwip,
+                              const std::vector<std::string>* record, std::size_t recordNumber,
+                              const std::vector<bool>& which) const {
+  for (std::size_t i = 0; i < items_.size() && i < which.size(); ++i)
+    if (which[i]) PaintItem(painter, devicePerTwip, items_[i], record, recordNumber);
+}
+
+void LabelPainter::PaintItem(QPainter& painter, double devicePerTwip, const Item& item,
+                             const std::vector<std::string>* record,
+                             std::size_t recordNumber) const {
+  const std::string* value = ValueOf(item, record);
+  const SavedState saved(painter);
+  if (item.fill) painter.fillRect(item.box, item.back);
+  switch (item.type) {
+    case tfcanvas::betField:
+      PaintText(painter, item, Text(value ? *value : item.caption));
+      break;
+    case tfcanvas::betLabel:
+      PaintText(painter, item, Text(item.caption));
+      break;
+    case tfcanvas::betDate:
+      PaintText(painter, item, value ? Text(*value) : today_);
+      break;
+    case tfcanvas::betBarcode: {
+      // Without a record the field code itself, so that a preview scans.
+      const std::string& data = value ? *value : (item.source.empty() ? item.caption : item.source);
+      PaintBarcode(&painter, devicePerTwip, item, data, recordNumber);
+      break;
     }
+    default:
+      painter.setClipRect(item.box);
+      PaintControl(painter, item);
+      break;
+  }
+  if (item.border == 1 || item.border == 2) {
+    // One canvas pixel wide, inside the box.
+    const double half = TwipsPerPixel / 2;
+    painter.setPen(QPen(Qt::black, TwipsPerPixel, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF inner = item.box.adjusted(half, half, -half, -half);
+    if (item.border == 1)
+      painter.drawRect(inner);
+    else
+      painter.drawLine(QPointF(item.box.left(), inner.bottom()),
+                       QPointF(item.box.right(), inner.bottom()));
   }
 }
 
@@ -193,24 +259,10 @@ const QFont& LabelPainter::FontFor(const QPainter& painter, const Item& item) {
 }
 
 void LabelPainter::PaintText(QPainter& painter, const Item& item, const QString& text) const {
-  // Two canvas pixels from the side it is aligned to, centred vertically.
-  const double margin = 2 * TwipsPerPixel;
-  QRectF area = item.box;
-  int horizontal = Qt::AlignLeft;
-  switch (item.align) {
-    case 0:
-      area.adjust(margin, 0, 0, 0);
-      break;
-    case 1:
-      area.adjust(0, 0, -margin, 0);
-      horizontal = Qt::AlignRight;
-      break;
-    case 2:
-      horizontal = Qt::AlignHCenter;
-      break;
-    default:
-      break;
-  }
+  const QRectF area = TextArea(item.box, item.align);
+  const int horizontal = item.align == 1   ? Qt::AlignRight
+                         : item.align == 2 ? Qt::AlignHCenter
+                                           : Qt::AlignLeft;
   const int flags = horizontal | Qt::AlignVCenter | Qt::TextDontClip;
   // Clipping costs a PDF a graphics state per element: only text that would
   // spill out of its box is clipped to it.

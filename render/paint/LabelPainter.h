@@ -64,6 +64,34 @@ public:
   void Check(double devicePerTwip, const std::vector<std::string>& record,
              std::size_t recordNumber) const;
 
+  // One element as Paint places it, for outputs that write a label in a
+  // printer's own commands rather than as a picture.
+  struct PlacedItem {
+    enum class Kind { Text, Barcode, Control };
+    Kind kind = Kind::Text;
+    std::int32_t type = 0;  // the element's TypeCode
+    std::string name;
+    QRectF box;       // twips
+    QRectF textArea;  // where a text is aligned: the box less its margin
+    // UTF-8: what a text prints, a barcode's data, a control's name.
+    std::string text;
+    QFont font;
+    int align = 0;   // 0 left, 1 right, 2 centre
+    int border = 0;  // 0 none, 1 a box, 2 a line along the bottom
+    QColor fore, back;
+    bool fill = false;  // the background is painted: not white, or over an earlier element
+    Symbology symbology = Symbology::Code128;
+    bool showText = true;  // a barcode's human-readable text, where it has room
+    // The stroke of the border, twips.
+    double borderWidth = 0;
+  };
+  // The elements Paint draws with `record`, in drawing order.
+  std::vector<PlacedItem> Placed(const std::vector<std::string>* record) const;
+  // Paint for the elements whose place in Placed's list `which` marks true,
+  // each with its background and border.
+  void PaintItems(QPainter& painter, double devicePerTwip, const std::vector<std::string>* record,
+                  std::size_t recordNumber, const std::vector<bool>& which) const;
+
 private:
   struct Item {
     std::int32_t type = 0;
@@ -80,6 +108,9 @@ private:
     bool fill = true;  // the background needs drawing
   };
   static const QFont& FontFor(const QPainter& painter, const Item& item);
+  const std::string* ValueOf(const Item& item, const std::vector<std::string>* record) const;
+  void PaintItem(QPainter& painter, double devicePerTwip, const Item& item,
+                 const std::vector<std::string>* record, std::size_t recordNumber) const;
   void PaintText(QPainter& painter, const Item& item, const QString& text) const;
   void PaintControl(QPainter& painter, const Item& item) const;
   // Only checks when `painter` is null.

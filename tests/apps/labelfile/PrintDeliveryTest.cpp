@@ -122,6 +122,49 @@ TEST_F(PrintDelivery, ARawPortGetsTheLabelsAsZpl) {
   EXPECT_TRUE(lines.back().contains("seconds_left"));
 }
 
+// Native ZPL to a raw port: the printer gets its own barcode command with
+// the record's code, the Chinese text as a picture, and the command says so.
+TEST_F(PrintDelivery, ARawPortGetsNativeZpl) {
+  ZplDevice device;
+  const Result r = Print({"--data", Sample("sample.csv"), "--records", "2", "--printer",
+                          device.Uri(), "--zpl-native"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.err.find("as ZPL graphics"), std::string::npos) << r.err;
+  const std::vector<std::string> formats = AwaitFormats(device, 1);
+  ASSERT_EQ(formats.size(), 1u);
+  EXPECT_NE(formats[0].find("^BCN,78,Y,N,N,A^FDA-10002^FS"), std::string::npos) << formats[0];
+  EXPECT_TRUE(zpltest::ReadGraphicField(formats[0]).error.empty());
+}
+
+// A run may ask for native ZPL: its chunks pass the flag on to print.
+TEST_F(PrintDelivery, ARunAsksForNativeZpl) {
+  ZplDevice device;
+  nlohmann::json run = {{"layout", Sample("sample.xml")},
+                        {"data", Sample("sample.csv")},
+                        {"records", "3-4"},
+                        {"printer", device.Uri()},
+                        {"zplNative", "yes"}};
+  std::ofstream(dir_ / "bad.json") << run.dump();
+  const std::string plan = (dir_ / "plan").string();
+  const Result refused = labelfiletest::RunLabelfile(
+      dir_, {"job", "plan", (dir_ / "bad.json").string(), "--out", plan});
+  EXPECT_EQ(refused.exit, 1);
+  EXPECT_NE(refused.err.find("\"zplNative\" must be true or false"), std::string::npos)
+      << refused.err;
+  run["zplNative"] = true;
+  std::ofstream(dir_ / "run.json") << run.dump();
+  ASSERT_EQ(labelfiletest::RunLabelfile(
+                dir_, {"job", "plan", (dir_ / "run.json").string(), "--out", plan})
+                .exit,
+            0);
+  const Result r = labelfiletest::RunLabelfile(
+      dir_, {"job", "run", (dir_ / "plan" / "chunk-00001.json").string()});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const std::vector<std::string> formats = AwaitFormats(device, 2);
+  ASSERT_EQ(formats.size(), 2u);
+  EXPECT_NE(formats[0].find("^BCN,78,Y,N,N,A^FDB-20017^FS"), std::string::npos) << formats[0];
+}
+
 // A printer that cannot be reached, or a queue that is not there, is a
 // numbered error and nothing is claimed.
 TEST_F(PrintDelivery, APrinterThatCannotBeReachedIsAnError) {

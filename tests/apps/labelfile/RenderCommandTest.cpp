@@ -198,6 +198,10 @@ TEST_F(RenderCommand, WrongUsageIsExitTwo) {
       {{"render", xml, "-o", Out("x.pdf"), "--mono"}, "--mono is for PNG output"},
       {{"print", xml, "--mono"}, "unknown option --mono"},
       {{"print", xml, "-o", Out("x.pdf")}, "unknown option -o"},
+      {{"render", xml, "-o", Out("x.pdf"), "--zpl-native"}, "--zpl-native needs -o OUT.zpl"},
+      {{"print", xml, "--zpl-native"}, "--zpl-native needs --printer"},
+      {{"print", xml, "--zpl-native", "--printer", "q", "--format", "pdf"},
+       "--zpl-native needs --printer and ZPL"},
       {{"render", xml, "-o", Out("x.pdf"), "--skip-bad"}, "--skip-bad needs --data"},
   };
   for (const auto& [args, message] : cases) {
@@ -207,6 +211,24 @@ TEST_F(RenderCommand, WrongUsageIsExitTwo) {
     EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
   }
   EXPECT_TRUE(OutFiles().empty());
+}
+
+// Native ZPL: the barcode of each record is the printer's command with the
+// record's code, and one line on stderr names what went into pictures.
+TEST_F(RenderCommand, NativeZplNamesWhatItDrewAsPictures) {
+  const Result r = Spawn({"render", Sample("sample.xml"), "--data", Sample("sample.csv"),
+                          "--records", "1-2", "--zpl-native", "-o", Out("labels.zpl")});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out, "written: " + Out("labels.zpl") + " (2 labels)\n");
+  EXPECT_TRUE(r.err.starts_with("labelfile: as ZPL graphics, not printer commands: ")) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("'螺', which the printer's font lacks"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("加急 (check box)"), std::string::npos) << r.err;
+  const std::string zpl = ReadAll(Out("labels.zpl"));
+  const std::size_t second = zpl.find("^XA", 1);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_NE(zpl.substr(0, second).find("^BCN,78,Y,N,N,A^FDA-10001^FS"), std::string::npos) << zpl;
+  EXPECT_NE(zpl.substr(second).find("^BCN,78,Y,N,N,A^FDA-10002^FS"), std::string::npos) << zpl;
 }
 
 // Data faults are found before anything is written and leave no file; each
