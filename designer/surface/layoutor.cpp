@@ -783,6 +783,7 @@ void layoutor::pageKeyDown(int& keyCode, int shift) {
   }
   if (edits_ && keyCode == kKeyA && ui::Holds(shift, ui::ShiftKey::smCtrl)) {
     edits_->SelectAll();
+    bindCurrent();
     return;
   }
   if (edits_ && keyCode >= kLeftKey && keyCode <= kDownKey) return nudge(keyCode, shift);
@@ -956,6 +957,7 @@ void layoutor::bandEnd() {
     }
     CEntityElementPtr current = touched.empty() ? nullptr : touched.front();
     edits_->setSelection(std::move(touched), current);
+    bindCurrent();
   }
   m_picMain->Refresh();
 }
@@ -998,9 +1000,14 @@ void layoutor::tabTo(bool forward) {
     at = forward ? (i + 1) % stops.size() : (i + stops.size() - 1) % stops.size();
     break;
   }
-  layoutField* control = controlOf(stops[at].element.get());
   nudgeKey_ = 0;
   edits_->Select(stops[at].element);
+  bindCurrent();
+}
+
+void layoutor::bindCurrent() {
+  layoutField* control = edits_ && edits_->Current() ? controlOf(edits_->Current().get()) : nullptr;
+  if (!control || selectedControl() == control) return;
   m_dragDriver->BindTarget(control, 0, 0);
   // A bind starts a drag, as a press does; the release that ends it comes
   // here at once, so the control takes presses again.

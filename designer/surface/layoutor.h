@@ -215,6 +215,9 @@ private:
   // Tab and Shift+Tab: the next (previous) element in TabIndex order, then
   // storage order, becomes the only one selected.
   void tabTo(bool forward);
+  // The current element takes the handles and the style toolbar, as if
+  // pressed (after a band, Ctrl+A or Tab).
+  void bindCurrent();
   void drawSelectionFrames();
   void restack(const std::vector<CEntityElementPtr>& elements, bool toFront);
   void driverDraged();

@@ -364,16 +364,22 @@ TEST_F(EditorUndoTest, ClicksWithCtrlOrShiftCtrlABandAndEscSelect) {
   EXPECT_EQ(SelectedNames(window_).size(), 2u);
   Key(Qt::Key_Escape);
 
-  // A band from empty page touching the second element only, then both.
+  // A band from empty page touching the second element only, then both; the
+  // first touched has the handles and the style toolbar, which styles both.
   Drag(page(), {150, 50}, {60, 40});
   EXPECT_EQ(SelectedNames(window_), Names{"制表元素_2"});
   Drag(page(), {150, 10}, {60, 50});
   EXPECT_EQ(SelectedNames(window_).size(), 2u);
-  // A plain click on empty page clears it; nothing of this is a step.
+  EXPECT_EQ(canvas()->dragDriver()->Target(), canvas()->ControlOf("制表元素_1"));
+  QTest::mouseClick(window_.tbStyle()->Buttons("tbFntItalic"), Qt::LeftButton);
+  EXPECT_TRUE(window_.Label()->BillElement(1)->Font()->Italic());
+  EXPECT_TRUE(window_.Label()->BillElement(2)->Font()->Italic());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  // A plain click on empty page clears it; no selecting was a step.
   Press(page(), {250, 130});
   Release(page(), {250, 130});
   EXPECT_TRUE(SelectedNames(window_).empty());
-  EXPECT_EQ(window_.tfDesigner1()->Edits()->UndoStack()->count(), 0);
+  EXPECT_EQ(window_.tfDesigner1()->Edits()->UndoStack()->index(), 0);
 }
 
 TEST_F(EditorUndoTest, ASelectionMovesDeletesAndTakesAStyleAsOneStepEach) {
