@@ -136,6 +136,20 @@ private:
   int fd_ = -1;
 };
 
+// Until the printer has no job under way, and a moment after: PAPPL marks a
+// printer idle just before its finished job's thread looks for the next.
+void WaitUntilIdle(const IppPrinter& printer) {
+  const auto until = std::chrono::steady_clock::now() + JobTimeout;
+  while (printer.State().state == IPP_PSTATE_PROCESSING) {
+    if (std::chrono::steady_clock::now() >= until)
+      throw automation::Error(PrinterError, printer.Name() +
+                                                " has been busy with another job for " +
+                                                std::to_string(JobTimeout.count()) + " minutes");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 }  // namespace
 
 bool PrintDelivery::IsAddress(const std::string& printer) {
@@ -191,6 +205,9 @@ PrintDelivery::Result PrintDelivery::Deliver(const Request& request) {
   turn.reset();
   const std::string file = Render(request, *format, result.dpi, folder, result);
   turn.emplace(request.printer);
+  // A job of a runner that died with its turn may still be printing: the
+  // printer is let finish it, and settle, before the next job arrives.
+  WaitUntilIdle(printer);
   printer.CheckReady();
   result.job = printer.Submit(file, format->mime, request.jobName);
   if (request.wait) {
@@ -198,10 +215,7 @@ PrintDelivery::Result PrintDelivery::Deliver(const Request& request) {
     result.confirmed = true;
     // The printer reports a job completed a moment before it is done with
     // it; the next runner's turn begins once it is idle again.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (printer.State().state == IPP_PSTATE_PROCESSING &&
-           std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitUntilIdle(printer);
   }
   return result;
 }
