@@ -14,6 +14,7 @@
 #include "apps/labelfile/LabelJson.h"
 #include "apps/labelfile/LabelSummary.h"
 #include "apps/labelfile/RenderCommand.h"
+#include "apps/labelfile/StockCommand.h"
 #include "labelhost/mdlCommon.h"
 #include "platform/automation/Error.h"
 #include "platform/system/FileAccess.h"
@@ -171,7 +172,7 @@ std::string LabelFileUsage() {
          "  check FILE            'ok: N elements' when FILE loads to a label, else the error "
          "(exit 1)\n"
          "  resave IN OUT         load IN and save it again as OUT\n" +
-         RenderCommandUsage() + JobCommandUsage() +
+         RenderCommandUsage() + StockCommandUsage() + JobCommandUsage() +
          "  --help                this text\n"
          "\n"
          "errors: one line 'labelfile: error N: SOURCE: message' on standard error\n"
@@ -194,6 +195,8 @@ int RunLabelFile(const std::vector<std::string>& args, std::istream& in, std::os
     if (command == "resave") return Resave(args, out);
     if (command == "render") return RunRenderCommand(args, out, err);
     if (command == "print") return RunPrintCommand(args, out, err);
+    if (command == "stock") return RunStockCommand(args, out, err);
+    if (command == "profile") return RunProfileCommand(args, out, err);
     if (command == "job") return RunJobCommand(args, out, err);
     throw UsageError{"unknown command '" + command + "'"};
   } catch (const UsageError& e) {

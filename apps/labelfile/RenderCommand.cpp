@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,9 @@
 #include "render/output/LabelOutput.h"
 #include "render/paint/LabelPainter.h"
 #include "render/sources/CsvTable.h"
+#include "render/stock/PrinterProfile.h"
+#include "render/stock/StockBatch.h"
+#include "render/stock/StockCatalogue.h"
 
 namespace lumerak {
 
@@ -58,6 +62,11 @@ struct Options {
   std::size_t first = 1;
   std::size_t last = 0;
   bool hasRange = false;
+  std::string stock;
+  std::string profile;
+  long long startAt = 1;
+  long long copies = 1;
+  bool outline = false;
   bool skipBad = false;
   std::string format;   // print: the document format asked for
   bool wait = true;     // print: until the printer reports the job done
@@ -67,6 +76,15 @@ struct Options {
   bool mono = false;
   bool zplNative = false;  // texts and barcodes as the printer's own ZPL commands
 };
+
+// A whole number that may be negative, so that "--copies -1" is told as a
+// wrong count rather than as a missing one.
+std::optional<long long> SignedNumber(std::string_view text) {
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
 
 // The elements a ZPL output drew as pictures, in one line; with --progress
 // json, a JSON object with them under "substituted".
@@ -139,6 +157,18 @@ Options Parse(const std::vector<std::string>& args, bool print) {
         throw UsageError{"unknown symbology '" + name + "' (known: " + known + ")"};
       }
       options.symbology = *symbology;
+    } else if (arg == "--stock") {
+      options.stock = value();
+    } else if (arg == "--profile") {
+      options.profile = value();
+    } else if (arg == "--start-at" || arg == "--copies") {
+      const std::string text = value();
+      const auto number = SignedNumber(text);
+      if (!number) throw UsageError{arg + " takes a whole number, not '" + text + "'"};
+      (arg == "--copies" ? options.copies : options.startAt) = *number;
+    } else if (arg == "--outline") {
+      if (inlineValue) throw UsageError{"--outline takes no value"};
+      options.outline = true;
     } else if (print && arg == "--format") {
       options.format = value();
       if (options.format != "zpl" && options.format != "pdf" && options.format != "pwg")
@@ -342,9 +372,96 @@ labelprint::PrintFunction LoadPrintModule() {
                            : reasons));
 }
 
+// Stock, profile and copy counts are the user's values: a failure names
+// them as a numbered error.
+template <class Make>
+auto StockStep(Make&& make) {
+  try {
+    return make();
+  } catch (const render::RenderError& e) {
+    throw automation::Error(automation::err::InvalidProcedureCall, e.what());
+  }
+}
+
+// How the labels go onto pages when not one a page of their own size: on a
+// stock, in copies, or with a printer's calibration.
+struct StockSetup {
+  std::optional<render::PrinterProfile> profile;
+  std::unique_ptr<render::StockBatch> batch;  // null: one label a page, as before
+};
+
+constexpr double TwipsPerMm = 1440 / 25.4;
+
+std::string Millimetres(QSizeF size) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f x %.1f mm", size.width(), size.height());
+  return text;
+}
+
+StockSetup SetUpStock(const Options& options, bool print, const tfcanvas::CEntityLabel& label,
+                      const render::LabelPainter& painter, std::ostream& err) {
+  StockSetup setup;
+  if (!options.profile.empty()) {
+    setup.profile = StockStep([&] { return render::PrinterProfile::Load(options.profile); });
+    if (!setup.profile)
+      throw automation::Error(
+          automation::err::InvalidProcedureCall,
+          "--profile " + options.profile + ": no printer profile of that name in " +
+              render::PrinterProfile::SettingsFile() + " (labelfile profile list shows them)");
+  } else if (print && !options.printer.empty()) {
+    // A printer's own profile applies without being named.
+    setup.profile = StockStep([&] { return render::PrinterProfile::Load(options.printer); });
+  }
+  const bool calibrated =
+      setup.profile && (setup.profile->offsetX != 0 || setup.profile->offsetY != 0 ||
+                        setup.profile->scalePerMille != 0);
+  if (options.stock.empty() && label.Stock().empty() && options.copies == 1 &&
+      options.startAt == 1 && !calibrated && !options.outline)
+    return setup;
+  if (options.copies < 1 || options.copies > render::SheetImposition::MaxCopies)
+    throw automation::Error(automation::err::InvalidProcedureCall,
+                            "--copies " + std::to_string(options.copies) + ": must be from 1 to " +
+                                std::to_string(render::SheetImposition::MaxCopies));
+  const QSizeF design = painter.PageSizeTwips() / TwipsPerMm;
+  render::Stock stock = StockStep([&] {
+    if (!options.stock.empty()) return render::StockCatalogue::Lookup(options.stock);
+    // The stock kept with the layout.
+    if (!label.Stock().empty())
+      return render::Stock::FromJson(QByteArray::fromStdString(label.Stock()),
+                                     options.file + ": key Stock");
+    // The label's own page, as without a stock.
+    return render::Stock::Roll("the label's page", {design, 0, design.width(), 0}, options.file);
+  });
+  if (options.startAt < 1 || options.startAt > stock.LabelsPerPage())
+    throw automation::Error(
+        automation::err::InvalidProcedureCall,
+        "--start-at " + std::to_string(options.startAt) + ": " + stock.Name() + " has " +
+            (stock.LabelsPerPage() == 1 ? std::string("one label a page")
+                                        : "positions 1-" + std::to_string(stock.LabelsPerPage())));
+  render::StockBatch::Options batchOptions;
+  batchOptions.outline = options.outline;
+  if (setup.profile) {
+    batchOptions.offsetMm = QPointF(setup.profile->offsetX / 10.0, setup.profile->offsetY / 10.0);
+    batchOptions.scale = setup.profile->Scale();
+  }
+  setup.batch = StockStep([&] {
+    return std::make_unique<render::StockBatch>(
+        painter,
+        render::SheetImposition(std::move(stock), static_cast<int>(options.startAt),
+                                static_cast<int>(options.copies)),
+        batchOptions);
+  });
+  if (setup.batch->Clips())
+    err << "labelfile: warning: " << options.file << ": the design (" << Millimetres(design)
+        << ") is larger than the labels of " << setup.batch->Imposition().StockUsed().Name() << " ("
+        << Millimetres(setup.batch->Imposition().StockUsed().LabelSize())
+        << "); it is clipped to the label\n";
+  return setup;
+}
+
 // What both commands begin with: the arguments parsed (a usage error ends
-// the command here), the layout and its records loaded, and the painter made
-// and bound to the records; `draw` does the rest with them.
+// the command here), the layout and its records loaded, the painter made
+// and bound to the records, and the stock set up; `draw` does the rest.
 template <class Draw>
 int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& err, Draw&& draw) {
   Options options;
@@ -361,7 +478,8 @@ int WithPainter(const std::vector<std::string>& args, bool print, std::ostream& 
   render::LabelPainter painter(*loaded.label, {options.symbology, {}});
   try {
     if (loaded.records) render::LabelBatch::Bind(painter, *loaded.records, options.data);
-    return draw(options, loaded, painter);
+    StockSetup setup = SetUpStock(options, print, *loaded.label, painter, err);
+    return draw(options, loaded, painter, setup);
   } catch (const render::RenderError& e) {
     // What the painter refuses is about a record of the data, or about the
     // layout when there is none.
@@ -393,9 +511,10 @@ LabelFileExit ReportSkipped(std::ostream& err, const Options& options,
 
 std::string RenderCommandUsage() {
   return "  render FILE -o OUT [--data CSV] [--symbology NAME] [--dpi N] [--records FIRST-LAST]\n"
+         "         [--stock NAME|FILE] [--start-at N] [--copies N] [--outline] [--profile NAME]\n"
          "              [--mono] [--skip-bad]\n"
          "                        draw the labels at their size: OUT.pdf one page per record,\n"
-         "                        OUT.png / OUT.svg one file per record (OUT-0001.png, ...; 300 "
+         "                        OUT.png / OUT.svg one file per page (OUT-0001.png, ...; 300 "
          "dpi);\n"
          "                        OUT.zpl every label as a ZPL graphic (203 dpi unless --dpi);\n"
          "                        with --zpl-native texts and barcodes as ZPL commands\n"
@@ -406,9 +525,23 @@ std::string RenderCommandUsage() {
          "                        --symbology code128 (default), code39, code39ext (full ASCII),\n"
          "                        ean13, qr, datamatrix, pdf417;\n"
          "                        --skip-bad draws the records it can, reports the others and\n"
-         "                        exits 3\n"
-         "  print FILE [--data CSV] [--symbology NAME] [--records FIRST-LAST] [--skip-bad]\n"
-         "                        print the labels on the default printer\n"
+         "                        exits 3;\n"
+         "                        --dpi lays the pages out on that dot grid: for a PDF meant for\n"
+         "                        a label printer give its resolution (203, 300, ...), so that\n"
+         "                        every bar is a whole number of its dots (PDF default 1200)\n"
+         "  print FILE [--data CSV] [--dpi N] [--profile NAME] [--skip-bad] [the options of "
+         "render]\n"
+         "                        print the labels on the default printer at its resolution,\n"
+         "                        or its profile's, or --dpi\n"
+         "    --stock NAME|FILE   print on a sheet or roll of the catalogue (labelfile stock "
+         "list)\n"
+         "                        or of a stock file; records fill a sheet row by row\n"
+         "    --start-at N        the first free position on a partly used sheet (from 1)\n"
+         "    --copies N          each record N times, next to each other\n"
+         "    --outline           draw each label's outline, for test prints on plain paper\n"
+         "    --profile NAME      a printer profile's resolution, offsets and scale "
+         "(labelfile profile);\n"
+         "                        print --printer NAME applies the profile of that name\n"
          "  print FILE --printer QUEUE | ipp://HOST:PORT/PATH | ipps://... | socket://HOST[:9100]\n"
          "        [--format zpl|pdf|pwg] [--dpi N] [--no-wait] [--job-name NAME] [--resume]\n"
          "        [--data CSV] [--records ...] [--progress json] [--zpl-native]\n"
@@ -420,56 +553,68 @@ std::string RenderCommandUsage() {
 
 int RunRenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(
-      args, false, err, [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
+      args, false, err,
+      [&](const Options& options, Loaded& loaded, render::LabelPainter& painter,
+          StockSetup& setup) {
         const std::string extension = Extension(options.out);
         const bool pdf = extension == ".pdf";
         // A ZPL file holds every label of the run, at a label printer's dots.
         const bool zpl = extension == ".zpl";
-        const int dpi = options.dpi.value_or(pdf ? 1200 : zpl ? 203 : 300);
+        int dpi = pdf ? 1200 : zpl ? 203 : 300;
+        if (setup.profile && setup.profile->dpi > 0) dpi = setup.profile->dpi;
+        if (options.dpi) dpi = *options.dpi;
         const render::LabelOutput::Ink ink = options.mono ? render::LabelOutput::Ink::Mono
                                              : painter.BlackAndWhite()
                                                  ? render::LabelOutput::Ink::BlackWhite
                                                  : render::LabelOutput::Ink::Colour;
-        // Only images and SVG are a file per record; the other formats hold
+        // Only images and SVG are a file per page; the other formats hold
         // the whole run.
         const bool numbered =
             (extension == ".png" || extension == ".svg") && loaded.records.has_value();
         RefuseOutputOverInput(options, loaded, numbered);
-        auto output =
-            options.zplNative
-                ? render::LabelOutput::OpenZplNative(options.out, painter.PageSizeTwips(), dpi)
-                : render::LabelOutput::Open(options.out, painter.PageSizeTwips(), dpi,
-                                            loaded.records.has_value(), ink);
+        const QSizeF page = setup.batch ? setup.batch->PageSizeTwips() : painter.PageSizeTwips();
+        auto output = options.zplNative
+                          ? render::LabelOutput::OpenZplNative(options.out, page, dpi)
+                          : render::LabelOutput::Open(options.out, page, dpi,
+                                                      loaded.records.has_value(), ink);
         const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
-        std::size_t pages = 0;
+        const render::CsvTable* records = loaded.records ? &*loaded.records : nullptr;
+        std::size_t labels = 0, pages = 0;
         std::vector<std::string> skipped;
         const render::LabelBatch::SkipFunction skip = Skipper(options, skipped);
         {
           ProgressBar bar(err, options.last ? options.last - options.first + 1 : count,
                           options.jsonProgress);
-          render::LabelBatch::Run(
-              painter, loaded.records ? &*loaded.records : nullptr, options.first, options.last,
-              *output,
-              [&](std::size_t done, std::size_t total) {
-                pages = done;
-                bar(done, total);
-              },
-              skip);
+          auto progress = [&](std::size_t done, std::size_t total) {
+            labels = done;
+            bar(done, total);
+          };
+          if (setup.batch) {
+            pages = setup.batch->Run(records, options.first, options.last, *output, progress, skip);
+          } else {
+            render::LabelBatch::Run(painter, records, options.first, options.last, *output,
+                                    progress, skip);
+            pages = labels - skipped.size();
+          }
         }
-        pages -= skipped.size();
-        if (pages == 0 && !skipped.empty())
+        labels -= skipped.size();
+        if (setup.batch) labels *= static_cast<std::size_t>(setup.batch->Imposition().Copies());
+        if (labels == 0 && !skipped.empty())
           throw render::RenderError(render::RenderError::kInvalidData, options.data,
                                     "every record was refused, the first as " + skipped.front());
         output->Commit();
         TellSubstituted(output->Substituted(), err, options.jsonProgress);
         std::string written = options.out;
         if (numbered) {
-          const std::size_t last = options.last ? options.last : count;
-          written = render::LabelOutput::NumberedName(options.out, options.first);
-          if (last != options.first)
-            written += " ... " + render::LabelOutput::NumberedName(options.out, last);
+          // Without a stock the files are named by record, on a stock by page.
+          const std::size_t firstName = setup.batch ? 1 : options.first;
+          const std::size_t lastName = setup.batch ? pages : (options.last ? options.last : count);
+          written = render::LabelOutput::NumberedName(options.out, firstName);
+          if (lastName != firstName)
+            written += " ... " + render::LabelOutput::NumberedName(options.out, lastName);
         }
-        out << "written: " << written << " (" << pages << (pages == 1 ? " label" : " labels");
+        out << "written: " << written << " (" << labels << (labels == 1 ? " label" : " labels");
+        if (setup.batch) out << " on " << pages << (pages == 1 ? " page" : " pages");
         if (!skipped.empty())
           out << ", " << skipped.size() << (skipped.size() == 1 ? " record" : " records")
               << " skipped";
@@ -494,31 +639,36 @@ std::string JobName(const Options& options) {
 }
 
 LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPainter& painter,
-                        std::ostream& out, std::ostream& err) {
+                        const StockSetup& setup, std::ostream& out, std::ostream& err) {
   std::vector<std::string> skipped;
   render::PrintDelivery::Request request;
   request.printer = options.printer;
   request.format = options.format;
   request.dpi = options.dpi;
+  if (!request.dpi && setup.profile && setup.profile->dpi > 0) request.dpi = setup.profile->dpi;
   request.wait = options.wait;
   request.jobName = options.jobName.empty() ? JobName(options) : options.jobName;
   request.resume = options.resume;
   request.zplNative = options.zplNative;
   if (options.zplNative) request.format = "zpl";
-  request.pageTwips = painter.PageSizeTwips();
+  request.pageTwips = setup.batch ? setup.batch->PageSizeTwips() : painter.PageSizeTwips();
   std::size_t pages = 0, total = 0;
   const std::size_t count = loaded.records ? loaded.records->RecordCount() : 1;
   ProgressBar bar(err, options.last ? options.last - options.first + 1 : count,
                   options.jsonProgress, options.printer);
   request.render = [&](render::LabelOutput& output) {
-    render::LabelBatch::Run(
-        painter, loaded.records ? &*loaded.records : nullptr, options.first, options.last, output,
-        [&](std::size_t done, std::size_t all) {
-          pages = done;
-          total = all;
-          bar(done, all);
-        },
-        Skipper(options, skipped));
+    const render::CsvTable* records = loaded.records ? &*loaded.records : nullptr;
+    const auto progress = [&](std::size_t done, std::size_t all) {
+      pages = done;
+      total = all;
+      bar(done, all);
+    };
+    if (setup.batch)
+      setup.batch->Run(records, options.first, options.last, output, progress,
+                       Skipper(options, skipped));
+    else
+      render::LabelBatch::Run(painter, records, options.first, options.last, output, progress,
+                              Skipper(options, skipped));
     pages -= skipped.size();
     bar.State("sending", pages, total);
   };
@@ -534,7 +684,9 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
             : result.confirmed ? "completed"
                                : "queued",
             result.found ? total : pages, total);
-  const std::string labels = std::to_string(pages) + (pages == 1 ? " label" : " labels");
+  const std::size_t printed =
+      pages * static_cast<std::size_t>(setup.batch ? setup.batch->Imposition().Copies() : 1);
+  const std::string labels = std::to_string(printed) + (printed == 1 ? " label" : " labels");
   if (result.found)
     out << "already printed on " << options.printer << ": job " << result.job << " \""
         << request.jobName << "\", completed\n";
@@ -550,23 +702,28 @@ LabelFileExit DeliverTo(const Options& options, Loaded& loaded, render::LabelPai
 
 int RunPrintCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   return WithPainter(args, true, err,
-                     [&](const Options& options, Loaded& loaded, render::LabelPainter& painter) {
+                     [&](const Options& options, Loaded& loaded, render::LabelPainter& painter,
+                         StockSetup& setup) {
                        // A printer named or addressed goes through libcups,
                        // which tells how its job ends; the default one through
                        // Qt's print support.
                        if (!options.printer.empty())
-                         return DeliverTo(options, loaded, painter, out, err);
+                         return DeliverTo(options, loaded, painter, setup, out, err);
                        const labelprint::PrintFunction print = LoadPrintModule();
                        labelprint::PrintJob job;
                        job.painter = &painter;
+                       job.batch = setup.batch.get();
                        job.records = loaded.records ? &*loaded.records : nullptr;
                        job.first = options.first;
                        job.last = options.last;
                        job.printer = options.printer;
+                       if (setup.profile) job.dpi = setup.profile->dpi;
+                       if (options.dpi) job.dpi = *options.dpi;
                        std::vector<std::string> skipped;
                        job.skip = Skipper(options, skipped);
                        print(job);
-                       out << "printed on " << job.printedOn << "\n";
+                       out << "printed on " << job.printedOn << " at " << job.printedDpi
+                           << " dpi\n";
                        return ReportSkipped(err, options, skipped);
                      });
 }

@@ -40,6 +40,8 @@
 #include "render/output/LabelOutput.h"
 #include "render/paint/LabelPainter.h"
 #include "render/sources/CsvTable.h"
+#include "render/stock/StockBatch.h"
+#include "render/stock/StockCatalogue.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +108,44 @@ void RenderLabel(tfcanvas::CEntityLabel& label, int n, const std::string& out, i
   render::LabelBatch::Run(painter, &table, 1, 0, *output, [&](std::size_t, std::size_t) {
     if (afterPage) afterPage();
   });
+  output->Commit();
+}
+
+// The same records on A4 sheets of 3 x 8 labels, through the stock layout.
+void RenderSheets(int n) {
+  const render::CsvTable table = render::CsvTable::Read(CsvFile(n));
+  render::LabelPainter painter(*Sample());
+  render::LabelBatch::Bind(painter, table, "records");
+  static const render::Stock sheet =
+      *render::StockCatalogue(std::vector<std::string>{}).Find("A4 3x8 70x37");
+  const render::StockBatch batch(painter, render::SheetImposition(sheet));
+  auto output = render::LabelOutput::Open((Folder() / "sheets.pdf").string(), batch.PageSizeTwips(),
+                                          1200, true);
+  batch.Run(&table, 1, 0, *output);
+  output->Commit();
+}
+
+// PNG pages at a label printer's 203 dpi: as they have been made (one label
+// a page) and through the stock layout, which puts every label on whole dots.
+void RenderPng(int n, bool stock) {
+  const render::CsvTable table = render::CsvTable::Read(CsvFile(n));
+  render::LabelPainter painter(*Sample());
+  render::LabelBatch::Bind(painter, table, "records");
+  const fs::path folder = Folder() / (stock ? "png-stock" : "png");
+  fs::create_directories(folder);
+  const std::string out = (folder / "label.png").string();
+  if (!stock) {
+    auto output = render::LabelOutput::Open(out, painter.PageSizeTwips(), 203, true);
+    render::LabelBatch::Run(painter, &table, 1, 0, *output);
+    output->Commit();
+    return;
+  }
+  const QSizeF mm = painter.PageSizeTwips() * (25.4 / 1440);
+  const render::StockBatch batch(
+      painter, render::SheetImposition(
+                   render::Stock::Roll("label", {mm, 0, mm.width(), 0}, "the label's page")));
+  auto output = render::LabelOutput::Open(out, batch.PageSizeTwips(), 203, true);
+  batch.Run(&table, 1, 0, *output);
   output->Commit();
 }
 
@@ -217,6 +257,28 @@ void BM_FloorPdf(benchmark::State& state) {
   Records(n);
   for (auto _ : state) RenderFloor(n);
 }
+void BM_SheetPdf(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CsvFile(n);
+  for (auto _ : state) RenderSheets(n);
+}
+
+void BM_Png(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CsvFile(n);
+  for (auto _ : state) RenderPng(n, false);
+}
+
+void BM_DotExactPng(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CsvFile(n);
+  for (auto _ : state) RenderPng(n, true);
+}
+
+BENCHMARK(BM_SheetPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Png)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_DotExactPng)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 void BM_Elements(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   ManyElements(n);
@@ -352,6 +414,10 @@ int main(int argc, char** argv) {
       "TARGET render_peak_memory_10000_vs_1000 %.2f 1.5\n",
       Ratio(static_cast<double>(peak10000.resident), static_cast<double>(peak1000.resident)));
 
+  std::printf("TARGET sheet_pdf_10000_vs_roll_pdf_10000 %.2f 1.2\n",
+              Ratio(Time(reporter, "BM_SheetPdf", 10000), Time(reporter, "BM_RenderPdf", 10000)));
+  std::printf("TARGET dot_exact_png_1000_vs_png_1000 %.2f 1.2\n",
+              Ratio(Time(reporter, "BM_DotExactPng", 1000), Time(reporter, "BM_Png", 1000)));
   std::printf("TARGET render_elements_100000_vs_10000 %.2f 12\n",
               Ratio(Time(reporter, "BM_Elements", 100000), Time(reporter, "BM_Elements", 10000)));
   std::printf("TARGET png_1000_vs_pdf_1000 %.2f 5\n",

@@ -100,6 +100,9 @@ void CEntityLabel::WriteProperties(automation::PropertyBag& bag) {
   const std::int32_t count = elements->Count();
   bag.WriteProperty("BillElementsCount", Variant(count), zero);
   for (std::int32_t i = 1; i <= count; ++i) bag.WriteProperty(ElementKey(i), elements->Item(i));
+  // Added after the keys that every reader knows: one that reads in sequence
+  // and stops at a key it does not know has read everything else by then.
+  bag.WriteProperty("Stock", Variant(stock_), Variant(std::string()));
 }
 
 void CEntityLabel::ReadProperties(automation::PropertyBag& bag) {
@@ -135,6 +138,7 @@ void CEntityLabel::ReadProperties(automation::PropertyBag& bag) {
     });
     missingInARow = found ? 0 : missingInARow + 1;
   }
+  ReadStep([&] { stock_ = bag.ReadProperty("Stock", Variant(std::string())).ToString(); });
 }
 
 }  // namespace tfcanvas

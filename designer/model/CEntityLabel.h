@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "designer/model/CEntityElement.h"
 #include "platform/automation/Collection.h"
@@ -40,6 +41,11 @@ public:
   std::shared_ptr<CStrings> RowScales();
   void setRowScales(std::shared_ptr<CStrings> scales);
 
+  // The stock the layout is printed on, as the text of a stock file (JSON);
+  // empty: one label a page of the label's size.
+  const std::string& Stock() const { return stock_; }
+  void setStock(std::string stock) { stock_ = std::move(stock); }
+
   // Item `index` (1-based) of BillElements: the collection's error (9) for a
   // bad index, Type mismatch (13) for an item that is not an element.
   CEntityElementPtr BillElement(std::int32_t index);
@@ -54,6 +60,7 @@ private:
   automation::CollectionPtr m_BillElements;
   std::shared_ptr<CStrings> m_ColScales;
   std::shared_ptr<CStrings> m_RowScales;
+  std::string stock_;
 };
 
 using CEntityLabelPtr = std::shared_ptr<CEntityLabel>;

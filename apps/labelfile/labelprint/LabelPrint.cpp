@@ -7,11 +7,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStringList>
+#include <algorithm>
 
 #include "render/RenderError.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
 #include "render/paint/LabelPainter.h"
+#include "render/stock/StockBatch.h"
 
 namespace labelprint {
 namespace {
@@ -61,14 +63,26 @@ private:
 }  // namespace
 
 void PrintOn(QPrinter& printer, const PrintJob& job) {
-  const QSizeF page = job.painter->PageSizeTwips();
+  const QSizeF page = job.batch ? job.batch->PageSizeTwips() : job.painter->PageSizeTwips();
   printer.setFullPage(true);
   printer.setPageLayout(QPageLayout(QPageSize(QSizeF(page.width() / 20, page.height() / 20),
                                               QPageSize::Point, QString(), QPageSize::ExactMatch),
                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   printer.setDocName(QStringLiteral("labels"));
+  // Laid out at the printer's own resolution, so that bars fall on its dots:
+  // the one asked for, else the finest the printer reports.
+  int dpi = job.dpi;
+  if (dpi <= 0) {
+    const QList<int> supported = printer.supportedResolutions();
+    dpi = supported.isEmpty() ? printer.resolution()
+                              : *std::max_element(supported.begin(), supported.end());
+  }
+  if (dpi > 0) printer.setResolution(dpi);
   PrinterOutput output(printer);
-  render::LabelBatch::Run(*job.painter, job.records, job.first, job.last, output, {}, job.skip);
+  if (job.batch)
+    job.batch->Run(job.records, job.first, job.last, output, {}, job.skip);
+  else
+    render::LabelBatch::Run(*job.painter, job.records, job.first, job.last, output, {}, job.skip);
   output.Commit();
 }
 
@@ -90,4 +104,5 @@ extern "C" __attribute__((visibility("default"))) void labelprint_Print(labelpri
   QPrinter printer(info, QPrinter::HighResolution);
   labelprint::PrintOn(printer, job);
   job.printedOn = info.printerName().toStdString();
+  job.printedDpi = printer.resolution();
 }

@@ -122,6 +122,24 @@ TEST_F(PrintDelivery, ARawPortGetsTheLabelsAsZpl) {
   EXPECT_TRUE(lines.back().contains("seconds_left"));
 }
 
+// On a roll, each copy is a label of the roll's size at the printer's dots.
+TEST_F(PrintDelivery, ARawPortGetsRollLabelsOfTheStocksSize) {
+  ZplDevice device;
+  const Result r = Print({"--data", Sample("sample.csv"), "--records", "2", "--printer",
+                          device.Uri(), "--stock", "Roll 100x50", "--copies", "2"});
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const std::vector<std::string> formats = AwaitFormats(device, 2);
+  ASSERT_EQ(formats.size(), 2u);
+  for (const std::string& format : formats) {
+    const zpltest::Graphic graphic = zpltest::ReadGraphicField(format);
+    ASSERT_TRUE(graphic.error.empty()) << graphic.error;
+    // 100 x 50 mm at 203 dpi, its rows in whole bytes
+    EXPECT_EQ(graphic.image.width(), 800);
+    EXPECT_EQ(graphic.image.height(), 400);
+    EXPECT_EQ(Decode(graphic.image), "A-10002");
+  }
+}
+
 // Native ZPL to a raw port: the printer gets its own barcode command with
 // the record's code, the Chinese text as a picture, and the command says so.
 TEST_F(PrintDelivery, ARawPortGetsNativeZpl) {

@@ -78,6 +78,21 @@ TEST(CEntityLabelPersistence, WritesKeysInOrderWithOneKeyPerElement) {
   EXPECT_EQ(bag.Find("BillElements2")->progId, "tfcanvas.CEntityElement");
 }
 
+// The stock goes after the last element, where a reader that knows only the
+// older keys has read everything it knows; it reads back in sequence.
+TEST(CEntityLabelPersistence, TheStockIsKeptAfterTheElements) {
+  CEntityLabel label;
+  for (const char* name : {"a", "b"}) label.BillElements()->Add(Variant(Element(name)));
+  label.setStock(R"({"name":"Roll 60x40"})");
+  auto bag = Written(label);
+  EXPECT_EQ(bag.Names(), (std::vector<std::string>{"ColScales", "RowScales", "BillElementsCount",
+                                                   "BillElements1", "BillElements2", "Stock"}));
+  CEntityLabel copy;
+  ReadInto(copy, bag);
+  EXPECT_EQ(copy.Stock(), label.Stock());
+  EXPECT_EQ(ElementNames(copy), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST(CEntityLabelPersistence, EmptyLabelWritesItsEmptyListsOnly) {
   CEntityLabel label;
   EXPECT_EQ(Written(label).Names(), (std::vector<std::string>{"ColScales", "RowScales"}));
