@@ -193,6 +193,71 @@ void DrawBorders(QPainter& p, bool all) {
   p.drawRect(QRectF(1.75, 1.75, 12.5, 12.5));
 }
 
+void DrawUndoRedo(QPainter& p, bool redo) {
+  // A half turn with its head at the start: back for undo, mirrored for redo.
+  if (redo) {
+    p.translate(16, 0);
+    p.scale(-1, 1);
+  }
+  p.setPen(QPen(kBlue, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath turn;
+  turn.moveTo(3, 7);
+  turn.lineTo(10, 7);
+  turn.cubicTo(15, 7, 15, 14, 10, 14);
+  turn.lineTo(6, 14);
+  p.drawPath(turn);
+  Line(p, 3, 7, 6.5, 3.5);
+  Line(p, 3, 7, 6.5, 10.5);
+}
+
+// Two boxes and the line they are put against, drawn for the left, the
+// centre and the right; the vertical kinds are the same turned a quarter.
+void DrawArrange(QPainter& p, EditorIcon which) {
+  const auto index = static_cast<int>(which) - static_cast<int>(EditorIcon::ArrangeLeft);
+  const bool vertical = index >= 3 && index < 6;
+  if (vertical || which == EditorIcon::SpreadDown || which == EditorIcon::SameHeight) {
+    p.translate(16, 0);
+    p.rotate(90);
+  }
+  p.setPen(QPen(kInk, 1));
+  p.setBrush(QColor(0x9c, 0xc0, 0xec));
+  const int side = index % 3;  // 0 left, 1 centre, 2 right
+  switch (which) {
+    case EditorIcon::SpreadAcross:
+    case EditorIcon::SpreadDown:
+      for (double x : {1.5, 6.5, 11.5}) p.drawRect(QRectF(x, 4.5, 3, 7));
+      return;
+    case EditorIcon::SameWidth:
+    case EditorIcon::SameHeight:
+      p.drawRect(QRectF(2.5, 2.5, 11, 4));
+      p.drawRect(QRectF(2.5, 9.5, 11, 4));
+      return;
+    case EditorIcon::ToFront:
+    case EditorIcon::ToBack: {
+      const bool front = which == EditorIcon::ToFront;
+      p.setBrush(front ? kPaper : QColor(0x9c, 0xc0, 0xec));
+      p.drawRect(QRectF(1.5, 1.5, 9, 8));
+      p.setBrush(front ? QColor(0x9c, 0xc0, 0xec) : kPaper);
+      p.drawRect(QRectF(5.5, 6.5, 9, 8));
+      if (!front) {
+        p.setBrush(QColor(0x9c, 0xc0, 0xec));
+        p.drawRect(QRectF(1.5, 1.5, 9, 8));
+      }
+      return;
+    }
+    default:
+      break;
+  }
+  const double line = side == 0 ? 2 : side == 1 ? 8 : 14;
+  const double wide = 10, narrow = 6;
+  const auto at = [&](double w) { return side == 0 ? line : side == 1 ? line - w / 2 : line - w; };
+  p.drawRect(QRectF(at(wide), 3.5, wide, 3.5));
+  p.drawRect(QRectF(at(narrow), 9.5, narrow, 3.5));
+  p.setPen(QPen(kBlue, 1.5));
+  Line(p, line, 1, line, 15);
+}
+
 // The colour bar under the two colour buttons' pictures.
 void ColourBar(QPainter& p, const QColor& colour) {
   p.setPen(QPen(kInk, 0.6));
@@ -306,6 +371,15 @@ public:
         break;
       case EditorIcon::Application:
         DrawApplication(*painter);
+        break;
+      case EditorIcon::Undo:
+        DrawUndoRedo(*painter, false);
+        break;
+      case EditorIcon::Redo:
+        DrawUndoRedo(*painter, true);
+        break;
+      default:
+        DrawArrange(*painter, which_);
         break;
     }
     painter->restore();

@@ -27,6 +27,20 @@ enum class EditorIcon {
   FontColor,
   BackColor,
   Application,
+  Undo,
+  Redo,
+  ArrangeLeft,
+  ArrangeCenter,
+  ArrangeRight,
+  ArrangeTop,
+  ArrangeMiddle,
+  ArrangeBottom,
+  SpreadAcross,
+  SpreadDown,
+  SameWidth,
+  SameHeight,
+  ToFront,
+  ToBack,
 };
 
 LUMERAK_EXPORT QIcon MakeEditorIcon(EditorIcon which);

@@ -1,17 +1,25 @@
 #include "labelhost/frmVisualStudio.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUndoStack>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "common/xmlbag/CXmlPropertyBag.h"
+#include "designer/edit/EditModel.h"
 #include "designer/model/CStrings.h"
 #include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
@@ -42,6 +50,7 @@ constexpr double kFontNameBoxTwips = 2055;
 constexpr double kFontSizeBoxTwips = 855;
 constexpr int kLargestFontSize = 409;
 constexpr const char* kPromptTitle = "系统提示";
+constexpr const char* kTitle = "Quillon条码标签设计器";
 
 struct ButtonDef {
   const char* key;
@@ -74,7 +83,7 @@ std::optional<std::int32_t> FontSizeOf(double points) {
 }  // namespace
 
 frmVisualStudio::frmVisualStudio(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QString::fromUtf8("Quillon条码标签设计器"));
+  setWindowTitle(QString::fromUtf8(kTitle));
   setWindowIcon(MakeEditorIcon(EditorIcon::Application));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -86,13 +95,17 @@ frmVisualStudio::frmVisualStudio(QWidget* parent) : QDialog(parent) {
   connect(tfDesigner1_, &tfcanvas::tfDesigner::OnEditFieldContent, this,
           &frmVisualStudio::editFieldContent);
   connect(tfDesigner1_, &tfcanvas::tfDesigner::OnBillSave, this, [this] { Save(); });
+  buildEditBar();
+  addShortcuts();
   resize(TwipsToPixels(kWidthTwips, kHeightTwips));
   CentreOnScreen(this);
 }
 
 frmVisualStudio::~frmVisualStudio() {
   // The children go while this window is still whole: their last events
-  // (focus leaving a font box) still reach its filter and handlers.
+  // (focus leaving a font box) still reach its filter and handlers. The
+  // undo stack clears itself as it goes, which is no change to show.
+  disconnect(tfDesigner1_->Edits()->UndoStack(), nullptr, this, nullptr);
   delete tfDesigner1_;
   delete bandStrip_;
 }
@@ -101,9 +114,14 @@ void frmVisualStudio::buildToolbars() {
   bandStrip_ = new QFrame(this);
   bandStrip_->setFrameShape(QFrame::StyledPanel);
   bandStrip_->setFrameShadow(QFrame::Raised);
-  auto* bands = new QHBoxLayout(bandStrip_);
-  bands->setContentsMargins(2, 1, 2, 1);
+  // Rows of bands: the three toolbars of the window on the first.
+  auto* rows = new QVBoxLayout(bandStrip_);
+  rows->setContentsMargins(2, 1, 2, 1);
+  rows->setSpacing(1);
+  auto* bands = new QHBoxLayout;
+  bands->setContentsMargins(0, 0, 0, 0);
   bands->setSpacing(0);
+  rows->addLayout(bands);
   const auto band = [this, bands](ui::ToolBar* bar) {
     if (bands->count() > 0) {
       auto* rule = new QFrame(bandStrip_);
@@ -186,6 +204,194 @@ void frmVisualStudio::buildToolbars() {
   bands->addStretch(1);
 }
 
+// After the three toolbars of the window, on a row of its own below them, so
+// that theirs keep their places and all of its buttons show in a window of
+// the usual width.
+void frmVisualStudio::buildEditBar() {
+  auto* rows = static_cast<QVBoxLayout*>(bandStrip_->layout());
+  auto* bands = new QHBoxLayout;
+  bands->setContentsMargins(0, 0, 0, 0);
+  bands->setSpacing(0);
+  rows->addLayout(bands);
+  tbEdit_ = new ui::ToolBar(bandStrip_);
+  tbEdit_->setObjectName("tbEdit");
+  AddButtons(tbEdit_, {{"tbUndo", "撤销 (Ctrl+Z)", EditorIcon::Undo, ui::tbrDefault},
+                       {"tbRedo", "重做 (Ctrl+Y)", EditorIcon::Redo, ui::tbrDefault},
+                       kSeparator,
+                       {"tbArrangeLeft", "左对齐", EditorIcon::ArrangeLeft, ui::tbrDefault},
+                       {"tbArrangeCenter", "水平居中", EditorIcon::ArrangeCenter, ui::tbrDefault},
+                       {"tbArrangeRight", "右对齐", EditorIcon::ArrangeRight, ui::tbrDefault},
+                       {"tbArrangeTop", "顶端对齐", EditorIcon::ArrangeTop, ui::tbrDefault},
+                       {"tbArrangeMiddle", "垂直居中", EditorIcon::ArrangeMiddle, ui::tbrDefault},
+                       {"tbArrangeBottom", "底端对齐", EditorIcon::ArrangeBottom, ui::tbrDefault},
+                       {"tbSpreadAcross", "横向分布", EditorIcon::SpreadAcross, ui::tbrDefault},
+                       {"tbSpreadDown", "纵向分布", EditorIcon::SpreadDown, ui::tbrDefault},
+                       {"tbSameWidth", "等宽", EditorIcon::SameWidth, ui::tbrDefault},
+                       {"tbSameHeight", "等高", EditorIcon::SameHeight, ui::tbrDefault},
+                       {"tbToFront", "移至顶层", EditorIcon::ToFront, ui::tbrDefault},
+                       {"tbToBack", "移至底层", EditorIcon::ToBack, ui::tbrDefault}});
+  tbEdit_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  bands->addWidget(tbEdit_);
+  // The status line takes the rest of the row.
+  status_ = new QLabel(bandStrip_);
+  status_->setObjectName("status");
+  status_->setContentsMargins(8, 0, 0, 0);
+  bands->addWidget(status_, 1);
+  connect(tbEdit_, &ui::ToolBar::ButtonClick, this, [this](ui::ToolButton* button) {
+    using tfcanvas::Arrangement;
+    static const std::pair<const char*, Arrangement> kArrangements[] = {
+        {"tbArrangeLeft", Arrangement::AlignLeft},
+        {"tbArrangeCenter", Arrangement::AlignCenter},
+        {"tbArrangeRight", Arrangement::AlignRight},
+        {"tbArrangeTop", Arrangement::AlignTop},
+        {"tbArrangeMiddle", Arrangement::AlignMiddle},
+        {"tbArrangeBottom", Arrangement::AlignBottom},
+        {"tbSpreadAcross", Arrangement::DistributeHorizontally},
+        {"tbSpreadDown", Arrangement::DistributeVertically},
+        {"tbSameWidth", Arrangement::SameWidth},
+        {"tbSameHeight", Arrangement::SameHeight},
+        {"tbToFront", Arrangement::BringToFront},
+        {"tbToBack", Arrangement::SendToBack},
+    };
+    const std::string& key = button->Key();
+    if (key == "tbUndo") return Undo();
+    if (key == "tbRedo") return Redo();
+    for (const auto& [name, arrangement] : kArrangements)
+      if (key == name) return tfDesigner1_->Arrange(arrangement);
+  });
+  QUndoStack* stack = tfDesigner1_->Edits()->UndoStack();
+  connect(stack, &QUndoStack::indexChanged, this, &frmVisualStudio::showUndoState);
+  connect(stack, &QUndoStack::cleanChanged, this, &frmVisualStudio::showUndoState);
+  showUndoState();
+}
+
+// Keys of the whole window, wherever the focus is (a ruler keeps it after a
+// drag); a text box still takes its own undo keys.
+void frmVisualStudio::addShortcuts() {
+  const auto add = [this](QList<QKeySequence> keys, auto action) {
+    auto* a = new QAction(this);
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, action);
+    addAction(a);
+  };
+  add({QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { Save(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+      [this] { Redo(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { Copy(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_X)}, [this] { Cut(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { Paste(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { Duplicate(); });
+}
+
+void frmVisualStudio::showUndoState() {
+  const QUndoStack* stack = tfDesigner1_->Edits()->UndoStack();
+  tbEdit_->Buttons("tbUndo")->setEnabled(stack->canUndo());
+  tbEdit_->Buttons("tbRedo")->setEnabled(stack->canRedo());
+  const QString title = QString::fromUtf8(kTitle);
+  setWindowTitle(stack->isClean() ? title : title + QStringLiteral(" *"));
+}
+
+std::string frmVisualStudio::selectionXml() const {
+  const auto& selection = tfDesigner1_->Edits()->Selection();
+  if (selection.empty()) return {};
+  // A label holding the selected elements in storage order: what a layout
+  // file with only them would hold.
+  auto copy = std::make_shared<tfcanvas::CEntityLabel>();
+  if (label_) {
+    copy->setBillWidth(label_->BillWidth());
+    copy->setBillHeight(label_->BillHeight());
+  }
+  for (const automation::Variant& item : *label_->BillElements()) {
+    const auto e = item.IsObject()
+                       ? std::dynamic_pointer_cast<tfcanvas::CEntityElement>(item.ToObject())
+                       : nullptr;
+    if (e && tfDesigner1_->Edits()->IsSelected(e.get()))
+      copy->BillElements()->Add(automation::Variant(e));
+  }
+  tallycore::CXmlPropertyBag bag;
+  bag.WriteProperty(LabelFileKey, automation::Variant(copy));
+  return bag.Contents();
+}
+
+bool frmVisualStudio::pasteXml(const std::string& xml) {
+  tfcanvas::CEntityLabelPtr read;
+  try {
+    tallycore::CXmlPropertyBag bag;
+    bag.setContents(xml);
+    const automation::Variant value =
+        bag.ReadProperty(LabelFileKey, automation::Variant::Nothing());
+    if (value.IsObject())
+      read = std::dynamic_pointer_cast<tfcanvas::CEntityLabel>(value.ToObject());
+  } catch (const automation::Error&) {
+    read = nullptr;
+  }
+  std::vector<tfcanvas::CEntityElementPtr> elements;
+  if (read) {
+    for (const automation::Variant& item : *read->BillElements())
+      if (item.IsObject())
+        if (auto e = std::dynamic_pointer_cast<tfcanvas::CEntityElement>(item.ToObject()))
+          elements.push_back(e);
+  }
+  if (elements.empty()) return false;
+  tfDesigner1_->PasteElements(elements);
+  return true;
+}
+
+void frmVisualStudio::Copy() {
+  tfDesigner1_->CommitEdits();
+  const std::string xml = selectionXml();
+  if (xml.empty()) return;
+  auto* mime = new QMimeData;
+  mime->setData(QString::fromLatin1(ClipboardMimeType), QByteArray::fromStdString(xml));
+  QString text;
+  for (const auto& e : tfDesigner1_->Edits()->Selection())
+    text += QString::fromStdString(e->Name() + "\t" + e->value() + "\n");
+  mime->setText(text);
+  QGuiApplication::clipboard()->setMimeData(mime);
+  status_->clear();
+}
+
+void frmVisualStudio::Cut() {
+  tfDesigner1_->CommitEdits();
+  if (tfDesigner1_->Edits()->Selection().empty()) return;
+  Copy();
+  tfDesigner1_->DeleteSelection();
+}
+
+void frmVisualStudio::Paste() {
+  tfDesigner1_->CommitEdits();
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  const QString type = QString::fromLatin1(ClipboardMimeType);
+  if (!mime || !mime->hasFormat(type)) {
+    status_->setText(QString::fromUtf8("剪贴板中没有标签元素"));
+    return;
+  }
+  if (!pasteXml(mime->data(type).toStdString())) {
+    status_->setText(QString::fromUtf8("剪贴板中的标签元素无法读取"));
+    return;
+  }
+  status_->clear();
+}
+
+void frmVisualStudio::Duplicate() {
+  tfDesigner1_->CommitEdits();
+  const std::string xml = selectionXml();
+  if (!xml.empty()) pasteXml(xml);
+}
+
+void frmVisualStudio::Undo() {
+  // A pending edit in place is a step of its own, taken first.
+  tfDesigner1_->CommitEdits();
+  tfDesigner1_->Edits()->UndoStack()->undo();
+}
+
+void frmVisualStudio::Redo() {
+  tfDesigner1_->CommitEdits();
+  tfDesigner1_->Edits()->UndoStack()->redo();
+}
+
 void frmVisualStudio::fillFontBoxes() {
   // The layout font names that this machine maps to an installed face (宋体
   // and its kin) are screen fonts here too: a layout's own font can be
@@ -251,7 +457,8 @@ std::string frmVisualStudio::snapshot() const {
 }
 
 bool frmVisualStudio::IsModified() const {
-  return label_ && snapshot() != saved_;
+  if (!label_) return false;
+  return !tfDesigner1_->Edits()->UndoStack()->isClean() || snapshot() != saved_;
 }
 
 bool frmVisualStudio::Save() {
@@ -271,6 +478,7 @@ bool frmVisualStudio::Save() {
     return false;
   }
   saved_ = snapshot();
+  tfDesigner1_->Edits()->UndoStack()->setClean();
   return true;
 }
 

@@ -6,8 +6,10 @@
 #include "designer/model/CEntityLabel.h"
 #include "lumerak_export.h"
 
+class QAction;
 class QComboBox;
 class QFrame;
+class QLabel;
 
 namespace ui {
 class ToolBar;
@@ -20,8 +22,8 @@ class tfDesigner;
 
 namespace lumerak {
 
-// The barcode label editor window: a strip of three toolbars (file, element,
-// style with the font boxes) above the designer, on one layout file that
+// The barcode label editor window: a strip of toolbars (file, element, style
+// with the font boxes, then edit) above the designer, on one layout file that
 // every save goes back to.
 class LUMERAK_EXPORT frmVisualStudio : public QDialog {  // fixed name
   Q_OBJECT
@@ -48,16 +50,31 @@ public:
 
   // Saves the layout to its file; a failure is shown and answers false.
   bool Save();
-  // True when the layout differs from what was loaded or last saved.
+  // True when the layout differs from what was loaded or last saved: the
+  // undo stack is away from its saved step, or a host changed the label
+  // outside the steps.
   bool IsModified() const;
+  // Undoes or redoes one step of the designer's stack.
+  void Undo();
+  void Redo();
+  // The clipboard holds the selected elements as layout-file XML under
+  // ClipboardMimeType, and as text to read. Paste of anything else pastes
+  // nothing and says why on the status line.
+  static constexpr const char* ClipboardMimeType = "application/x-quillon-label-elements";
+  void Copy();
+  void Cut();
+  void Paste();
+  void Duplicate();
+  QLabel* StatusLine() const { return status_; }
 
   const std::string& FileName() const { return fileName_; }
   const tfcanvas::CEntityLabelPtr& Label() const { return label_; }
 
   QFrame* BandStrip() const { return bandStrip_; }
-  ui::ToolBar* tbFile() const { return tbFile_; }                     // fixed name
-  ui::ToolBar* tbNew() const { return tbNew_; }                       // fixed name
-  ui::ToolBar* tbStyle() const { return tbStyle_; }                   // fixed name
+  ui::ToolBar* tbFile() const { return tbFile_; }    // fixed name
+  ui::ToolBar* tbNew() const { return tbNew_; }      // fixed name
+  ui::ToolBar* tbStyle() const { return tbStyle_; }  // fixed name
+  ui::ToolBar* tbEdit() const { return tbEdit_; }
   QComboBox* cmbFontNames() const { return cmbFontNames_; }           // fixed name
   QComboBox* cmbFontSize() const { return cmbFontSize_; }             // fixed name
   tfcanvas::tfDesigner* tfDesigner1() const { return tfDesigner1_; }  // fixed name
@@ -70,6 +87,14 @@ protected:
 
 private:
   void buildToolbars();
+  void buildEditBar();
+  void addShortcuts();
+  void showUndoState();
+  // The selected elements as a layout file's text; empty for none.
+  std::string selectionXml() const;
+  // Pastes elements read from that text; false (and nothing) when it holds
+  // none.
+  bool pasteXml(const std::string& xml);
   void fillFontBoxes();
   void placeDesigner();
   void fileButtonClick(ui::ToolButton* button);
@@ -86,6 +111,8 @@ private:
   ui::ToolBar* tbFile_ = nullptr;
   ui::ToolBar* tbNew_ = nullptr;
   ui::ToolBar* tbStyle_ = nullptr;
+  ui::ToolBar* tbEdit_ = nullptr;
+  QLabel* status_ = nullptr;
   QComboBox* cmbFontNames_ = nullptr;
   QComboBox* cmbFontSize_ = nullptr;
   tfcanvas::tfDesigner* tfDesigner1_ = nullptr;

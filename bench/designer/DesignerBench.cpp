@@ -21,7 +21,12 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
+#include <QUndoStack>
+
 #include "bench/support/BestTimes.h"
+#include "designer/edit/EditModel.h"
 #include "designer/model/CEntityElement.h"
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CStrings.h"
@@ -281,6 +286,95 @@ void BM_QtFormLoader(benchmark::State& state) {
   }
 }
 
+// ---- the edit model ----
+
+// One undo (or redo) of a drag step of one element on a page of `n`,
+// repainted, against doing the step (BM_ElementMoveStep).
+void BM_UndoStep(benchmark::State& state) {
+  Host host;
+  const auto label = MakeLabel(static_cast<int>(state.range(0)));
+  host.Show(label);
+  tfcanvas::layoutField* control = host.designer.layoutor1()->ControlOf("e0");
+  PressAt(control, {20, 10});
+  MoveTo(host.page(), {80, 10});
+  ReleaseAt(host.page(), {80, 10});
+  QCoreApplication::processEvents();
+  QUndoStack* stack = host.designer.Edits()->UndoStack();
+  if (stack->count() != 1) state.SkipWithError("the move was no step");
+  int i = 0;
+  for (auto _ : state) {
+    (i++ & 1) ? stack->redo() : stack->undo();
+    QCoreApplication::processEvents();
+  }
+}
+
+// Ctrl+A's work: every element selected, the page repainted with the frames.
+void BM_SelectAll(benchmark::State& state) {
+  Host host;
+  const auto label = MakeLabel(static_cast<int>(state.range(0)));
+  host.Show(label);
+  tfcanvas::EditModel* edits = host.designer.Edits();
+  for (auto _ : state) {
+    edits->SelectAll();
+    QCoreApplication::processEvents();
+    edits->Select(nullptr);
+  }
+}
+
+// One drag step with every element of the page selected.
+void BM_GroupMoveStep(benchmark::State& state) {
+  Host host;
+  const auto label = MakeLabel(static_cast<int>(state.range(0)));
+  host.Show(label);
+  host.designer.Edits()->SelectAll();
+  tfcanvas::layoutField* control = host.designer.layoutor1()->ControlOf("e0");
+  PressAt(control, {20, 10});
+  QCoreApplication::processEvents();
+  int i = 0;
+  for (auto _ : state) {
+    MoveTo(host.page(), {(i++ & 1) ? 20 : 80, 10});
+    QCoreApplication::processEvents();
+  }
+  ReleaseAt(host.page(), {20, 10});
+}
+
+// The floor of the group step: one full repaint of the same page.
+void BM_PageRepaint(benchmark::State& state) {
+  Host host;
+  const auto label = MakeLabel(static_cast<int>(state.range(0)));
+  host.Show(label);
+  for (auto _ : state) {
+    host.page()->update();
+    QCoreApplication::processEvents();
+  }
+}
+
+std::size_t HeapInUse() {
+  return mallinfo2().uordblks;
+}
+
+// Memory the stack holds after 1,000 single-element moves (nudges of
+// alternating elements, each its own step) against the label's own memory.
+double UndoMemoryRatio() {
+  const std::size_t before = HeapInUse();
+  auto label = MakeLabel(5000);
+  const std::size_t labelBytes = HeapInUse() - before;
+  Host host;
+  host.Show(label);
+  tfcanvas::EditModel* edits = host.designer.Edits();
+  const std::size_t shown = HeapInUse();
+  for (int k = 0; k < 1000; ++k) {
+    const auto e = label->BillElement(1 + k % 2);
+    tfcanvas::ElementBounds b = tfcanvas::ElementBounds::Of(*e);
+    const tfcanvas::ElementBounds old = b;
+    b.left += 15;
+    b.ApplyTo(*e);
+    edits->RecordBounds({{e, old, b}}, "move", 0);
+  }
+  const std::size_t stackBytes = HeapInUse() - shown;
+  return labelBytes ? double(stackBytes) / double(labelBytes) : 0.0;
+}
+
 // Short repetitions; the ratios take each run's fastest, the least disturbed
 // by other load on the machine.
 BENCHMARK(BM_Init)
@@ -303,6 +397,7 @@ BENCHMARK(BM_RulerDragEnd)
 BENCHMARK(BM_ElementMoveStep)
     ->Arg(10)
     ->Arg(1000)
+    ->Arg(5000)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.2)
     ->Repetitions(3);
@@ -312,6 +407,15 @@ BENCHMARK(BM_QtChildMoveStep)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.2)
     ->Repetitions(3);
+BENCHMARK(BM_UndoStep)->Arg(5000)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(3);
+BENCHMARK(BM_SelectAll)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(3);
+BENCHMARK(BM_GroupMoveStep)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(3);
+BENCHMARK(BM_PageRepaint)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(3);
 BENCHMARK(BM_OpenLayout)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_QtFormLoader)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 
@@ -330,12 +434,16 @@ const TargetLine kTargets[] = {
     {"element_move_step_1000_vs_10", "BM_ElementMoveStep/1000", "BM_ElementMoveStep/10", 1.5},
     {"open_5000_vs_qt_form_loader", "BM_OpenLayout/5000", "BM_QtFormLoader/5000", 1.0},
     {"editor_open_5000_vs_init", "BM_EditorOpen5000", "BM_DesignerInit5000", 3.0},
+    {"undo_step_vs_move_step_5000", "BM_UndoStep/5000", "BM_ElementMoveStep/5000", 1.5},
+    {"group_move_step_1000_vs_page_repaint", "BM_GroupMoveStep/1000", "BM_PageRepaint/1000", 2.0},
+    {"select_all_5000_vs_1000", "BM_SelectAll/5000", "BM_SelectAll/1000", 6.0},
 };
 
 void PrintTargets(const bench::BestTimes& times) {
   // Not a target: how plain Qt widgets grow on the move step.
   times.PrintRatio("BM_QtChildMoveStep/1000", "BM_QtChildMoveStep/10");
   for (const TargetLine& t : kTargets) times.PrintTarget(t.name, t.measured, t.against, t.limit);
+  std::printf("TARGET undo_memory_1000_moves_of_5000_vs_label %.4f 0.25\n", UndoMemoryRatio());
 }
 
 }  // namespace

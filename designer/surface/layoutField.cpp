@@ -11,6 +11,9 @@
 #include <random>
 #include <vector>
 
+#include "designer/edit/Arrangement.h"
+#include "designer/edit/EditModel.h"
+#include "designer/edit/ElementEdit.h"
 #include "designer/surface/frmPropField.h"
 #include "designer/surface/mCommFunc.h"
 #include "platform/automation/CaseFolding.h"
@@ -124,6 +127,28 @@ void layoutField::buildMenu() {
   m.AddSeparator("mnuSep2");
   on(m.AddEntry("mnuMoveTop", "移至顶层"), [this] { moveInStack(0); });
   on(m.AddEntry("mnuMoveBtn", "移至底层"), [this] { moveInStack(1); });
+  ui::MenuEntry* arrange = m.AddEntry("mnuArrange", "排列");
+  const struct {
+    const char* name;
+    const char* caption;
+    Arrangement kind;
+  } kArrangeEntries[] = {
+      {"mnuArrangeLeft", "左对齐", Arrangement::AlignLeft},
+      {"mnuArrangeCenter", "水平居中", Arrangement::AlignCenter},
+      {"mnuArrangeRight", "右对齐", Arrangement::AlignRight},
+      {"mnuArrangeTop", "顶端对齐", Arrangement::AlignTop},
+      {"mnuArrangeMiddle", "垂直居中", Arrangement::AlignMiddle},
+      {"mnuArrangeBottom", "底端对齐", Arrangement::AlignBottom},
+      {"mnuSpreadAcross", "横向分布", Arrangement::DistributeHorizontally},
+      {"mnuSpreadDown", "纵向分布", Arrangement::DistributeVertically},
+      {"mnuSameWidth", "等宽", Arrangement::SameWidth},
+      {"mnuSameHeight", "等高", Arrangement::SameHeight},
+  };
+  for (const auto& entry : kArrangeEntries) {
+    const Arrangement kind = entry.kind;
+    on(arrange->AddEntry(entry.name, entry.caption),
+       [this, kind] { emit OnArrange(static_cast<int>(kind)); });
+  }
   m.AddSeparator("mnuSep3");
   on(m.AddEntry("mnuDelete", "删除"), [this] {
     CommitEdit();
@@ -251,6 +276,10 @@ void layoutField::setText(const std::string& text) {
 
 void layoutField::setBarGapSource(BarGapSource source) {
   m_BarGap = source ? std::move(source) : BarGapSource(RandomGap);
+}
+
+void layoutField::setEditModel(EditModel* model) {
+  edits_ = model;
 }
 
 void layoutField::applyElementFont() {
@@ -416,6 +445,8 @@ void layoutField::updateMenuChecks() {
   m.Entry("mnuBorderAll")->setChecked(e.Border() == 1);
   m.Entry("mnuBorderBottom")->setChecked(e.Border() == 2);
   m.Entry("mnuDelete")->setEnabled(e.TypeCode() != betBarcode);
+  // Arranging needs others selected with this one.
+  m.Entry("mnuArrange")->setEnabled(!otherSelected().empty());
 }
 
 // ---- editing ----
@@ -438,6 +469,7 @@ void layoutField::EditContent() {
   std::string NewValue = m_Element->value();
   QPointer<layoutField> self(this);
   const CEntityElementPtr element = m_Element;
+  const ElementEdit edit(edits_, {element}, "field");
   emit OnEditContent(NewValue);
   if (!self || element != m_Element || NewValue == m_Element->value()) return;
   // "caption,field": the caption is shown, the field becomes the data source;
@@ -468,7 +500,10 @@ void layoutField::CommitEdit() {
   // of the window (a font box); the page keeps the keys instead.
   if (m_txtEdit->hasFocus())
     if (QWidget* page = container()) page->setFocus(Qt::OtherFocusReason);
-  if (m_Loaded && m_Element) setText(m_txtEdit->text().toStdString());
+  if (m_Loaded && m_Element) {
+    const ElementEdit edit(edits_, {m_Element}, "text");
+    setText(m_txtEdit->text().toStdString());
+  }
   m_txtEdit->hide();
 }
 
@@ -483,6 +518,7 @@ void layoutField::moveInStack(int position) {
 void layoutField::chooseFont() {
   CommitEdit();
   CEntityElement& e = loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "font");
   frmPropField form;
   e.setFont(form.EditFont(e.Font()));
   applyElementFont();
@@ -492,6 +528,7 @@ void layoutField::chooseFont() {
 void layoutField::chooseFontColor() {
   CommitEdit();
   CEntityElement& e = loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "font colour");
   frmPropField form;
   setForeColor(form.EditColor(e.FontColor()));
 }
@@ -499,25 +536,31 @@ void layoutField::chooseFontColor() {
 void layoutField::chooseBackColor() {
   CommitEdit();
   CEntityElement& e = loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "back colour");
   frmPropField form;
   setBackColor(form.EditColor(e.BackColor()));
 }
 
 void layoutField::setAlign(int32_t align) {
   CommitEdit();
-  loadedElement().setAlign(align);
+  loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "align");
+  m_Element->setAlign(align);
   Redraw();
 }
 
 void layoutField::setBorder(uint8_t border) {
   CommitEdit();
-  loadedElement().setBorder(border);
+  loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "border");
+  m_Element->setBorder(border);
   Redraw();
 }
 
 void layoutField::FontChanged(const std::string& FontName, int32_t FontSize) {
   CommitEdit();
   CEntityElement& e = loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "font");
   const automation::FontPtr font = e.Font();
   // Both values are checked before the shared font changes.
   automation::Font probe;
@@ -591,11 +634,27 @@ void layoutField::syncStyleToolbar() {
   SetButton(bar, e.Border() == 0 ? "tbBorderNone" : "tbBorderAll", ui::tbrPressed);
 }
 
+std::vector<CEntityElementPtr> layoutField::otherSelected() const {
+  std::vector<CEntityElementPtr> others;
+  if (!edits_ || !m_Element || edits_->Selection().size() < 2 ||
+      !edits_->IsSelected(m_Element.get()))
+    return others;
+  for (const CEntityElementPtr& e : edits_->Selection())
+    if (e != m_Element) others.push_back(e);
+  return others;
+}
+
+// A click applies to every selected element: this one takes it (a colour
+// button asks once), the others copy what it changed.
 void layoutField::onToolbarClick(ui::ToolButton* button) {
   // A toolbar button takes no focus: the edit in place ends here, before the
   // style applies (and before a colour dialog opens).
   CommitEdit();
   CEntityElement& e = loadedElement();
+  const std::vector<CEntityElementPtr> others = otherSelected();
+  std::vector<CEntityElementPtr> all{m_Element};
+  all.insert(all.end(), others.begin(), others.end());
+  const ElementEdit edit(edits_, all, "style");
   const std::string& key = button->Key();
   const auto is = [&key](const char* name) { return automation::EqualsAsciiNoCase(key, name); };
   if (is("tbFntBold")) {
@@ -622,6 +681,17 @@ void layoutField::onToolbarClick(ui::ToolButton* button) {
     e.setBorder(2);
   }
   Redraw();
+  if (others.empty()) return;
+  for (const CEntityElementPtr& other : others) {
+    CEntityElement& o = *other;
+    if (is("tbFntBold")) o.Font()->setBold(e.Font()->Bold());
+    if (is("tbFntItalic")) o.Font()->setItalic(e.Font()->Italic());
+    if (is("tbAlignLeft") || is("tbAlignCenter") || is("tbAlignRight")) o.setAlign(e.Align());
+    if (is("tbBkColor")) o.setBackColor(e.BackColor());
+    if (is("tbFtColor")) o.setFontColor(e.FontColor());
+    if (is("tbBorderNone") || is("tbBorderAll") || is("tbBorderBtm")) o.setBorder(e.Border());
+  }
+  edits_->ShowChanged(others);
 }
 
 }  // namespace tfcanvas

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "designer/drag/IDragTarget.h"
+#include "designer/edit/EditModel.h"
 #include "designer/model/CEntityElement.h"
 #include "platform/automation/Font.h"
 #include "platform/ui/Surface.h"
@@ -105,6 +107,9 @@ public:
   QLineEdit* txtEdit() const;      // fixed name
   ui::PopupMenu* mnuRoot() const;  // fixed name
   void setBarGapSource(BarGapSource source);
+  // Where the changes this control makes to its element are recorded; null
+  // records nothing.
+  void setEditModel(EditModel* model);
 
 signals:
   // First thing on every press; a listener may change the values, and the
@@ -117,6 +122,9 @@ signals:
   void OnEditFieldRender(const std::string& FieldName);  // fixed name
   // The host answers with "caption,field" (or leaves the value unchanged).
   void OnEditContent(std::string& NewValue);  // fixed name
+  // An entry of the arrangement menu, or (with an edit model) one of the two
+  // order entries: an Arrangement for the selection.
+  void OnArrange(int arrangement);
   // The control was brought to the front (0) or sent to the back (1) of its
   // siblings; the element's place in the layout is the listener's to change.
   void StackingChanged(int position);
@@ -134,6 +142,8 @@ private:
   void updateMenuChecks();
   void syncStyleToolbar();
   void onToolbarClick(ui::ToolButton* button);
+  // The other elements of the selection this one belongs to.
+  std::vector<CEntityElementPtr> otherSelected() const;
   void applyElementFont();
   void writeBack(float OriX, float OriY, bool resnapped);
   void moveInStack(int position);
@@ -158,6 +168,7 @@ private:
   automation::FontPtr m_OwnFont;  // the font while not loaded
   BarGapSource m_BarGap;
   bool m_Editing = false;
+  QPointer<EditModel> edits_;
   QSize m_DrawnSize{-1, -1};  // the size of the last picture
   // The placed size where the element's own one was larger than a control
   // may be: a write-back of that size keeps the element's.

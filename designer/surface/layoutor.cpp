@@ -1,13 +1,23 @@
 #include "designer/surface/layoutor.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QUndoStack>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 #include "designer/drag/CDraggerCellLayoutEx.h"
 #include "designer/drag/CDraggerDriver.h"
+#include "designer/drag/DragGeometry.h"
 #include "designer/drag/IDragLayout.h"
+#include "designer/edit/EditModel.h"
+#include "designer/edit/ElementEdit.h"
+#include "designer/model/CStrings.h"
 #include "designer/surface/layoutField.h"
 #include "designer/surface/mCommFunc.h"
 #include "platform/automation/Display.h"
@@ -25,10 +35,24 @@ namespace {
 
 constexpr int kDeleteKey = 46;
 constexpr int kKeyS = 83;
+constexpr int kKeyA = 65;
 constexpr int kEscape = 27;
+constexpr int kLeftKey = 37;
+constexpr int kUpKey = 38;
+constexpr int kRightKey = 39;
+constexpr int kDownKey = 40;
+constexpr uint32_t kSelectionColor = 0xD77800;  // blue, as the handles are
+constexpr int kBandThreshold = 3;               // pixels before a press becomes a band
 
 int32_t Nearest(double v) {
   return automation::RoundToInt32(v);
+}
+
+// A keyboard or paste step moves a control no further than Qt can place it.
+constexpr int64_t kMaxStep = QWIDGETSIZE_MAX;
+
+int32_t Clamp32(int64_t v, int64_t limit = INT32_MAX) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, -limit, limit));
 }
 
 // A registry value: the element control, held weakly (the page owns it).
@@ -65,6 +89,15 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
   m_picLeft = new ui::Surface(this);
   m_picMain = new ui::Surface(this);
   m_picMain->setFocusPolicy(Qt::ClickFocus);
+  m_picMain->installEventFilter(this);
+  hbar_ = new QScrollBar(Qt::Horizontal, this);
+  vbar_ = new QScrollBar(Qt::Vertical, this);
+  for (QScrollBar* bar : {hbar_, vbar_}) {
+    bar->hide();
+    bar->setFocusPolicy(Qt::NoFocus);
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this] { ScrollTo(hbar_->value(), vbar_->value()); });
+  }
   placeParts();
 
   // The page's events reach the canvas first: these connections are made
@@ -105,6 +138,12 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
     connect(ruler, &ui::Control::MouseUp, this, [this] { m_picMain->SetFocus(); });
   }
   m_SnapLayout->Start();
+  // The cell layout draws from the page's corner again when the page or a
+  // ruler is resized; the page keeps its scroll position.
+  for (ui::Surface* part : {m_picMain, m_picTop, m_picLeft})
+    connect(part, &ui::Control::Resize, this, [this] {
+      if (scrollX_ != 0 || scrollY_ != 0) m_SnapLayout->Refresh(scrollX_, scrollY_);
+    });
 
   auto* templ = new layoutField(m_picMain);
   templ->hide();
@@ -122,13 +161,83 @@ void layoutor::resizeEvent(QResizeEvent* event) {
   placeParts();
 }
 
-// The rulers overlap each other's edge by one pixel; the page takes the rest.
+// The rulers overlap each other's edge by one pixel; the page takes the rest,
+// less the scroll bars a page larger than that room needs.
 void layoutor::placeParts() {
+  if (placing_) return;
+  placing_ = true;
   const int W = std::max(width(), kMinimumSize);
   const int H = std::max(height(), kMinimumSize);
-  m_picLeft->setGeometry(0, kTopRulerHeight - 1, kLeftRulerWidth, H - (kTopRulerHeight - 1));
-  m_picTop->setGeometry(kLeftRulerWidth - 1, 0, W - (kLeftRulerWidth - 1), kTopRulerHeight);
+  const int roomW = W - kLeftRulerWidth, roomH = H - kTopRulerHeight;
+  const int barW = vbar_->sizeHint().width(), barH = hbar_->sizeHint().height();
+  // The page's far edge and a grab distance beyond it stay reachable.
+  const int64_t pageW = int64_t{m_BillWidth} + kEdgeGrab + 1;
+  const int64_t pageH = int64_t{m_BillHeight} + kEdgeGrab + 1;
+  bool across = pageW > roomW, down = pageH > roomH;
+  down = down || (across && pageH > roomH - barH);
+  across = across || (down && pageW > roomW - barW);
+  const int viewW = roomW - (down ? barW : 0), viewH = roomH - (across ? barH : 0);
+  m_picLeft->setGeometry(0, kTopRulerHeight - 1, kLeftRulerWidth, viewH + 1);
+  m_picTop->setGeometry(kLeftRulerWidth - 1, 0, viewW + 1, kTopRulerHeight);
   m_picMain->setGeometry(kLeftRulerWidth, kTopRulerHeight, m_picTop->width(), m_picLeft->height());
+  hbar_->setVisible(across);
+  vbar_->setVisible(down);
+  const auto range = [](int64_t page, int view) {
+    return static_cast<int>(std::clamp<int64_t>(page - view, 0, INT32_MAX / 2));
+  };
+  hbar_->setGeometry(kLeftRulerWidth, H - barH, viewW, barH);
+  vbar_->setGeometry(W - barW, kTopRulerHeight, barW, viewH);
+  hbar_->setRange(0, across ? range(pageW, viewW) : 0);
+  vbar_->setRange(0, down ? range(pageH, viewH) : 0);
+  hbar_->setPageStep(std::max(1, viewW));
+  vbar_->setPageStep(std::max(1, viewH));
+  hbar_->setSingleStep(20);
+  vbar_->setSingleStep(20);
+  placing_ = false;
+}
+
+// Every control moves by the change of the page point at the corner; the
+// rulers and the grid follow the new origin.
+void layoutor::ScrollTo(int x, int y) {
+  if (x == scrollX_ && y == scrollY_) return;
+  const QPoint shift(scrollX_ - x, scrollY_ - y);
+  scrollX_ = x;
+  scrollY_ = y;
+  {
+    const PageHold hold(*this);
+    for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+      if (layoutField* control = it->second.data())
+        control->setGeometryInContainer(control->GeometryInContainer().translated(shift));
+    m_SnapLayout->Refresh(x, y);
+  }
+  if (hbar_->value() != x) hbar_->setValue(x);
+  if (vbar_->value() != y) vbar_->setValue(y);
+  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
+  m_picMain->Refresh();
+}
+
+bool layoutor::eventFilter(QObject* watched, QEvent* event) {
+  // Before the focus chain takes the key.
+  if (watched == m_picMain && edits_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      tabTo(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      return true;
+    }
+  }
+  if (watched == m_picMain && event->type() == QEvent::Wheel) {
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    const bool across = wheel->modifiers() & Qt::ShiftModifier;
+    QScrollBar* bar = across ? hbar_ : vbar_;
+    const int delta =
+        wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x();
+    if (bar->maximum() > 0 && delta != 0) {
+      bar->setValue(bar->value() - delta / 120 * bar->singleStep() * 3);
+      return true;
+    }
+  }
+  return ui::Control::eventFilter(watched, event);
 }
 
 CRegistBook& layoutor::registry() {
@@ -177,6 +286,7 @@ layoutField* layoutor::newElementControl() {
   // gathering the covered region costs one layer's controls, not the page's.
   auto* control = new layoutField(ui::ControlLayer::ParentFor(m_picMain));
   m_txtElement.emplace(index, control);
+  control->setEditModel(edits_);
   wireElementControl(control);
   return control;
 }
@@ -184,9 +294,9 @@ layoutField* layoutor::newElementControl() {
 void layoutor::wireElementControl(layoutField* control) {
   connect(
       control, &layoutField::MouseDown, this,
-      [this, control](int16_t&, int16_t&, float& x, float& y) {
+      [this, control](int16_t&, int16_t& shift, float& x, float& y) {
         const EventScope scope(m_ElementEventDepth);
-        elementMouseDown(control, x, y);
+        elementMouseDown(control, shift, x, y);
       },
       Qt::DirectConnection);
   connect(
@@ -201,6 +311,13 @@ void layoutor::wireElementControl(layoutField* control) {
       [this, control](int position) {
         const EventScope scope(m_ElementEventDepth);
         emit OnElementStacking(control, position);
+      },
+      Qt::DirectConnection);
+  connect(
+      control, &layoutField::OnArrange, this,
+      [this](int arrangement) {
+        const EventScope scope(m_ElementEventDepth);
+        Arrange(static_cast<Arrangement>(arrangement));
       },
       Qt::DirectConnection);
   connect(
@@ -271,6 +388,172 @@ void layoutor::Clear() {
   if (m_Registry) m_Registry->Clear();
 }
 
+void layoutor::setEditModel(EditModel* model) {
+  if (edits_) disconnect(edits_, nullptr, this, nullptr);
+  edits_ = model;
+  if (!model) return;
+  connect(model, &EditModel::SelectionChanged, this, [this] { m_picMain->Refresh(); });
+  connect(model, &EditModel::ElementsRestacked, this, &layoutor::restack, Qt::DirectConnection);
+}
+
+void layoutor::restack(const std::vector<CEntityElementPtr>& elements, bool toFront) {
+  if (elements.empty()) {
+    if (!edits_ || !edits_->Label()) return;
+    for (const automation::Variant& item : *edits_->Label()->BillElements()) {
+      const auto e =
+          item.IsObject() ? std::dynamic_pointer_cast<CEntityElement>(item.ToObject()) : nullptr;
+      if (layoutField* control = controlOf(e.get())) control->ZOrder(0);
+    }
+  } else if (toFront) {
+    for (const CEntityElementPtr& e : elements)
+      if (layoutField* control = controlOf(e.get())) control->ZOrder(0);
+  } else {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+      if (layoutField* control = controlOf(it->get())) control->ZOrder(1);
+  }
+  m_picMain->Refresh();
+}
+
+void layoutor::Arrange(Arrangement arrangement) {
+  if (!edits_ || !edits_->Current()) return;
+  layoutField* current = controlOf(edits_->Current().get());
+  std::vector<Member> members = selectedMembers(current);
+  if (members.empty()) return;
+  if (arrangement == Arrangement::BringToFront || arrangement == Arrangement::SendToBack) {
+    std::vector<CEntityElementPtr> elements;
+    for (const Member& m : members) elements.push_back(m.element);
+    const bool front = arrangement == Arrangement::BringToFront;
+    edits_->Restack(elements, front, front ? "bring to front" : "send to back");
+    return;
+  }
+  const bool distribute = arrangement == Arrangement::DistributeHorizontally ||
+                          arrangement == Arrangement::DistributeVertically;
+  if (members.size() < (distribute ? 3u : 2u)) return;
+  const QRect ref = members.front().placed;
+  std::vector<QRect> target(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) target[i] = members[i].placed;
+  if (distribute) {
+    // The ends stay; the others spread with equal gaps between them.
+    const bool across = arrangement == Arrangement::DistributeHorizontally;
+    std::vector<std::size_t> order(members.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto lead = [&](std::size_t i) {
+      return across ? members[i].placed.left() : members[i].placed.top();
+    };
+    const auto extent = [&](std::size_t i) {
+      return across ? members[i].placed.width() : members[i].placed.height();
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return lead(a) < lead(b); });
+    const int start = lead(order.front());
+    const int end = lead(order.back()) + extent(order.back());
+    int total = 0;
+    for (std::size_t i : order) total += extent(i);
+    const double gap = double(end - start - total) / double(order.size() - 1);
+    double at = start;
+    for (std::size_t i : order) {
+      if (across)
+        target[i].moveLeft(Nearest(at));
+      else
+        target[i].moveTop(Nearest(at));
+      at += extent(i) + gap;
+    }
+  } else {
+    for (std::size_t i = 1; i < members.size(); ++i) {
+      QRect& t = target[i];
+      switch (arrangement) {
+        case Arrangement::AlignLeft:
+          t.moveLeft(ref.left());
+          break;
+        case Arrangement::AlignCenter:
+          t.moveLeft(ref.left() + (ref.width() - t.width()) / 2);
+          break;
+        case Arrangement::AlignRight:
+          t.moveLeft(ref.left() + ref.width() - t.width());
+          break;
+        case Arrangement::AlignTop:
+          t.moveTop(ref.top());
+          break;
+        case Arrangement::AlignMiddle:
+          t.moveTop(ref.top() + (ref.height() - t.height()) / 2);
+          break;
+        case Arrangement::AlignBottom:
+          t.moveTop(ref.top() + ref.height() - t.height());
+          break;
+        case Arrangement::SameWidth:
+          t.setWidth(ref.width());
+          break;
+        case Arrangement::SameHeight:
+          t.setHeight(ref.height());
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  // Each snapped to its cells as a drag (or a drag of the far corner) would be.
+  const bool sizing =
+      arrangement == Arrangement::SameWidth || arrangement == Arrangement::SameHeight;
+  const auto ox = static_cast<float>(originX());
+  const auto oy = static_cast<float>(originY());
+  std::vector<EditModel::BoundsChange> changes;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const Member& m = members[i];
+    QRect t = target[i];
+    if (!m.control || t == m.placed) continue;
+    bool cancel = false;
+    if (sizing) {
+      DragRect r{t.left(), t.top(), t.left() + t.width(), t.top() + t.height()};
+      m_SnapLayout->m_Dragger_OnResizing(cancel, r);
+      const DragRect n = DragGeometry::Normalised(r);
+      if (!cancel) t = QRect(n.Left, n.Top, n.Width(), n.Height());
+    } else {
+      auto left = static_cast<float>(t.left());
+      auto top = static_cast<float>(t.top());
+      m_SnapLayout->m_Dragger_OnMoving(cancel, left, top);
+      if (!cancel) t.moveTo(Nearest(left), Nearest(top));
+    }
+    if (cancel || t == m.placed || t.width() < 1 || t.height() < 1) continue;
+    m.control->setGeometryInContainer(t);
+    m.control->NotifyMoved(ox, oy);
+    changes.push_back({m.element, m.bounds, ElementBounds::Of(*m.element)});
+  }
+  if (changes.empty()) return;
+  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
+  m_picMain->Refresh();
+  edits_->RecordBounds(std::move(changes), "arrange", 0);
+  emit OnElementPropertyChange(members.front().element->Name());
+}
+
+void layoutor::ShowEntities(const std::vector<CEntityElementPtr>& elements) {
+  if (elements.empty()) return;
+  const auto ox = static_cast<float>(originX());
+  const auto oy = static_cast<float>(originY());
+  // A few are found by name; many by one walk over the controls.
+  constexpr std::size_t kFew = 64;
+  std::unordered_map<const CEntityElement*, layoutField*> controls;
+  if (elements.size() > kFew) {
+    controls.reserve(m_txtElement.size());
+    for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+      if (layoutField* control = it->second.data())
+        controls.emplace(control->Element().get(), control);
+  }
+  // Many controls at once are moved with the page off the screen.
+  std::optional<PageHold> hold;
+  if (elements.size() > 16) hold.emplace(*this);
+  for (const CEntityElementPtr& e : elements) {
+    layoutField* control = nullptr;
+    if (elements.size() > kFew) {
+      const auto found = controls.find(e.get());
+      control = found != controls.end() ? found->second : nullptr;
+    } else {
+      control = controlOf(e.get());
+    }
+    if (control) control->LoadEntity(e, ox, oy);
+  }
+  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
+}
+
 void layoutor::CommitEdits() {
   for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
     if (layoutField* control = it->second.data()) control->CommitEdit();
@@ -294,11 +577,14 @@ void layoutor::InitScales(const automation::CollectionPtr& ColScales,
                           const automation::CollectionPtr& RowScales) {
   m_dragCell->setColScales(ColScales);
   m_dragCell->setRowScales(RowScales);
-  m_SnapLayout->Refresh(0, 0);
+  // The scroll position stays: the controls were placed for it.
+  m_SnapLayout->Refresh(scrollX_, scrollY_);
+  placeParts();
   pagePaint();
 }
 
 void layoutor::SizeChanged() {
+  placeParts();
   m_picMain->Refresh();
 }
 
@@ -306,8 +592,17 @@ void layoutor::BindStyleToolBar(ui::ToolBar* styleToolbar) {
   if (layoutField* target = selectedControl()) target->BindStyleToolBar(styleToolbar);
 }
 
+// To every selected element, as one step.
 void layoutor::FontChanged(const std::string& FontName, int32_t FontSize) {
-  if (layoutField* target = selectedControl()) target->FontChanged(FontName, FontSize);
+  layoutField* target = selectedControl();
+  if (!target) return;
+  const std::vector<Member> members = selectedMembers(target);
+  if (members.empty()) return target->FontChanged(FontName, FontSize);
+  std::vector<CEntityElementPtr> elements;
+  for (const Member& m : members) elements.push_back(m.element);
+  const ElementEdit edit(edits_, elements, "font");
+  for (const Member& m : members)
+    if (m.control) m.control->FontChanged(FontName, FontSize);
 }
 
 // The edges are drawn without persistence over the grid that the cell
@@ -324,6 +619,24 @@ void layoutor::pagePaint() {
   if (ph <= reachY) m_picMain->Line(-1, ph, std::min(pw, reachX), ph, kEdgeColor);
   if (pw <= reachX) m_picMain->Line(pw, -1, pw, std::min(ph, reachY), kEdgeColor);
   m_picMain->setDrawStyle(ui::dsSolid);
+  drawSelectionFrames();
+}
+
+// A frame just outside each selected element; the current one has the
+// driver's handles instead when it is bound.
+void layoutor::drawSelectionFrames() {
+  if (!edits_ || edits_->Selection().size() < 2) return;
+  // While the selection is dragged the moving controls show where it is;
+  // the frames come back with the release.
+  if (m_dragDriver->Dragging()) return;
+  layoutField* bound = selectedControl();
+  m_picMain->setFillStyle(ui::fsTransparent);
+  for (const CEntityElementPtr& e : edits_->Selection()) {
+    layoutField* control = controlOf(e.get());
+    if (!control || control == bound) continue;
+    const QRect r = control->GeometryInContainer();
+    m_picMain->BoxStep(r.x() - 2, r.y() - 2, r.width() + 3, r.height() + 3, kSelectionColor);
+  }
 }
 
 layoutor::PageEdge layoutor::EdgeAt(double X, double Y) const {
@@ -347,8 +660,13 @@ void layoutor::pageMouseDown(int button, int /*shift*/, float x, float y) {
     emit OnContextMenu();
     return;
   }
-  if (m_dragDriver->TargethWnd() > 0 && m_dragDriver->IsResizeCtrlVertex(x, y)) return;
+  nudgeKey_ = 0;
+  if (m_dragDriver->TargethWnd() > 0 && m_dragDriver->IsResizeCtrlVertex(x, y)) {
+    beginDragRecord(selectedControl());
+    return;
+  }
   m_dragDriver->UnBindTarget();
+  if (edits_) edits_->Select(nullptr);
   emit OnElementDeSelect();
   const PageEdge edge = EdgeAt(x, y);
   if (edge != PageEdge::None) {
@@ -360,12 +678,24 @@ void layoutor::pageMouseDown(int button, int /*shift*/, float x, float y) {
     m_Creating = true;
     m_StartCell = m_SnapLayout->GetLocalCell(Nearest(x), Nearest(y));
     mCommFunc::ClearRect(m_CurrentCell);
+  } else if (edits_ && button == ui::MaskOf(ui::MouseButton::mbLeft)) {
+    banding_ = true;
+    bandStart_ = bandEnd_ = QPoint(Nearest(x), Nearest(y));
   }
 }
 
-void layoutor::pageMouseMove(int /*button*/, int /*shift*/, float x, float y) {
+void layoutor::pageMouseMove(int button, int /*shift*/, float x, float y) {
   if (m_CreateMode && m_Creating) {
     creationStep(x, y);
+    return;
+  }
+  if (banding_) {
+    if (button != ui::MaskOf(ui::MouseButton::mbLeft)) {
+      banding_ = false;
+      m_picMain->Refresh();
+    } else {
+      bandStep(x, y);
+    }
     return;
   }
   if (m_PageResizing) {
@@ -417,6 +747,15 @@ void layoutor::pageResizeStep(float x, float y) {
 }
 
 void layoutor::pageMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
+  if (banding_) {
+    bandEnd();
+    return;
+  }
+  // The frames a drag of the selection left out, once the driver has ended
+  // the drag (it hears the release after the canvas).
+  if (edits_ && edits_->Selection().size() > 1 && m_dragDriver->Dragging())
+    QMetaObject::invokeMethod(
+        this, [this] { m_picMain->Refresh(); }, Qt::QueuedConnection);
   if (m_CreateMode && m_Creating) {
     m_picMain->Refresh();
     m_Creating = false;
@@ -438,9 +777,16 @@ void layoutor::pageMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y
 
 void layoutor::pageKeyDown(int& keyCode, int shift) {
   if (keyCode == kDeleteKey) {
+    if (edits_ && edits_->Selection().size() > 1) return DeleteSelection();
     if (layoutField* target = selectedControl()) raiseDelete(target, target->GetEntityName());
     return;
   }
+  if (edits_ && keyCode == kKeyA && ui::Holds(shift, ui::ShiftKey::smCtrl)) {
+    edits_->SelectAll();
+    bindCurrent();
+    return;
+  }
+  if (edits_ && keyCode >= kLeftKey && keyCode <= kDownKey) return nudge(keyCode, shift);
   if (keyCode == kKeyS && ui::Holds(shift, ui::ShiftKey::smCtrl)) emit OnBillSave();
 }
 
@@ -448,6 +794,11 @@ void layoutor::pageKeyPress(int& keyAscii) {
   if (keyAscii != kEscape) return;
   m_Creating = false;
   mCommFunc::ClearRect(m_CurrentCell);
+  if (edits_ && !edits_->Selection().empty()) {
+    m_dragDriver->UnBindTarget();
+    edits_->Select(nullptr);
+    emit OnElementDeSelect();
+  }
   m_picMain->Refresh();
 }
 
@@ -466,18 +817,316 @@ void layoutor::raiseDelete(layoutField* control, const std::string& elementName)
   emit OnElementDelete(elementName);
 }
 
-void layoutor::elementMouseDown(layoutField* control, float x, float y) {
+// Ctrl or Shift adds the element to the selection or takes it out; a plain
+// press on a selected element keeps the selection, so that all of it drags.
+void layoutor::elementMouseDown(layoutField* control, int shift, float x, float y) {
+  nudgeKey_ = 0;
+  const CEntityElementPtr element = control->Loaded() ? control->Element() : nullptr;
+  if (edits_ && element) {
+    const bool toggle =
+        ui::Holds(shift, ui::ShiftKey::smCtrl) || ui::Holds(shift, ui::ShiftKey::smShift);
+    if (toggle) {
+      edits_->ToggleSelected(element);
+      if (!edits_->IsSelected(element.get())) {
+        m_dragDriver->UnBindTarget();
+        dragGroup_.clear();
+        m_picMain->SetFocus();
+        return;
+      }
+    } else if (!edits_->IsSelected(element.get())) {
+      edits_->Select(element);
+    } else {
+      edits_->setSelection(edits_->Selection(), element);
+    }
+  }
+  beginDragRecord(control);
   m_dragDriver->BindTarget(control, x * static_cast<float>(automation::TwipsPerPixelX()),
                            y * static_cast<float>(automation::TwipsPerPixelY()));
   m_picMain->SetFocus();
   emit OnElementSelect(control->GetEntityName());
 }
 
+layoutField* layoutor::controlOf(const CEntityElement* element) const {
+  if (!element) return nullptr;
+  layoutField* control = ControlOf(element->Name());
+  if (control && control->Element().get() == element) return control;
+  for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+    if (it->second && it->second->Element().get() == element) return it->second.data();
+  return nullptr;
+}
+
+std::vector<layoutor::Member> layoutor::selectedMembers(layoutField* first) const {
+  std::vector<Member> members;
+  const auto add = [&members](layoutField* control) {
+    if (!control || !control->Loaded() || !control->Element()) return;
+    members.push_back({control, control->Element(), ElementBounds::Of(*control->Element()),
+                       control->GeometryInContainer()});
+  };
+  add(first);
+  if (!edits_) return members;
+  if (!members.empty() && !edits_->IsSelected(members.front().element.get())) return members;
+  for (const CEntityElementPtr& e : edits_->Selection()) {
+    if (!members.empty() && e == members.front().element) continue;
+    add(controlOf(e.get()));
+  }
+  return members;
+}
+
+// The places the elements had when a press began a drag: every step of that
+// drag is one step to undo.
+void layoutor::beginDragRecord(layoutField* control) {
+  dragGroup_.clear();
+  if (!edits_ || !control) return;
+  dragGroup_ = selectedMembers(control);
+  dragKey_ = edits_->NewMergeKey();
+}
+
+void layoutor::recordDrag() {
+  if (!edits_ || dragGroup_.empty()) return;
+  std::vector<EditModel::BoundsChange> changes;
+  changes.reserve(dragGroup_.size());
+  for (const Member& m : dragGroup_)
+    changes.push_back({m.element, m.bounds, ElementBounds::Of(*m.element)});
+  edits_->RecordBounds(std::move(changes), "move", dragKey_);
+}
+
+// The others move by the offset the snap gave the grabbed element, cut so
+// that none leaves the page (elements already outside it are not held back).
+void layoutor::moveGroup(layoutField* target) {
+  const QRect start = dragGroup_.front().placed;
+  QPoint offset = target->GeometryInContainer().topLeft() - start.topLeft();
+  const int64_t pageLeft = Nearest(-originX()), pageTop = Nearest(-originY());
+  const int64_t pageRight = Nearest(m_BillWidth - originX());
+  const int64_t pageBottom = Nearest(m_BillHeight - originY());
+  int64_t dxMin = INT32_MIN, dxMax = INT32_MAX, dyMin = dxMin, dyMax = dxMax;
+  for (const Member& m : dragGroup_) {
+    dxMin = std::max(dxMin, pageLeft - m.placed.left());
+    dxMax = std::min(dxMax, pageRight - m.placed.left() - m.placed.width());
+    dyMin = std::max(dyMin, pageTop - m.placed.top());
+    dyMax = std::min(dyMax, pageBottom - m.placed.top() - m.placed.height());
+  }
+  if (dxMin <= dxMax) offset.setX(Clamp32(std::clamp<int64_t>(offset.x(), dxMin, dxMax)));
+  if (dyMin <= dyMax) offset.setY(Clamp32(std::clamp<int64_t>(offset.y(), dyMin, dyMax)));
+  const auto ox = static_cast<float>(originX());
+  const auto oy = static_cast<float>(originY());
+  // Many controls are moved with the page off the screen, as a re-snap is.
+  std::optional<PageHold> hold;
+  if (dragGroup_.size() > 16) hold.emplace(*this);
+  for (const Member& m : dragGroup_) {
+    if (!m.control) continue;
+    m.control->setGeometryInContainer(QRect(m.placed.topLeft() + offset, m.placed.size()));
+    m.control->NotifyMoved(ox, oy);
+  }
+  if (!hold) m_picMain->Refresh();
+}
+
 void layoutor::driverDraged() {
   layoutField* target = selectedControl();
   if (!target) return;
   target->NotifyMoved(static_cast<float>(originX()), static_cast<float>(originY()));
+  const bool ours = !dragGroup_.empty() && dragGroup_.front().control == target;
+  if (ours && dragGroup_.size() > 1 && m_dragDriver->DragMode() == CDraggerDriver::Mode::ModeMove)
+    moveGroup(target);
+  if (ours) recordDrag();
   emit OnElementPropertyChange(target->GetEntityName());
+}
+
+// A drag on empty page with no tool selects the elements the band touches.
+void layoutor::bandStep(float x, float y) {
+  bandEnd_ = QPoint(Nearest(x), Nearest(y));
+  m_picMain->Refresh();
+  const QRect band = QRect(bandStart_, bandEnd_).normalized();
+  if (band.width() < kBandThreshold && band.height() < kBandThreshold) return;
+  m_picMain->setFillStyle(ui::fsTransparent);
+  m_picMain->setDrawStyle(ui::dsDot);
+  m_picMain->BoxStep(band.x(), band.y(), band.width(), band.height(), ui::kBlack);
+  m_picMain->setDrawStyle(ui::dsSolid);
+}
+
+void layoutor::bandEnd() {
+  banding_ = false;
+  const QRect band = QRect(bandStart_, bandEnd_).normalized();
+  if (edits_ && edits_->Label() &&
+      (band.width() >= kBandThreshold || band.height() >= kBandThreshold)) {
+    std::vector<CEntityElementPtr> touched;
+    for (const automation::Variant& item : *edits_->Label()->BillElements()) {
+      if (!item.IsObject()) continue;
+      const auto e = std::dynamic_pointer_cast<CEntityElement>(item.ToObject());
+      layoutField* control = e ? controlOf(e.get()) : nullptr;
+      if (control && control->GeometryInContainer().intersects(band)) touched.push_back(e);
+    }
+    CEntityElementPtr current = touched.empty() ? nullptr : touched.front();
+    edits_->setSelection(std::move(touched), current);
+    bindCurrent();
+  }
+  m_picMain->Refresh();
+}
+
+void layoutor::DeleteSelection() {
+  if (!edits_) return;
+  // Each through the control that shows it: names may repeat.
+  std::vector<QPointer<layoutField>> controls;
+  for (const CEntityElementPtr& e : edits_->Selection())
+    if (e->TypeCode() != betBarcode)
+      if (layoutField* control = controlOf(e.get())) controls.emplace_back(control);
+  if (controls.empty()) return;
+  edits_->UndoStack()->beginMacro(QStringLiteral("delete"));
+  for (const QPointer<layoutField>& control : controls)
+    if (control) raiseDelete(control, control->GetEntityName());
+  edits_->UndoStack()->endMacro();
+}
+
+void layoutor::tabTo(bool forward) {
+  if (!edits_->Label()) return;
+  struct Stop {
+    int32_t tabIndex;
+    int32_t index;
+    CEntityElementPtr element;
+  };
+  std::vector<Stop> stops;
+  int32_t index = 0;
+  for (const automation::Variant& item : *edits_->Label()->BillElements()) {
+    ++index;
+    const auto e =
+        item.IsObject() ? std::dynamic_pointer_cast<CEntityElement>(item.ToObject()) : nullptr;
+    if (e && controlOf(e.get())) stops.push_back({e->TabIndex(), index, e});
+  }
+  if (stops.empty()) return;
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](const Stop& a, const Stop& b) { return a.tabIndex < b.tabIndex; });
+  std::size_t at = forward ? 0 : stops.size() - 1;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    if (stops[i].element != edits_->Current()) continue;
+    at = forward ? (i + 1) % stops.size() : (i + stops.size() - 1) % stops.size();
+    break;
+  }
+  nudgeKey_ = 0;
+  edits_->Select(stops[at].element);
+  bindCurrent();
+}
+
+void layoutor::bindCurrent() {
+  layoutField* control = edits_ && edits_->Current() ? controlOf(edits_->Current().get()) : nullptr;
+  if (!control || selectedControl() == control) return;
+  m_dragDriver->BindTarget(control, 0, 0);
+  // A bind starts a drag, as a press does; the release that ends it comes
+  // here at once, so the control takes presses again.
+  emit m_picMain->MouseUp(ui::MaskOf(ui::MouseButton::mbLeft), 0, 0, 0);
+  emit OnElementSelect(control->GetEntityName());
+}
+
+QPoint layoutor::NextCellOffset(const CEntityElement& element) {
+  const int64_t x = Nearest(element.Left() / automation::TwipsPerPixelX() - originX());
+  const int64_t y = Nearest(element.Top() / automation::TwipsPerPixelY() - originY());
+  const DragRect cell = m_SnapLayout->GetLocalCell(Clamp32(x + 1), Clamp32(y + 1));
+  const DragRect next = m_SnapLayout->GetLocalCell(Clamp32(int64_t{cell.Right} + 2),
+                                                   Clamp32(int64_t{cell.Bottom} + 2));
+  bool cancel = false;
+  auto left = static_cast<float>(x + next.Left - int64_t{cell.Left});
+  auto top = static_cast<float>(y + next.Top - int64_t{cell.Top});
+  m_SnapLayout->m_Dragger_OnMoving(cancel, left, top);
+  if (cancel) return {};
+  return {Clamp32(int64_t{Nearest(left)} - x, kMaxStep),
+          Clamp32(int64_t{Nearest(top)} - y, kMaxStep)};
+}
+
+// Arrows move the selection one cell of the snap layout, Shift+arrow grows or
+// shrinks it by one cell, Ctrl+arrow moves it one pixel. A run of presses on
+// one selection is one step. Borders and places from a file may lie anywhere
+// in 32 bits: the sums are taken in 64.
+void layoutor::nudge(int keyCode, int shift) {
+  layoutField* current = edits_->Current() ? controlOf(edits_->Current().get()) : nullptr;
+  const std::vector<Member> members = selectedMembers(current);
+  if (members.empty()) return;
+  const bool resize = ui::Holds(shift, ui::ShiftKey::smShift);
+  const bool pixel = ui::Holds(shift, ui::ShiftKey::smCtrl);
+  const int dirX = keyCode == kLeftKey ? -1 : keyCode == kRightKey ? 1 : 0;
+  const int dirY = keyCode == kUpKey ? -1 : keyCode == kDownKey ? 1 : 0;
+  // The current element's cells give the step; every selected element
+  // takes the same.
+  const QRect first = members.front().placed;
+  const int64_t left0 = first.left(), top0 = first.top();
+  const int64_t right0 = left0 + first.width(), bottom0 = top0 + first.height();
+  QPoint offset(0, 0);
+  QSize grow(0, 0);
+  if (pixel) {
+    offset = QPoint(dirX, dirY);
+  } else if (resize) {
+    // The far edge to the far border of the next (or the previous) cell,
+    // then snapped as a drag of the corner handle would be.
+    const DragRect last = m_SnapLayout->GetLocalCell(Clamp32(right0 - 2), Clamp32(bottom0 - 2));
+    int64_t right = right0, bottom = bottom0;
+    if (dirX != 0) {
+      const DragRect next = m_SnapLayout->GetLocalCell(
+          Clamp32(dirX > 0 ? int64_t{last.Right} + 2 : int64_t{last.Left} - 2),
+          Clamp32(int64_t{last.Top} + 1));
+      right += int64_t{next.Right} - last.Right;
+    }
+    if (dirY != 0) {
+      const DragRect next = m_SnapLayout->GetLocalCell(
+          Clamp32(int64_t{last.Left} + 1),
+          Clamp32(dirY > 0 ? int64_t{last.Bottom} + 2 : int64_t{last.Top} - 2));
+      bottom += int64_t{next.Bottom} - last.Bottom;
+    }
+    if (right <= left0 || bottom <= top0) return;
+    DragRect proposal{first.left(), first.top(), Clamp32(right, kMaxStep),
+                      Clamp32(bottom, kMaxStep)};
+    bool cancel = false;
+    m_SnapLayout->m_Dragger_OnResizing(cancel, proposal);
+    if (cancel) return;
+    const DragRect n = DragGeometry::Normalised(proposal);
+    grow = QSize(Clamp32(int64_t{n.Right} - n.Left - first.width(), kMaxStep),
+                 Clamp32(int64_t{n.Bottom} - n.Top - first.height(), kMaxStep));
+  } else {
+    // Into the next cell, snapped there as a drag would be.
+    const DragRect cell = m_SnapLayout->GetLocalCell(Clamp32(left0 + 1), Clamp32(top0 + 1));
+    const int64_t x = dirX > 0   ? int64_t{cell.Right} + 2
+                      : dirX < 0 ? int64_t{cell.Left} - 2
+                                 : int64_t{cell.Left} + 1;
+    const int64_t y = dirY > 0   ? int64_t{cell.Bottom} + 2
+                      : dirY < 0 ? int64_t{cell.Top} - 2
+                                 : int64_t{cell.Top} + 1;
+    const DragRect next = m_SnapLayout->GetLocalCell(Clamp32(x), Clamp32(y));
+    bool cancel = false;
+    auto left = static_cast<float>(left0 + next.Left - int64_t{cell.Left});
+    auto top = static_cast<float>(top0 + next.Top - int64_t{cell.Top});
+    m_SnapLayout->m_Dragger_OnMoving(cancel, left, top);
+    if (cancel || !std::isfinite(left) || !std::isfinite(top)) return;
+    offset = QPoint(Clamp32(int64_t{Nearest(left)} - left0, kMaxStep),
+                    Clamp32(int64_t{Nearest(top)} - top0, kMaxStep));
+  }
+  if (!offset.isNull()) {
+    // None leaves the page.
+    const int64_t pageLeft = Nearest(-originX()), pageTop = Nearest(-originY());
+    const int64_t pageRight = Nearest(m_BillWidth - originX());
+    const int64_t pageBottom = Nearest(m_BillHeight - originY());
+    for (const Member& m : members) {
+      if (offset.x() < 0 && m.placed.left() + offset.x() < pageLeft) offset.setX(0);
+      if (offset.x() > 0 && m.placed.left() + m.placed.width() + offset.x() > pageRight)
+        offset.setX(0);
+      if (offset.y() < 0 && m.placed.top() + offset.y() < pageTop) offset.setY(0);
+      if (offset.y() > 0 && m.placed.top() + m.placed.height() + offset.y() > pageBottom)
+        offset.setY(0);
+    }
+  }
+  if (offset.isNull() && grow.isNull()) return;
+  if (nudgeKey_ == 0) nudgeKey_ = edits_->NewMergeKey();
+  const auto ox = static_cast<float>(originX());
+  const auto oy = static_cast<float>(originY());
+  std::vector<EditModel::BoundsChange> changes;
+  changes.reserve(members.size());
+  for (const Member& m : members) {
+    if (!m.control) continue;
+    const QSize size(std::max(1, m.placed.width() + grow.width()),
+                     std::max(1, m.placed.height() + grow.height()));
+    m.control->setGeometryInContainer(QRect(m.placed.topLeft() + offset, size));
+    m.control->NotifyMoved(ox, oy);
+    changes.push_back({m.element, m.bounds, ElementBounds::Of(*m.element)});
+  }
+  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
+  m_picMain->Refresh();
+  edits_->RecordBounds(std::move(changes), "nudge", nudgeKey_);
+  emit OnElementPropertyChange(members.front().element->Name());
 }
 
 void layoutor::holdPageForResnap(bool dragEnds) {
@@ -513,15 +1162,38 @@ void layoutor::ReleasePage() {
 // found under its name: the order of the writes cannot be told apart (each
 // control writes only its own element), and this way the walk is not bound
 // by the registry's 16-bit count.
+//
+// Recorded as one step: the label's lists before the drag (the label takes
+// the new ones on OnScaleChanged) and the elements whose place changed.
 void layoutor::cellResized() {
   const auto ox = static_cast<float>(originX());
   const auto oy = static_cast<float>(originY());
+  const QPointer<EditModel> edits = edits_;
+  const bool record = edits && edits->Label();
+  CStringsPtr oldCols, oldRows;
+  if (record) {
+    oldCols = std::make_shared<CStrings>();
+    oldCols->Copy(edits->Label()->ColScales());
+    oldRows = std::make_shared<CStrings>();
+    oldRows->Copy(edits->Label()->RowScales());
+  }
+  std::vector<EditModel::BoundsChange> moved;
   for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it) {
     layoutField* control = it->second.data();
-    if (control && ControlOf(control->GetEntityName()) == control) control->NotifyResnapped(ox, oy);
+    if (!control || ControlOf(control->GetEntityName()) != control) continue;
+    if (!record || !control->Loaded() || !control->Element()) {
+      control->NotifyResnapped(ox, oy);
+      continue;
+    }
+    const CEntityElementPtr& element = control->Element();
+    const ElementBounds before = ElementBounds::Of(*element);
+    control->NotifyResnapped(ox, oy);
+    const ElementBounds after = ElementBounds::Of(*element);
+    if (!(before == after)) moved.push_back({element, before, after});
   }
   emit OnElementPropertyChange(std::string());
   emit OnScaleChanged();
+  if (record && edits) edits->RecordScales(oldCols, oldRows, std::move(moved));
 }
 
 }  // namespace tfcanvas

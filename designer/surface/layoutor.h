@@ -5,8 +5,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "designer/drag/DragRect.h"
+#include "designer/edit/Arrangement.h"
+#include "designer/edit/EditModel.h"
 #include "designer/model/CEntityElement.h"
 #include "designer/model/CRegistBook.h"
 #include "designer/model/EnumBillElementType.h"
@@ -14,6 +17,8 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Surface.h"
 #include "tfcanvas_export.h"
+
+class QScrollBar;
 
 namespace ui {
 class ToolBar;
@@ -70,6 +75,24 @@ public:
   void UnLoadControl(layoutField* control);
   // Removes every element control.
   void Clear();
+  // Places and draws the controls of these elements again from what they
+  // store (after an undo or redo changed them).
+  void ShowEntities(const std::vector<CEntityElementPtr>& elements);
+  // Aligns, spreads or sizes the selected elements to the current one, each
+  // snapped to its cells, or brings them to the front (the end of the
+  // storage order) or the back; one step. Nothing without a selection of
+  // two (three to distribute; one for the order).
+  void Arrange(Arrangement arrangement);
+  // Deletes the selected elements (barcodes stay) as one step: one
+  // OnElementDelete for each.
+  void DeleteSelection();
+  // The control showing `element`, or null.
+  layoutField* ControlFor(const CEntityElement* element) const { return controlOf(element); }
+  // The page-pixel offset that takes `element` one cell lower and to the
+  // right, snapped as a drag would be.
+  QPoint NextCellOffset(const CEntityElement& element);
+  // Where gestures are recorded; null records nothing.
+  void setEditModel(EditModel* model);
   // Ends the in-place edit pending in any element control.
   void CommitEdits();
   // Hands the border lists to the cell layout and draws rulers, grid and page.
@@ -77,6 +100,13 @@ public:
                   const automation::CollectionPtr& RowScales);  // fixed name
   // Repaints the page after BillWidth or BillHeight changed.
   void SizeChanged();  // fixed name
+
+  // The page scrolls when it is larger than the room for it: the scroll
+  // bars show then, the wheel scrolls down, Shift+wheel across. The scroll
+  // position is the page point shown at the page area's corner.
+  QScrollBar* HorizontalScrollBar() const { return hbar_; }
+  QScrollBar* VerticalScrollBar() const { return vbar_; }
+  void ScrollTo(int x, int y);
   // Both pass to the selected element's control; nothing without a selection.
   void BindStyleToolBar(ui::ToolBar* styleToolbar);                 // fixed name
   void FontChanged(const std::string& FontName, int32_t FontSize);  // fixed name
@@ -142,6 +172,7 @@ signals:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   struct Band {
@@ -167,9 +198,32 @@ private:
   void creationStep(float x, float y);
   void pageResizeStep(float x, float y);
 
-  void elementMouseDown(layoutField* control, float x, float y);
+  void elementMouseDown(layoutField* control, int shift, float x, float y);
+  layoutField* controlOf(const CEntityElement* element) const;
+  // Selected elements (the grabbed one first) with their controls.
+  struct Member {
+    QPointer<layoutField> control;
+    CEntityElementPtr element;
+    ElementBounds bounds;
+    QRect placed;
+  };
+  std::vector<Member> selectedMembers(layoutField* first) const;
+  void moveGroup(layoutField* target);
+  void bandStep(float x, float y);
+  void bandEnd();
+  void nudge(int keyCode, int shift);
+  // Tab and Shift+Tab: the next (previous) element in TabIndex order, then
+  // storage order, becomes the only one selected.
+  void tabTo(bool forward);
+  // The current element takes the handles and the style toolbar, as if
+  // pressed (after a band, Ctrl+A or Tab).
+  void bindCurrent();
+  void drawSelectionFrames();
+  void restack(const std::vector<CEntityElementPtr>& elements, bool toFront);
   void driverDraged();
   void cellResized();
+  void beginDragRecord(layoutField* control);
+  void recordDrag();
   void holdPageForResnap(bool dragEnds);
   void releasePage();
   void raiseDelete(layoutField* control, const std::string& elementName);
@@ -202,6 +256,18 @@ private:
   Band m_Band;
   bool m_PageResizing = false;
   PageEdge m_PageResizeMode = PageEdge::None;
+
+  QPointer<EditModel> edits_;
+  QScrollBar* hbar_ = nullptr;
+  QScrollBar* vbar_ = nullptr;
+  bool placing_ = false;
+  int scrollX_ = 0, scrollY_ = 0;  // the page point at the page area's corner
+  // The element a press on it or on its handles may drag, and its place then.
+  std::vector<Member> dragGroup_;  // the grabbed element first
+  int dragKey_ = 0;
+  int nudgeKey_ = 0;  // repeated nudges of one selection are one step
+  bool banding_ = false;
+  QPoint bandStart_, bandEnd_;
 };
 
 }  // namespace tfcanvas

@@ -1,8 +1,12 @@
 #include "designer/surface/tfDesigner.h"
 
 #include <QResizeEvent>
+#include <QUndoStack>
+#include <algorithm>
 #include <set>
+#include "designer/drag/CDraggerDriver.h"
 
+#include "designer/edit/EditModel.h"
 #include "designer/model/CStrings.h"
 #include "designer/surface/layoutField.h"
 #include "designer/surface/layoutor.h"
@@ -42,7 +46,28 @@ int32_t PixelsOf(int32_t twips, double twipsPerPixel) {
 }  // namespace
 
 tfDesigner::tfDesigner(QWidget* parent) : ui::Control(parent) {
+  edits_ = new EditModel(this);
   m_layoutor1 = new layoutor(this);
+  m_layoutor1->setEditModel(edits_);
+  // What a step, its undo or its redo changed is shown from the label.
+  connect(edits_, &EditModel::ElementsChanged, m_layoutor1, &layoutor::ShowEntities,
+          Qt::DirectConnection);
+  connect(
+      edits_, &EditModel::ElementInserted, m_layoutor1,
+      [this](const CEntityElementPtr& element) { m_layoutor1->LoadEntity(element); },
+      Qt::DirectConnection);
+  connect(
+      edits_, &EditModel::ElementRemoving, m_layoutor1,
+      [this](const CEntityElementPtr& element) {
+        if (layoutField* control = m_layoutor1->ControlFor(element.get()))
+          m_layoutor1->UnLoadControl(control);
+        else
+          m_layoutor1->UnLoadEntity(element->Name());
+      },
+      Qt::DirectConnection);
+  connect(edits_, &EditModel::PageSizeChanged, this, &tfDesigner::showPageSize,
+          Qt::DirectConnection);
+  connect(edits_, &EditModel::ScalesChanged, this, &tfDesigner::showScales, Qt::DirectConnection);
   m_layoutor1->setCreateMode(false);
   m_SnapLayout = m_layoutor1->SnapLayout();
   m_layoutor1->setGeometry(0, 0, width(), height());
@@ -80,6 +105,7 @@ void tfDesigner::resizeEvent(QResizeEvent* event) {
 void tfDesigner::Init(const CEntityLabelPtr& LabelEntity) {
   if (!LabelEntity) automation::Raise(automation::err::ObjectNotSet);
   label_ = LabelEntity;
+  edits_->setLabel(label_);
   elements_ = label_->BillElements();
   if (label_->BillWidth() < 1) label_->setBillWidth(kDefaultBillWidth);
   if (label_->BillHeight() < 1) label_->setBillHeight(kDefaultBillHeight);
@@ -106,7 +132,14 @@ void tfDesigner::BindStyleToolBar(ui::ToolBar* styleToolbar) {
   m_StyleToolbar = styleToolbar;
 }
 
+// The canvas still shows the size the label had: that is the step's before.
 void tfDesigner::SizeChanged() {
+  if (!label_) return;
+  edits_->RecordPageSize(m_layoutor1->BillWidth(), m_layoutor1->BillHeight(), "page size");
+  showPageSize();
+}
+
+void tfDesigner::showPageSize() {
   if (!label_) return;
   m_layoutor1->setBillWidth(label_->BillWidth());
   m_layoutor1->setBillHeight(label_->BillHeight());
@@ -227,13 +260,66 @@ void tfDesigner::layoutor1_OnElementCreate(uint8_t /*elementType*/, float xLeft,
   element->setTop(automation::RoundToInt32(static_cast<double>(yTop) * ty));
   element->setWidth(automation::RoundToInt32((static_cast<double>(xWidth) + 1) * tx));
   element->setHeight(automation::RoundToInt32((static_cast<double>(yHeight) + 1) * ty));
-  m_layoutor1->LoadEntity(element);
-  elements_->Add(automation::Variant(element));
+  if (label_ && elements_ == label_->BillElements()) {
+    edits_->InsertElement(element, 0, "create");
+  } else {
+    m_layoutor1->LoadEntity(element);
+    elements_->Add(automation::Variant(element));
+  }
   showCreateCursor();
   if (!CreateMode() && m_ElementToolbar) {
     if (ui::ToolButton* none = m_ElementToolbar->FindButton("tbNewNo"))
       none->setValue(ui::tbrPressed);
   }
+}
+
+void tfDesigner::PasteElements(const std::vector<CEntityElementPtr>& elements) {
+  if (!label_ || elements_ != label_->BillElements()) return;
+  std::vector<CEntityElementPtr> pasted;
+  for (const CEntityElementPtr& e : elements)
+    if (e && e->TypeCode() != betTable) pasted.push_back(e);
+  if (pasted.empty()) return;
+  bool covers = false;
+  for (const automation::Variant& item : *elements_) {
+    const CEntityElementPtr there = ElementOf(item);
+    for (const CEntityElementPtr& e : pasted)
+      covers = covers || (there && there->Left() == e->Left() && there->Top() == e->Top());
+    if (covers) break;
+  }
+  if (covers) {
+    const QPoint offset = m_layoutor1->NextCellOffset(*pasted.front());
+    const double tx = automation::TwipsPerPixelX();
+    const double ty = automation::TwipsPerPixelY();
+    // Places from the clipboard may lie anywhere in 32 bits; they stay there.
+    const auto shifted = [](int32_t twips, double by) {
+      return automation::RoundToInt32(std::clamp(twips + by, double{INT32_MIN}, double{INT32_MAX}));
+    };
+    for (const CEntityElementPtr& e : pasted) {
+      e->setLeft(shifted(e->Left(), offset.x() * tx));
+      e->setTop(shifted(e->Top(), offset.y() * ty));
+    }
+  }
+  QUndoStack* stack = edits_->UndoStack();
+  stack->beginMacro(QStringLiteral("paste"));
+  for (const CEntityElementPtr& e : pasted) {
+    e->setName(UniqueElementName());
+    edits_->InsertElement(e, 0, "paste");
+  }
+  stack->endMacro();
+  m_layoutor1->dragDriver()->UnBindTarget();
+  edits_->setSelection(pasted, pasted.front());
+}
+
+void tfDesigner::Arrange(Arrangement arrangement) {
+  m_layoutor1->Arrange(arrangement);
+}
+
+void tfDesigner::DeleteSelection() {
+  if (edits_->Selection().size() == 1) {
+    layoutor1_OnElementDelete(edits_->Selection().front()->Name());
+    return;
+  }
+  m_layoutor1->DeleteSelection();
 }
 
 // The element removed is the one the control shows: names may repeat, or
@@ -245,6 +331,10 @@ void tfDesigner::layoutor1_OnElementDelete(const std::string& elementName) {
   if (i <= 0) return;
   const CEntityElementPtr element = ElementOf(elements_->Item(i));
   if (!element || element->TypeCode() == betBarcode) return;
+  if (label_ && elements_ == label_->BillElements()) {
+    edits_->RemoveElements({element}, "delete");
+    return;
+  }
   if (control)
     m_layoutor1->UnLoadControl(control);
   else
@@ -258,6 +348,13 @@ void tfDesigner::layoutor1_OnElementStacking(layoutField* control, int position)
   if (!control) return;
   const int32_t i = IndexOfElement(control->Element());
   if (i <= 0 || elements_->Count() < 2) return;
+  // One step; a selection the element belongs to moves with it.
+  if (label_ && elements_ == label_->BillElements()) {
+    std::vector<CEntityElementPtr> moved{control->Element()};
+    if (edits_->IsSelected(control->Element().get())) moved = edits_->Selection();
+    edits_->Restack(moved, position == 0, position == 0 ? "bring to front" : "send to back");
+    return;
+  }
   const automation::Variant item = elements_->Item(i);
   const std::string key = elements_->KeyAt(i);
   const automation::Variant keyArg =
@@ -276,8 +373,7 @@ void tfDesigner::layoutor1_OnElementSelect(const std::string& elementName) {
 
 void tfDesigner::layoutor1_OnBillResize() {
   if (!label_) return;
-  label_->setBillWidth(m_layoutor1->BillWidth());
-  label_->setBillHeight(m_layoutor1->BillHeight());
+  edits_->SetPageSize(m_layoutor1->BillWidth(), m_layoutor1->BillHeight(), "page size");
 }
 
 // Both lists are converted before either is stored, and each is stored into
@@ -291,6 +387,11 @@ void tfDesigner::layoutor1_OnScaleChanged() {
   rows->AddCollection(m_layoutor1->RowScales());
   label_->ColScales()->Copy(cols);
   label_->RowScales()->Copy(rows);
+}
+
+void tfDesigner::showScales() {
+  if (!label_) return;
+  m_layoutor1->InitScales(label_->ColScales()->toCollection(), label_->RowScales()->toCollection());
 }
 
 }  // namespace tfcanvas

@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "designer/edit/Arrangement.h"
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/EnumBillElementType.h"
 #include "platform/automation/Collection.h"
@@ -18,6 +20,7 @@ class ToolButton;
 
 namespace tfcanvas {
 
+class EditModel;
 class IDragLayout;
 class layoutField;
 class layoutor;
@@ -25,7 +28,8 @@ class layoutor;
 // The designer control a host embeds: shows a layout on the design canvas,
 // which fills the whole control, and turns the canvas's reports into changes
 // of the layout (new and removed elements, page size, scales). Every change
-// goes straight into the label handed to Init; saving is the host's work.
+// goes into the label handed to Init as one step of the edit model's undo
+// stack; saving is the host's work.
 //
 // The host binds an element toolbar (buttons "tbNewNo", "tbNewTxt",
 // "tbNewData", "tbNewBar") and a style toolbar, then calls Init. Events are
@@ -78,12 +82,25 @@ public:
   int32_t ScaleWidth() const;
   int32_t ScaleHeight() const;
 
+  // The label, selection and undo stack every change goes through.
+  EditModel* Edits() const { return edits_; }
+
   // The design canvas filling the control.
   layoutor* layoutor1() const { return m_layoutor1; }  // fixed name
   // The canvas's snap layout, through the interface every layout offers.
   IDragLayout* SnapLayout() const { return m_SnapLayout; }
   ui::ToolBar* ElementToolbar() const { return m_ElementToolbar.data(); }
   ui::ToolBar* StyleToolbar() const { return m_StyleToolbar.data(); }
+
+  // Adds copies of elements (from the clipboard) as one step: each named by
+  // UniqueElementName, on the cells they had, or one cell lower and to the
+  // right when one of them would lie exactly on an element already there.
+  // They become the selection.
+  void PasteElements(const std::vector<CEntityElementPtr>& elements);
+  // Deletes the selected elements as one step.
+  void DeleteSelection();
+  // Aligns, spreads, sizes or restacks the selected elements (one step).
+  void Arrange(Arrangement arrangement);
 
   // The first free name 制表元素_n among the elements (n below 32767; 32767
   // when all are taken).
@@ -112,8 +129,11 @@ private:
   void layoutor1_OnElementStacking(layoutField* control, int position);
   void layoutor1_OnBillResize();
   void layoutor1_OnScaleChanged();
+  void showPageSize();
+  void showScales();
 
   layoutor* m_layoutor1 = nullptr;
+  EditModel* edits_ = nullptr;
   IDragLayout* m_SnapLayout = nullptr;
   CEntityLabelPtr label_;
   automation::CollectionPtr elements_;

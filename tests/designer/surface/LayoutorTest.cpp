@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include "platform/ui/Cursors.h"
@@ -50,9 +51,14 @@ TEST(layoutor, PlacesRulersAndPageAndKeepsItsMinimumSize) {
   EXPECT_EQ(c.canvas->picLeft()->geometry(), QRect(0, 19, 35, 320 - 19));
   EXPECT_EQ(c.canvas->picTop()->geometry(), QRect(34, 0, 500 - 34, 20));
   EXPECT_EQ(c.page()->geometry(), QRect(35, 20, 500 - 34, 320 - 19));
+  EXPECT_FALSE(c.canvas->HorizontalScrollBar()->isVisible());
   c.canvas->resize(40, 70);
   EXPECT_EQ(c.canvas->size(), QSize(100, 100));
-  EXPECT_EQ(c.page()->geometry(), QRect(35, 20, 66, 81));
+  // The page no longer fits: scroll bars take their room from it.
+  const int barW = c.canvas->VerticalScrollBar()->width();
+  const int barH = c.canvas->HorizontalScrollBar()->height();
+  EXPECT_TRUE(c.canvas->VerticalScrollBar()->isVisible());
+  EXPECT_EQ(c.page()->geometry(), QRect(35, 20, 66 - barW, 81 - barH));
   // The template control waits hidden off the page.
   ASSERT_NE(c.canvas->txtElement(0), nullptr);
   EXPECT_FALSE(c.canvas->txtElement(0)->isVisible());

@@ -441,16 +441,21 @@ TEST_F(MenuFixture, TheMenuShowsItsEntriesWithChecksAndSwitchedOffEntries) {
     names.push_back(s.name);
     captions.push_back(s.caption);
   }
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"mnuEditValue", "mnuFldRender", "mnuSep1", "mnuFont",
-                                      "mnuFontColor", "mnuBackColor", "mnuAlign", "mnuAlignLeft",
-                                      "mnuAlignCenter", "mnuAlignRight", "mnuBorder",
-                                      "mnuBorderAll", "mnuBorderNone", "mnuBorderBottom", "mnuSep2",
-                                      "mnuMoveTop", "mnuMoveBtn", "mnuSep3", "mnuDelete"}));
-  EXPECT_EQ(captions, (std::vector<std::string>{"编辑内容", "录入控制", "-", "字体", "字体颜色",
-                                                "背景颜色", "对齐方式", "靠左对齐", "居中对齐",
-                                                "靠右对齐", "边框", "有边框", "无边框", "下边线",
-                                                "-", "移至顶层", "移至底层", "-", "删除"}));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "mnuEditValue",    "mnuFldRender",    "mnuSep1",          "mnuFont",
+                       "mnuFontColor",    "mnuBackColor",    "mnuAlign",         "mnuAlignLeft",
+                       "mnuAlignCenter",  "mnuAlignRight",   "mnuBorder",        "mnuBorderAll",
+                       "mnuBorderNone",   "mnuBorderBottom", "mnuSep2",          "mnuMoveTop",
+                       "mnuMoveBtn",      "mnuArrange",      "mnuArrangeLeft",   "mnuArrangeCenter",
+                       "mnuArrangeRight", "mnuArrangeTop",   "mnuArrangeMiddle", "mnuArrangeBottom",
+                       "mnuSpreadAcross", "mnuSpreadDown",   "mnuSameWidth",     "mnuSameHeight",
+                       "mnuSep3",         "mnuDelete"}));
+  EXPECT_EQ(captions, (std::vector<std::string>{
+                          "编辑内容", "录入控制", "-",        "字体",     "字体颜色", "背景颜色",
+                          "对齐方式", "靠左对齐", "居中对齐", "靠右对齐", "边框",     "有边框",
+                          "无边框",   "下边线",   "-",        "移至顶层", "移至底层", "排列",
+                          "左对齐",   "水平居中", "右对齐",   "顶端对齐", "垂直居中", "底端对齐",
+                          "横向分布", "纵向分布", "等宽",     "等高",     "-",        "删除"}));
   for (const char* off : {"mnuFldRender", "mnuFontColor", "mnuBackColor", "mnuBorderBottom"})
     EXPECT_FALSE(State(off).visible) << off;
   EXPECT_TRUE(State("mnuAlignRight").checked);

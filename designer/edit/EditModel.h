@@ -1,0 +1,133 @@
+#pragma once
+
+#include "tfcanvas_export.h"
+
+#include <QObject>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "designer/edit/ElementState.h"
+#include "designer/model/CEntityLabel.h"
+#include "designer/model/CStrings.h"
+
+class QUndoStack;
+
+namespace tfcanvas {
+
+// Between what a person does and the label: the label, the selection (a set of
+// elements with one current element) and the undo stack. Every change is one
+// command on the stack; a command keeps only the before and after state of
+// what it changed. Views report gestures here and redraw on the signals,
+// which tell what a command (or its undo) changed.
+//
+// Gestures a view has already carried out (a drag step, a style click) are
+// recorded with their before state; the command then only changes the label
+// on undo and redo.
+class TFCANVAS_EXPORT EditModel : public QObject {
+  Q_OBJECT
+
+public:
+  // Steps the stack keeps; the oldest go first.
+  static constexpr int kUndoLimit = 1000;
+
+  struct BoundsChange {
+    CEntityElementPtr element;
+    ElementBounds before, after;
+  };
+  struct StateChange {
+    CEntityElementPtr element;
+    ElementState before, after;
+  };
+
+  explicit EditModel(QObject* parent = nullptr);
+  ~EditModel() override;
+
+  // A new label: the stack and the selection start empty.
+  void setLabel(CEntityLabelPtr label);
+  const CEntityLabelPtr& Label() const { return label_; }
+  QUndoStack* UndoStack() const { return stack_; }
+
+  // ---- selection ----
+  const std::vector<CEntityElementPtr>& Selection() const { return selection_; }
+  const CEntityElementPtr& Current() const { return current_; }
+  bool IsSelected(const CEntityElement* element) const;
+  // Only `element` (null: nothing) is selected.
+  void Select(const CEntityElementPtr& element);
+  // Adds `element` or, when it is selected, takes it out.
+  void ToggleSelected(const CEntityElementPtr& element);
+  void SelectAll();
+  void setSelection(std::vector<CEntityElementPtr> elements, CEntityElementPtr current);
+
+  // ---- gestures ----
+  // Inserts at `index` (1-based; 0 or beyond the end appends).
+  void InsertElement(const CEntityElementPtr& element, std::int32_t index, const std::string& text);
+  // Removes all of them in one step.
+  void RemoveElements(const std::vector<CEntityElementPtr>& elements, const std::string& text);
+  // Records moves already shown; steps with the same `mergeKey` (non-zero)
+  // pushed one after another become one step.
+  void RecordBounds(std::vector<BoundsChange> changes, const std::string& text, int mergeKey);
+  void RecordStates(std::vector<StateChange> changes, const std::string& text);
+  // The label already has its new page size.
+  void RecordPageSize(std::int32_t oldWidth, std::int32_t oldHeight, const std::string& text);
+  // Changes the page size (nothing when it is the same).
+  void SetPageSize(std::int32_t width, std::int32_t height, const std::string& text);
+  // Brings them to the end of the storage order (the front) or its start.
+  void Restack(const std::vector<CEntityElementPtr>& elements, bool toFront,
+               const std::string& text);
+  // The label already holds its new scale lists and the re-snapped elements.
+  void RecordScales(CStringsPtr oldCols, CStringsPtr oldRows, std::vector<BoundsChange> resnapped);
+
+  // A key for RecordBounds that no earlier gesture used.
+  int NewMergeKey() { return ++mergeKeys_; }
+  // Nested recording (a style click that opens a dialog) records once.
+  int RecordingDepth() const { return recordingDepth_; }
+  void EnterRecording() { ++recordingDepth_; }
+  void LeaveRecording() { --recordingDepth_; }
+
+  // A view changed these elements (inside a recording): their controls are
+  // drawn again.
+  void ShowChanged(const std::vector<CEntityElementPtr>& elements) {
+    emit ElementsChanged(elements);
+  }
+
+  // ---- for the commands ----
+  void ApplyBounds(const std::vector<BoundsChange>& changes, bool after);
+  void ApplyStates(const std::vector<StateChange>& changes, bool after);
+  void InsertAt(const CEntityElementPtr& element, std::int32_t index);
+  // 1-based position of `element` in the label; 0 when absent.
+  std::int32_t IndexOf(const CEntityElement* element) const;
+  void RemoveAt(std::int32_t index);
+  void ApplyPageSize(std::int32_t width, std::int32_t height);
+  // Moving within the storage order: no element leaves the label.
+  // The key the entry had (empty for none) comes back to PutAt.
+  std::string TakeAt(std::int32_t index);
+  void PutAt(const CEntityElementPtr& element, std::int32_t index, const std::string& key);
+  void ShowRestacked(const std::vector<CEntityElementPtr>& elements, bool toFront) {
+    emit ElementsRestacked(elements, toFront);
+  }
+  void ApplyScales(const CStringsPtr& cols, const CStringsPtr& rows);
+
+signals:
+  void ElementsChanged(const std::vector<tfcanvas::CEntityElementPtr>& elements);
+  void ElementInserted(const tfcanvas::CEntityElementPtr& element);
+  // Before the element leaves the label.
+  void ElementRemoving(const tfcanvas::CEntityElementPtr& element);
+  void PageSizeChanged();
+  // These went to the front (or the back); none given: the storage order
+  // changed otherwise, every control is restacked by it.
+  void ElementsRestacked(const std::vector<tfcanvas::CEntityElementPtr>& elements, bool toFront);
+  void ScalesChanged();
+  void SelectionChanged();
+
+private:
+  CEntityLabelPtr label_;
+  QUndoStack* stack_ = nullptr;
+  std::vector<CEntityElementPtr> selection_;
+  CEntityElementPtr current_;
+  int mergeKeys_ = 0;
+  int recordingDepth_ = 0;
+};
+
+}  // namespace tfcanvas

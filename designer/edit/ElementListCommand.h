@@ -1,0 +1,36 @@
+// Internal header: not installed.
+#pragma once
+
+#include <QUndoCommand>
+#include <cstdint>
+#include <utility>
+
+#include "designer/edit/EditModel.h"
+
+namespace tfcanvas {
+
+// Elements entering or leaving the label (create, delete, paste), each with
+// its place in the storage order. The elements themselves are kept, not
+// copies: an undone delete gives back the very object.
+class ElementListCommand : public QUndoCommand {
+public:
+  using Placed = std::pair<std::int32_t, CEntityElementPtr>;  // 1-based index, element
+
+  // `insert`: the elements enter at their indices (ascending); otherwise they
+  // leave from them.
+  ElementListCommand(EditModel& model, std::vector<Placed> elements, bool insert,
+                     const QString& text);
+
+  void undo() override;
+  void redo() override;
+
+private:
+  void insertAll();
+  void removeAll();
+
+  EditModel& model_;
+  std::vector<Placed> elements_;  // ascending indices
+  bool insert_;
+};
+
+}  // namespace tfcanvas
