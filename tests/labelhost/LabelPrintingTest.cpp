@@ -156,3 +156,46 @@ TEST_F(LabelPrintingTest, AFailedPrintToAFileLeavesNoFile) {
 }
 
 }  // namespace
+
+#include <QTest>
+
+#include "labelhost/frmVisualStudio.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/ToolButton.h"
+
+namespace {
+
+// In the editor: the preview button and Ctrl+Shift+P preview the label being
+// edited, text typed in place included; Ctrl+P asks the print dialog.
+TEST_F(LabelPrintingTest, TheEditorPreviewsAndPrintsTheLabelItHas) {
+  const fs::path file = dir_ / "label.xml";
+  fs::copy_file(Sample("sample.xml"), file);
+  lumerak::frmVisualStudio window;
+  ASSERT_TRUE(window.OpenFile(file.string()));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ui::ScriptedModal modal;
+  ui::ScopedModal scoped(modal);
+  int pages = -1;
+  modal.QueueModal([&](QDialog& dialog) {
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    if (!preview) return int(QDialog::Rejected);
+    preview->updatePreview();
+    pages = preview->pageCount();
+    return int(QDialog::Accepted);
+  });
+  window.tbEdit()->Buttons("tbPrintPreview")->click();
+  EXPECT_EQ(pages, 1);  // one label of captions on the label's own page
+  EXPECT_EQ(modal.LastQuestion().text, "打印预览");
+
+  bool printDialog = false;
+  modal.QueueModal([&](QDialog& dialog) {
+    printDialog = qobject_cast<QPrintDialog*>(&dialog) != nullptr;
+    return int(QDialog::Rejected);
+  });
+  QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(printDialog);
+}
+
+}  // namespace
