@@ -288,6 +288,24 @@ void DrawBackColor(QPainter& p) {
   ColourBar(p, QColor(0xff, 0xe0, 0x40));
 }
 
+void DrawPrint(QPainter& p, bool preview) {
+  // A printer with a sheet coming out; the preview's sheet under a lens.
+  p.setPen(QPen(kInk, 1));
+  p.setBrush(kPaper);
+  p.drawRect(QRectF(4.5, 1.5, 7, 5));
+  p.setBrush(QColor(0xb8, 0xc4, 0xd4));
+  p.drawRect(QRectF(1.5, 6.5, 13, 5.5));
+  p.setBrush(kPaper);
+  p.drawRect(QRectF(4.5, 10.5, 7, 4.5));
+  p.setPen(QPen(kBlue, 1));
+  Line(p, 5.5, 12.5, 10.5, 12.5);
+  if (!preview) return;
+  p.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(QColor(0xe8, 0xf0, 0xfc));
+  p.drawEllipse(QRectF(7.5, 6.5, 5.5, 5.5));
+  Line(p, 12.2, 11.2, 15, 14.5);
+}
+
 void DrawApplication(QPainter& p) {
   // A price tag with a barcode on it.
   QPainterPath tag;
@@ -374,6 +392,10 @@ public:
         break;
       case EditorIcon::Undo:
         DrawUndoRedo(*painter, false);
+        break;
+      case EditorIcon::Print:
+      case EditorIcon::PrintPreview:
+        DrawPrint(*painter, which_ == EditorIcon::PrintPreview);
         break;
       case EditorIcon::Redo:
         DrawUndoRedo(*painter, true);

@@ -41,6 +41,8 @@ enum class EditorIcon {
   SameHeight,
   ToFront,
   ToBack,
+  Print,
+  PrintPreview,
 };
 
 LUMERAK_EXPORT QIcon MakeEditorIcon(EditorIcon which);

@@ -1,52 +1,67 @@
 #pragma once
 
-#include <cstddef>
+#include <QObject>
+#include <QStringList>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "lumerak_export.h"
-#include "render/output/RecordRun.h"
 
-namespace render {
-class RecordSource;
+class QPrinter;
+class QPrintPreviewDialog;
+class QWidget;
+
+namespace tfcanvas {
+class CEntityLabel;
 }
 
 namespace lumerak {
 
-// Prints or renders a layout file with a host program's own records, on the
-// path labelfile takes: the same painter, record run and outputs. The host
-// runs a Qt Gui (or Widgets) application; the call runs on its thread.
-struct LUMERAK_EXPORT LabelPrinting {
-  struct Request {
-    std::string layoutFile;
-    // The records (for example a render::CallbackSource); null: one label
-    // with the captions.
-    render::RecordSource* records = nullptr;
-    // Records first to last, copies from a field, a counter.
-    render::RunPlan plan;
-    // A .pdf, .png, .svg or .zpl file to write; empty: print on `printer`.
-    std::string output;
-    // An IPP printer ("ipp://HOST:PORT/PATH", "ipps://..."), a CUPS queue by
-    // name, or a raw port ("socket://HOST:9100").
-    std::string printer;
-    // For barcode elements without a symbology of their own ("code128").
-    std::string symbology;
-    int dpi = 0;  // 0: the output's or the printer's own
-    // Hears (labels done, labels in all, 0 when not known) after each label.
-    std::function<void(std::size_t, std::size_t)> progress;
-    // Asked before each label; true stops the run with nothing written.
-    std::function<bool()> cancelled;
-  };
-  struct Result {
-    std::size_t labels = 0;
-    std::string where;  // the file written, or the printer and its job
-  };
+// Print preview and printing of the label being edited: the records of a
+// data file (the captions without one), laid out on the stock the layout
+// keeps or one chosen from the catalogue beside the preview, through the
+// same render path as labelfile's render and print. Dialogs go through the
+// modal seam.
+class LUMERAK_EXPORT LabelPrinting : public QObject {
+  Q_OBJECT
 
-  // render::RenderError for bad records, a value a barcode cannot hold, an
-  // output that cannot be written or a printer that fails; a file is only
-  // in place when the whole run succeeded. automation::Error for a layout
-  // file that cannot be read.
-  static Result Print(const Request& request);
+public:
+  using LabelSource = std::function<std::shared_ptr<tfcanvas::CEntityLabel>()>;
+  LabelPrinting(QWidget* window, LabelSource label);
+  ~LabelPrinting() override;
+
+  // The CSV file of the records; empty: one label of captions.
+  const std::string& DataFile() const { return dataFile_; }
+  void setDataFile(std::string path) { dataFile_ = std::move(path); }
+  // A stock of the catalogue (or a stock file); empty: the layout's own
+  // stock, else the label's page.
+  const std::string& StockName() const { return stockName_; }
+  void setStockName(std::string name) { stockName_ = std::move(name); }
+
+  // The run onto `printer`: its pages set to the stock's, its resolution
+  // kept. `progress` hears (records done, records) and stops the run by
+  // returning false. Returns the pages drawn; RenderError or
+  // automation::Error when the run cannot be drawn.
+  int RenderTo(QPrinter& printer, const std::function<bool(std::size_t, std::size_t)>& progress);
+
+  // The preview dialog, with page navigation, zoom and printing of its own,
+  // and beside them a stock box and a data-file button.
+  void Preview();
+  // The print dialog, then the run with a progress dialog and Cancel; a
+  // file printed to is removed when the run is cancelled or fails.
+  void Print();
+
+  // The names the stock box offers after the layout's own.
+  static QStringList StockNames();
+
+private:
+  void ShowError(const std::string& message) const;
+
+  QWidget* window_;
+  LabelSource label_;
+  std::string dataFile_;
+  std::string stockName_;
 };
 
 }  // namespace lumerak

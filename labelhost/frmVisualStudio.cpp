@@ -24,6 +24,7 @@
 #include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
 #include "labelhost/EditorIcons.h"
+#include "labelhost/LabelPrinting.h"
 #include "labelhost/ToolkitTranslations.h"
 #include "labelhost/WindowPlacement.h"
 #include "labelhost/dlgFields.h"
@@ -95,6 +96,7 @@ frmVisualStudio::frmVisualStudio(QWidget* parent) : QDialog(parent) {
   connect(tfDesigner1_, &tfcanvas::tfDesigner::OnEditFieldContent, this,
           &frmVisualStudio::editFieldContent);
   connect(tfDesigner1_, &tfcanvas::tfDesigner::OnBillSave, this, [this] { Save(); });
+  printing_ = new LabelPrinting(this, [this] { return label_; });
   buildEditBar();
   addShortcuts();
   resize(TwipsToPixels(kWidthTwips, kHeightTwips));
@@ -229,7 +231,10 @@ void frmVisualStudio::buildEditBar() {
                        {"tbSameWidth", "等宽", EditorIcon::SameWidth, ui::tbrDefault},
                        {"tbSameHeight", "等高", EditorIcon::SameHeight, ui::tbrDefault},
                        {"tbToFront", "移至顶层", EditorIcon::ToFront, ui::tbrDefault},
-                       {"tbToBack", "移至底层", EditorIcon::ToBack, ui::tbrDefault}});
+                       {"tbToBack", "移至底层", EditorIcon::ToBack, ui::tbrDefault},
+                       kSeparator,
+                       {"tbPrintPreview", "打印预览", EditorIcon::PrintPreview, ui::tbrDefault},
+                       {"tbPrint", "打印… (Ctrl+P)", EditorIcon::Print, ui::tbrDefault}});
   tbEdit_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   bands->addWidget(tbEdit_);
   // The status line takes the rest of the row.
@@ -256,6 +261,8 @@ void frmVisualStudio::buildEditBar() {
     const std::string& key = button->Key();
     if (key == "tbUndo") return Undo();
     if (key == "tbRedo") return Redo();
+    if (key == "tbPrintPreview") return PrintPreview();
+    if (key == "tbPrint") return Print();
     for (const auto& [name, arrangement] : kArrangements)
       if (key == name) return tfDesigner1_->Arrange(arrangement);
   });
@@ -283,6 +290,8 @@ void frmVisualStudio::addShortcuts() {
   add({QKeySequence(Qt::CTRL | Qt::Key_X)}, [this] { Cut(); });
   add({QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { Paste(); });
   add({QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { Duplicate(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { Print(); });
+  add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, [this] { PrintPreview(); });
 }
 
 void frmVisualStudio::showUndoState() {
@@ -385,6 +394,16 @@ void frmVisualStudio::Undo() {
   // A pending edit in place is a step of its own, taken first.
   tfDesigner1_->CommitEdits();
   tfDesigner1_->Edits()->UndoStack()->undo();
+}
+
+void frmVisualStudio::PrintPreview() {
+  tfDesigner1_->CommitEdits();
+  printing_->Preview();
+}
+
+void frmVisualStudio::Print() {
+  tfDesigner1_->CommitEdits();
+  printing_->Print();
 }
 
 void frmVisualStudio::Redo() {

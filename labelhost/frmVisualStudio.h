@@ -22,6 +22,8 @@ class tfDesigner;
 
 namespace lumerak {
 
+class LabelPrinting;
+
 // The barcode label editor window: a strip of toolbars (file, element, style
 // with the font boxes, then edit) above the designer, on one layout file that
 // every save goes back to.
@@ -66,6 +68,11 @@ public:
   void Paste();
   void Duplicate();
   QLabel* StatusLine() const { return status_; }
+  // The label as it is now, on the stock and with the data chosen beside
+  // the preview; a pending in-place edit is committed first.
+  void PrintPreview();
+  void Print();
+  LabelPrinting* Printing() const { return printing_; }
 
   const std::string& FileName() const { return fileName_; }
   const tfcanvas::CEntityLabelPtr& Label() const { return label_; }
@@ -113,6 +120,7 @@ private:
   ui::ToolBar* tbStyle_ = nullptr;
   ui::ToolBar* tbEdit_ = nullptr;
   QLabel* status_ = nullptr;
+  LabelPrinting* printing_ = nullptr;
   QComboBox* cmbFontNames_ = nullptr;
   QComboBox* cmbFontSize_ = nullptr;
   tfcanvas::tfDesigner* tfDesigner1_ = nullptr;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "labelhost/LabelPrinting.h"
+#include "labelhost/HostPrinting.h"
 #include "platform/automation/Error.h"
 #include "render/RenderError.h"
 #include "render/sources/CallbackSource.h"
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
                                    return true;
                                  });
 
-  lumerak::LabelPrinting::Request request;
+  lumerak::HostPrinting::Request request;
   request.layoutFile = argv[1];
   request.records = &records;
   request.plan.copiesFrom = "allowQty";
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\rlabel %zu", done);
   };
   try {
-    const auto result = lumerak::LabelPrinting::Print(request);
+    const auto result = lumerak::HostPrinting::Print(request);
     std::fprintf(stderr, "\n");
     std::printf("printed %zu labels to %s\n", result.labels, result.where.c_str());
     return 0;

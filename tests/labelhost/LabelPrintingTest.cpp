@@ -1,98 +1,201 @@
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
-#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolButton>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 
+#include "designer/model/CEntityLabel.h"
 #include "labelhost/LabelPrinting.h"
-#include "render/RenderError.h"
-#include "render/sources/CallbackSource.h"
+#include "labelhost/mdlCommon.h"
+#include "platform/ui/ScopedModal.h"
+#include "platform/ui/ScriptedModal.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void EnsureApp() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "test_labelprinting";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
+std::string Sample(const std::string& name) {
+  return std::string(LDS_SOURCE_DIR) + "/examples/" + name;
 }
 
-std::string Pages(const fs::path& pdf) {
+int PdfPages(const fs::path& pdf) {
   std::string info;
-  FILE* pipe = ::popen(("pdfinfo '" + pdf.string() + "' 2>&1").c_str(), "r");
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) info.append(buffer, n);
-  ::pclose(pipe);
-  const auto at = info.find("Pages:");
-  return at == std::string::npos ? info : info.substr(info.find_first_not_of(' ', at + 6), 2);
+  if (FILE* pipe = ::popen(("pdfinfo '" + pdf.string() + "' 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) info.append(buffer, n);
+    ::pclose(pipe);
+  }
+  std::smatch m;
+  return std::regex_search(info, m, std::regex("Pages:\\s*(\\d+)")) ? std::stoi(m[1]) : -1;
 }
 
 class LabelPrintingTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    EnsureApp();
-    pdf_ = fs::temp_directory_path() / ("labelprinting-" + std::to_string(::getpid()) + ".pdf");
-    request_.layoutFile = std::string(LDS_SOURCE_DIR) + "/examples/sample.xml";
-    request_.output = pdf_.string();
+    dir_ = fs::temp_directory_path() / ("printing-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    label_ = lumerak::LoadLabelFile(Sample("sample.xml"));
+    ASSERT_TRUE(label_);
   }
-  void TearDown() override { fs::remove(pdf_); }
-  fs::path pdf_;
-  lumerak::LabelPrinting::Request request_;
+  void TearDown() override { fs::remove_all(dir_); }
+
+  lumerak::LabelPrinting::LabelSource Source() {
+    return [this] { return label_; };
+  }
+
+  fs::path dir_;
+  std::shared_ptr<tfcanvas::CEntityLabel> label_;
 };
 
-// A host's table prints through one call, each record its quantity of
-// times, with progress after every label.
-TEST_F(LabelPrintingTest, AHostsTablePrintsToAPdf) {
-  auto records = render::CallbackSource::FromRows({"cInvCode", "cInvName", "allowQty"},
-                                                  {{"A-1", "螺丝钉", "2"}, {"A-2", "垫片", "1"}});
-  request_.records = &records;
-  request_.plan.copiesFrom = "allowQty";
-  std::vector<std::size_t> done;
-  request_.progress = [&](std::size_t labels, std::size_t) { done.push_back(labels); };
-  const auto result = lumerak::LabelPrinting::Print(request_);
-  EXPECT_EQ(result.labels, 3u);
-  EXPECT_EQ(result.where, pdf_.string());
-  EXPECT_EQ(done, (std::vector<std::size_t>{1, 2, 3}));
-  EXPECT_EQ(Pages(pdf_).substr(0, 1), "3");
+// The preview draws the run the print would: the same pages, on the stock
+// chosen beside it (eight records on one sheet of fourteen, or eight pages
+// of the label's size), and the picture holds the labels.
+TEST_F(LabelPrintingTest, ThePreviewShowsThePagesThePrintHas) {
+  lumerak::LabelPrinting printing(nullptr, Source());
+  printing.setDataFile(Sample("sample.csv"));
+  for (const std::string stock : {"", "A4 2x7 105x42.3"}) {
+    printing.setStockName(stock);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const fs::path pdf = dir_ / "print.pdf";
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    const int pages = printing.RenderTo(printer, {});
+    EXPECT_EQ(pages, stock.empty() ? 8 : 1) << stock;
+    EXPECT_EQ(PdfPages(pdf), pages) << stock;
+
+    ui::ScriptedModal modal;
+    ui::ScopedModal scoped(modal);
+    int previewPages = -1;
+    QImage picture;
+    modal.QueueModal([&](QDialog& dialog) {
+      auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+      if (!preview) return int(QDialog::Rejected);
+      preview->updatePreview();
+      previewPages = preview->pageCount();
+      dialog.resize(900, 700);
+      picture = dialog.grab().toImage();
+      return int(QDialog::Accepted);
+    });
+    printing.Preview();
+    EXPECT_EQ(previewPages, pages) << stock;
+    if (!stock.empty()) picture.save(QString::fromStdString((dir_ / "preview.png").string()));
+    ASSERT_FALSE(picture.isNull());
+    int dark = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+      for (int x = 0; x < picture.width(); x += 2) dark += qGray(picture.pixel(x, y)) < 60;
+    EXPECT_GT(dark, 200) << "the preview shows no labels";
+  }
 }
 
-// Records from a callback; cancelling stops the run and leaves no file, and
-// a record of the wrong width is named.
-TEST_F(LabelPrintingTest, CallbackRecordsCancelAndFaults) {
-  int yielded = 0;
-  render::CallbackSource records({"cInvCode", "cInvName", "allowQty"},
-                                 [&](std::vector<std::string>& values) {
-                                   if (yielded == 1000) return false;
-                                   ++yielded;
-                                   values = {"A-" + std::to_string(yielded), "x", "1"};
-                                   return true;
-                                 });
-  request_.records = &records;
-  request_.cancelled = [&] { return yielded > 5; };
-  EXPECT_THROW(lumerak::LabelPrinting::Print(request_), render::RenderError);
-  EXPECT_FALSE(fs::exists(pdf_));
-  EXPECT_LT(yielded, 10) << "records were read on after the cancel";
+// Beside the preview: a box of the catalogue's stocks and a data-file button,
+// both of which redraw the preview.
+TEST_F(LabelPrintingTest, ThePreviewOffersTheStocksAndADataFile) {
+  lumerak::LabelPrinting printing(nullptr, Source());
+  ui::ScriptedModal modal;
+  ui::ScopedModal scoped(modal);
+  modal.QueueOpenFileName(Sample("sample.csv"));
+  int before = -1, after = -1;
+  modal.QueueModal([&](QDialog& dialog) {
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    auto* stocks = dialog.findChild<QComboBox*>("stock");
+    auto* data = dialog.findChild<QToolButton*>("data");
+    if (!preview || !stocks || !data) return int(QDialog::Rejected);
+    EXPECT_GE(stocks->count(), 41);
+    preview->updatePreview();
+    before = preview->pageCount();  // one label of captions
+    data->click();
+    after = preview->pageCount();  // a page a record
+    stocks->setCurrentIndex(stocks->findData(QStringLiteral("A4 2x7 105x42.3")));
+    EXPECT_EQ(preview->pageCount(), 1);
+    return int(QDialog::Accepted);
+  });
+  printing.Preview();
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(after, 8);
+  EXPECT_EQ(printing.StockName(), "A4 2x7 105x42.3");
+  EXPECT_EQ(printing.DataFile(), Sample("sample.csv"));
+}
 
-  render::CallbackSource narrow({"cInvCode", "cInvName", "allowQty"},
-                                [n = 0](std::vector<std::string>& values) mutable {
-                                  values = {"A-1"};
-                                  return n++ == 0;
-                                });
-  request_.records = &narrow;
-  request_.cancelled = {};
-  try {
-    lumerak::LabelPrinting::Print(request_);
-    FAIL() << "no error";
-  } catch (const render::RenderError& e) {
-    EXPECT_STREQ(e.what(), "the host's records: record 1: 1 values for 3 columns");
+// A print that fails part-way leaves no file of it behind and says why.
+TEST_F(LabelPrintingTest, AFailedPrintToAFileLeavesNoFile) {
+  const fs::path bad = dir_ / "bad.csv";
+  {
+    std::FILE* f = std::fopen(bad.c_str(), "w");
+    std::fputs("cInvCode,cInvName,allowQty\nA-1,x,1\n,,\n", f);  // an empty code
+    std::fclose(f);
   }
-  EXPECT_FALSE(fs::exists(pdf_));
+  lumerak::LabelPrinting printing(nullptr, Source());
+  printing.setDataFile(bad.string());
+  const fs::path pdf = dir_ / "out.pdf";
+  ui::ScriptedModal modal;
+  ui::ScopedModal scoped(modal);
+  modal.QueueModal([&](QDialog& dialog) {
+    auto* print = qobject_cast<QPrintDialog*>(&dialog);
+    if (!print) return int(QDialog::Rejected);
+    print->printer()->setOutputFormat(QPrinter::PdfFormat);
+    print->printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+    return int(QDialog::Accepted);
+  });
+  modal.QueueMessageBoxResult(ui::MessageBoxResult::vbOK);
+  printing.Print();
+  EXPECT_FALSE(fs::exists(pdf));
+  ASSERT_FALSE(modal.Questions().empty());
+  EXPECT_EQ(modal.LastQuestion().kind, ui::ScriptedModal::Kind::MessageBox);
+  EXPECT_NE(modal.LastQuestion().text.find("record 2"), std::string::npos)
+      << modal.LastQuestion().text;
+}
+
+}  // namespace
+
+#include <QTest>
+
+#include "labelhost/frmVisualStudio.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/ToolButton.h"
+
+namespace {
+
+// In the editor: the preview button and Ctrl+Shift+P preview the label being
+// edited, text typed in place included; Ctrl+P asks the print dialog.
+TEST_F(LabelPrintingTest, TheEditorPreviewsAndPrintsTheLabelItHas) {
+  const fs::path file = dir_ / "label.xml";
+  fs::copy_file(Sample("sample.xml"), file);
+  lumerak::frmVisualStudio window;
+  ASSERT_TRUE(window.OpenFile(file.string()));
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ui::ScriptedModal modal;
+  ui::ScopedModal scoped(modal);
+  int pages = -1;
+  modal.QueueModal([&](QDialog& dialog) {
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    if (!preview) return int(QDialog::Rejected);
+    preview->updatePreview();
+    pages = preview->pageCount();
+    return int(QDialog::Accepted);
+  });
+  window.tbEdit()->Buttons("tbPrintPreview")->click();
+  EXPECT_EQ(pages, 1);  // one label of captions on the label's own page
+  EXPECT_EQ(modal.LastQuestion().text, "打印预览");
+
+  bool printDialog = false;
+  modal.QueueModal([&](QDialog& dialog) {
+    printDialog = qobject_cast<QPrintDialog*>(&dialog) != nullptr;
+    return int(QDialog::Rejected);
+  });
+  QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(printDialog);
 }
 
 }  // namespace
