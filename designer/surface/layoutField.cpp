@@ -95,6 +95,26 @@ QLineEdit* layoutField::txtEdit() const {
   return m_txtEdit;
 }
 
+namespace {
+
+// The symbologies an element can keep, by the names the layout file stores.
+constexpr std::pair<const char*, const char*> kSymbologies[] = {
+    {"code128", "Code 128"},
+    {"code39", "Code 39"},
+    {"code39ext", "Code 39 扩展"},
+    {"ean13", "EAN-13"},
+    {"ean8", "EAN-8"},
+    {"upca", "UPC-A"},
+    {"itf14", "ITF-14"},
+    {"gs1-128", "GS1-128"},
+    {"qr", "QR Code"},
+    {"datamatrix", "Data Matrix"},
+    {"gs1-datamatrix", "GS1 DataMatrix"},
+    {"pdf417", "PDF417"},
+    {"aztec", "Aztec"}};
+
+}  // namespace
+
 ui::PopupMenu* layoutField::mnuRoot() const {
   if (!m_mnuRoot) const_cast<layoutField*>(this)->buildMenu();
   return m_mnuRoot;
@@ -124,6 +144,15 @@ void layoutField::buildMenu() {
   on(border->AddEntry("mnuBorderAll", "有边框"), [this] { setBorder(1); });
   on(border->AddEntry("mnuBorderNone", "无边框"), [this] { setBorder(0); });
   on(border->AddEntry("mnuBorderBottom", "下边线"), [this] { setBorder(2); })->setVisible(false);
+  // A barcode's symbology and whether its digits are printed under it, as
+  // the layout file keeps them ("Symbology", "ShowText"); the default leaves
+  // the symbology to the print run.
+  ui::MenuEntry* symbology = m.AddEntry("mnuSymbology", "条码类型");
+  on(symbology->AddEntry("mnuSymDefault", "默认（由打印设定）"), [this] { setSymbology(""); });
+  for (const auto& [key, caption] : kSymbologies)
+    on(symbology->AddEntry(std::string("mnuSym_") + key, caption),
+       [this, name = std::string(key)] { setSymbology(name); });
+  on(m.AddEntry("mnuShowText", "显示条码文字"), [this] { toggleShowText(); });
   m.AddSeparator("mnuSep2");
   on(m.AddEntry("mnuMoveTop", "移至顶层"), [this] { moveInStack(0); });
   on(m.AddEntry("mnuMoveBtn", "移至底层"), [this] { moveInStack(1); });
@@ -445,6 +474,13 @@ void layoutField::updateMenuChecks() {
   m.Entry("mnuBorderAll")->setChecked(e.Border() == 1);
   m.Entry("mnuBorderBottom")->setChecked(e.Border() == 2);
   m.Entry("mnuDelete")->setEnabled(e.TypeCode() != betBarcode);
+  const bool barcode = e.TypeCode() == betBarcode;
+  m.Entry("mnuSymbology")->setVisible(barcode);
+  m.Entry("mnuShowText")->setVisible(barcode);
+  m.Entry("mnuShowText")->setChecked(e.ShowText());
+  m.Entry("mnuSymDefault")->setChecked(e.Symbology().empty());
+  for (const auto& [key, caption] : kSymbologies)
+    m.Entry(std::string("mnuSym_") + key)->setChecked(e.Symbology() == key);
   // Arranging needs others selected with this one.
   m.Entry("mnuArrange")->setEnabled(!otherSelected().empty());
 }
@@ -554,6 +590,23 @@ void layoutField::setBorder(uint8_t border) {
   loadedElement();
   const ElementEdit edit(edits_, {m_Element}, "border");
   m_Element->setBorder(border);
+  Redraw();
+}
+
+void layoutField::setSymbology(const std::string& symbology) {
+  CommitEdit();
+  loadedElement();
+  if (m_Element->Symbology() == symbology) return;
+  const ElementEdit edit(edits_, {m_Element}, "symbology");
+  m_Element->setSymbology(symbology);
+  Redraw();
+}
+
+void layoutField::toggleShowText() {
+  CommitEdit();
+  loadedElement();
+  const ElementEdit edit(edits_, {m_Element}, "barcode text");
+  m_Element->setShowText(!m_Element->ShowText());
   Redraw();
 }
 

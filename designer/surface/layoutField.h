@@ -152,6 +152,8 @@ private:
   void chooseBackColor();
   void setAlign(int32_t align);
   void setBorder(uint8_t border);
+  void setSymbology(const std::string& symbology);
+  void toggleShowText();
   CEntityElement& loadedElement() const;
 
   void drawPicture(int w, int h);

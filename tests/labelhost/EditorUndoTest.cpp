@@ -644,3 +644,55 @@ TEST_F(EditorUndoTest, CtrlSSavesWhereverTheFocusIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A barcode element's context menu chooses the symbology the file keeps for
+// it and whether its digits print under it; each choice is one step. Other
+// elements have no such entries.
+TEST_F(EditorUndoTest, ABarcodesSymbologyAndTextComeFromItsMenuAsSteps) {
+  auto label = lumerak::LoadLabelFile(path_);
+  auto code = std::make_shared<tfcanvas::CEntityElement>();
+  code->setName("条码");
+  code->setTypeCode(tfcanvas::betBarcode);
+  code->setDataSource("cInvCode");
+  code->SetBound(15, 915, 2985, 1200);
+  label->BillElements()->Add(automation::Variant(code));
+  lumerak::SaveLabelFile(label, path_);
+  ASSERT_TRUE(window_.OpenFile(path_));
+  const std::string b0 = Serialised(window_.Label());
+
+  const auto menu = [this](const char* entry, const char* element) {
+    modal_.QueueMenuChoice(entry);
+    const QPoint at = centreOf(element);
+    Press(page(), at, Qt::RightButton);
+    Release(page(), at, Qt::RightButton);
+    QCoreApplication::processEvents();
+  };
+  const auto barcode = [this] {
+    return std::dynamic_pointer_cast<tfcanvas::CEntityElement>(
+        window_.Label()->BillElements()->Item(3).ToObject());
+  };
+  menu("mnuSym_qr", "条码");
+  menu("mnuShowText", "条码");
+  EXPECT_EQ(barcode()->Symbology(), "qr");
+  EXPECT_FALSE(barcode()->ShowText());
+  EXPECT_EQ(window_.tfDesigner1()->Edits()->UndoStack()->count(), 2);
+
+  menu("mnuSym_qr", "制表元素_1");  // a text element offers none
+  EXPECT_EQ(window_.tfDesigner1()->Edits()->UndoStack()->count(), 2);
+
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Serialised(window_.Label()), b0);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  ASSERT_TRUE(window_.Save());
+  auto saved = lumerak::LoadLabelFile(path_);
+  auto kept = std::dynamic_pointer_cast<tfcanvas::CEntityElement>(
+      saved->BillElements()->Item(3).ToObject());
+  EXPECT_EQ(kept->Symbology(), "qr");
+  EXPECT_FALSE(kept->ShowText());
+}
+
+}  // namespace
