@@ -8,6 +8,7 @@
 #include "PrintRunBench.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -173,7 +174,13 @@ void PrintTargets(const std::function<double(const std::string&, int)>& time) {
   const double zpl = time("BM_Zpl203", 1000), png = time("BM_Png203", 1000);
   const double chunked = time("BM_ZplChunked", 10000), single = time("BM_ZplSingle", 10000);
   const double parallel = time("BM_Runners", kRunners), serial = time("BM_Runners", 1);
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  // The cores this process may run on (a CI runner or taskset may give
+  // fewer than the machine has).
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const unsigned cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                             ? std::max(1u, static_cast<unsigned>(CPU_COUNT(&allowed)))
+                             : std::max(1u, std::thread::hardware_concurrency());
   std::printf("  1000 labels at 203 dpi: ZPL %.0f ms, PNG %.0f ms\n", zpl, png);
   std::printf("  10000 records: ten chunks %.0f ms, one run %.0f ms\n", chunked, single);
   std::printf(
