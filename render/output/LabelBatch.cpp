@@ -20,6 +20,19 @@ void LabelBatch::Bind(LabelPainter& painter, const CsvTable& records, const std:
       (missing.size() == 1 ? "no column " : "no columns ") + names + ", which the label prints");
 }
 
+std::size_t LabelBatch::CheckRange(const CsvTable& records, std::size_t first, std::size_t last) {
+  const std::size_t count = records.RecordCount();
+  if (count == 0)
+    throw RenderError(RenderError::kOutsideRange, records.Name(),
+                      "the data holds no records, only its header");
+  if (last == 0) last = count;
+  if (first < 1 || first > last || last > count)
+    throw RenderError(RenderError::kOutsideRange, records.Name(),
+                      "records " + std::to_string(first) + "-" + std::to_string(last) +
+                          " are outside the data, which holds records 1-" + std::to_string(count));
+  return last;
+}
+
 void LabelBatch::Run(const LabelPainter& painter, const CsvTable* records, std::size_t first,
                      std::size_t last, LabelOutput& output,
                      const std::function<void(std::size_t, std::size_t)>& progress,
@@ -29,15 +42,7 @@ void LabelBatch::Run(const LabelPainter& painter, const CsvTable* records, std::
     if (progress) progress(1, 1);
     return;
   }
-  const std::size_t count = records->RecordCount();
-  if (count == 0)
-    throw RenderError(RenderError::kOutsideRange, records->Name(),
-                      "the data holds no records, only its header");
-  if (last == 0) last = count;
-  if (first < 1 || first > last || last > count)
-    throw RenderError(RenderError::kOutsideRange, records->Name(),
-                      "records " + std::to_string(first) + "-" + std::to_string(last) +
-                          " are outside the data, which holds records 1-" + std::to_string(count));
+  last = CheckRange(*records, first, last);
   const std::size_t total = last - first + 1;
   records->ForEach(first, last, [&](std::size_t number, const std::vector<std::string>& record) {
     if (skip) {

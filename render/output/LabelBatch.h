@@ -24,6 +24,10 @@ struct LABELRENDER_EXPORT LabelBatch {
   // the table in the message.
   static void Bind(LabelPainter& painter, const CsvTable& records, const std::string& source);
 
+  // The last record of `first`-`last` (`last` 0: to the end); RenderError
+  // for a range outside the table, or an empty table.
+  static std::size_t CheckRange(const CsvTable& records, std::size_t first, std::size_t last);
+
   // RenderError for a range outside the table (also for an empty table).
   // With `skip`, a record that cannot be drawn (a value its barcode cannot
   // hold) is handed to it with its error and left out, before its page is

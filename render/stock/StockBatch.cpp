@@ -1,5 +1,7 @@
 #include "render/stock/StockBatch.h"
 
+#include "render/output/LabelBatch.h"
+
 #include <QPainter>
 #include <cmath>
 
@@ -94,15 +96,7 @@ std::size_t StockBatch::Run(
     if (progress) progress(1, 1);
     return openPage;
   }
-  const std::size_t count = records->RecordCount();
-  if (count == 0)
-    throw RenderError(RenderError::kOutsideRange, records->Name(),
-                      "the data holds no records, only its header");
-  if (last == 0) last = count;
-  if (first < 1 || first > last || last > count)
-    throw RenderError(RenderError::kOutsideRange, records->Name(),
-                      "records " + std::to_string(first) + "-" + std::to_string(last) +
-                          " are outside the data, which holds records 1-" + std::to_string(count));
+  last = LabelBatch::CheckRange(*records, first, last);
   const std::size_t total = last - first + 1;
   records->ForEach(first, last, [&](std::size_t number, const std::vector<std::string>& record) {
     if (skip) {

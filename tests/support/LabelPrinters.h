@@ -60,6 +60,25 @@ inline bool Accepts(int port) {
   return ok;
 }
 
+// Waits (10 s at most) until something accepts connections on `port`.
+inline void AwaitPort(int port) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Accepts(port) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// Stops a server the test started: SIGTERM, and SIGKILL after 5 s.
+inline void StopServer(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  for (int i = 0; i < 250; ++i) {
+    if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
 class ZplDevice {
 public:
   ZplDevice() {
@@ -182,22 +201,11 @@ public:
                spool.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!Accepts(port_) && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    AwaitPort(port_);
   }
   // The server's log, for a failure message.
   std::string Log() const { return ReadFile(folder_ / "log"); }
-  ~LprintServer() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 250; ++i) {
-      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
+  ~LprintServer() { StopServer(pid_); }
   bool Running() const { return pid_ > 0 && Accepts(port_); }
   int Port() const { return port_; }
   // Adds a printer with a driver such as "zpl_2inch-203dpi-dt" on `device`;
@@ -280,20 +288,9 @@ public:
                static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!Accepts(port_) && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    AwaitPort(port_);
   }
-  ~CupsServer() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 250; ++i) {
-      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
+  ~CupsServer() { StopServer(pid_); }
   bool Running() const { return pid_ > 0 && Accepts(port_); }
   // What a client sets CUPS_SERVER to.
   std::string Server() const { return "127.0.0.1:" + std::to_string(port_); }
