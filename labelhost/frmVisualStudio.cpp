@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -237,6 +238,7 @@ void frmVisualStudio::buildEditBar() {
                        {"tbPrint", "打印… (Ctrl+P)", EditorIcon::Print, ui::tbrDefault}});
   tbEdit_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   bands->addWidget(tbEdit_);
+  buildZoomBox(bands);
   // The status line takes the rest of the row.
   status_ = new QLabel(bandStrip_);
   status_->setObjectName("status");
@@ -272,6 +274,57 @@ void frmVisualStudio::buildEditBar() {
   showUndoState();
 }
 
+namespace {
+const char* const kFitEntry = "适合窗口";
+}  // namespace
+
+void frmVisualStudio::buildZoomBox(QHBoxLayout* bands) {
+  cmbZoom_ = new QComboBox(bandStrip_);
+  cmbZoom_->setObjectName("cmbZoom");
+  cmbZoom_->setToolTip(QString::fromUtf8("缩放 (Ctrl++ / Ctrl+- / Ctrl+0)"));
+  cmbZoom_->setEditable(true);
+  cmbZoom_->setInsertPolicy(QComboBox::NoInsert);
+  for (int step : tfcanvas::layoutor::kZoomSteps)
+    cmbZoom_->addItem(QStringLiteral("%1%").arg(step), step / 100.0);
+  cmbZoom_->addItem(QString::fromUtf8(kFitEntry), 0.0);
+  cmbZoom_->setMinimumContentsLength(6);
+  cmbZoom_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  bands->addSpacing(4);
+  bands->addWidget(cmbZoom_);
+  // As in the font boxes: the box would also choose the entry matching its
+  // text when its editor loses the focus, undoing a zoom made meanwhile.
+  QObject::disconnect(cmbZoom_->lineEdit(), &QLineEdit::editingFinished, cmbZoom_, nullptr);
+  connect(cmbZoom_, &QComboBox::activated, this, [this] { zoomChosen(); });
+  // A typed value the list does not hold comes with Return alone.
+  connect(cmbZoom_->lineEdit(), &QLineEdit::returnPressed, this, [this] { zoomChosen(); });
+  connect(tfDesigner1_, &tfcanvas::tfDesigner::ZoomChanged, this, &frmVisualStudio::showZoom);
+  showZoom(tfDesigner1_->Zoom());
+}
+
+// A step of the list, the fit entry, or a number typed in per cent (a
+// trailing % may be left out); anything else shows the zoom again.
+void frmVisualStudio::zoomChosen() {
+  QString text = cmbZoom_->currentText().trimmed();
+  double zoom = 0;
+  if (text == QString::fromUtf8(kFitEntry)) {
+    zoom = tfDesigner1_->FitZoom();
+  } else {
+    if (text.endsWith(u'%')) text.chop(1);
+    bool ok = false;
+    const double percent = text.trimmed().toDouble(&ok);
+    if (ok && std::isfinite(percent) && percent > 0) zoom = percent / 100;
+  }
+  if (zoom > 0) tfDesigner1_->setZoom(zoom);
+  showZoom(tfDesigner1_->Zoom());
+  tfDesigner1_->layoutor1()->picMain()->setFocus();
+}
+
+void frmVisualStudio::showZoom(double zoom) {
+  if (!cmbZoom_) return;
+  const QSignalBlocker block(cmbZoom_);
+  cmbZoom_->setEditText(QStringLiteral("%1%").arg(std::lround(zoom * 100)));
+}
+
 // Keys of the whole window, wherever the focus is (a ruler keeps it after a
 // drag); a text box still takes its own undo keys.
 void frmVisualStudio::addShortcuts() {
@@ -292,6 +345,12 @@ void frmVisualStudio::addShortcuts() {
   add({QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { Duplicate(); });
   add({QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { Print(); });
   add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, [this] { PrintPreview(); });
+  // Ctrl++ is Ctrl+= on most keyboards, and Ctrl+Shift+= with the plus.
+  add({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)},
+      [this] { tfDesigner1_->ZoomIn(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { tfDesigner1_->ZoomOut(); });
+  add({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { tfDesigner1_->setZoom(1.0); });
 }
 
 void frmVisualStudio::showUndoState() {

@@ -9,6 +9,7 @@
 class QAction;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 
 namespace ui {
@@ -68,6 +69,10 @@ public:
   void Paste();
   void Duplicate();
   QLabel* StatusLine() const { return status_; }
+  // The zoom box after the fourth toolbar: the ladder's steps in per cent and
+  // 适合窗口 (fit the page to the window); a typed number in per cent is
+  // taken too. Ctrl++ / Ctrl+- step the zoom, Ctrl+0 gives 100 %.
+  QComboBox* cmbZoom() const { return cmbZoom_; }
   // The label as it is now, on the stock and with the data chosen beside
   // the preview; a pending in-place edit is committed first.
   void PrintPreview();
@@ -97,6 +102,9 @@ private:
   void buildEditBar();
   void addShortcuts();
   void showUndoState();
+  void buildZoomBox(QHBoxLayout* bands);
+  void zoomChosen();
+  void showZoom(double zoom);
   // The selected elements as a layout file's text; empty for none.
   std::string selectionXml() const;
   // Pastes elements read from that text; false (and nothing) when it holds
@@ -123,6 +131,7 @@ private:
   LabelPrinting* printing_ = nullptr;
   QComboBox* cmbFontNames_ = nullptr;
   QComboBox* cmbFontSize_ = nullptr;
+  QComboBox* cmbZoom_ = nullptr;
   tfcanvas::tfDesigner* tfDesigner1_ = nullptr;
   std::string fileName_;
   tfcanvas::CEntityLabelPtr label_;

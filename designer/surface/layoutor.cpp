@@ -1245,6 +1245,10 @@ void layoutor::HoldPage() {
   if (m_PageHolds++ > 0) return;
   m_PageWasShown = m_picMain->isVisibleTo(this);
   m_PageHadFocus = m_picMain->hasFocus();
+  // The focus waits on the canvas itself: left to the window system it
+  // would pass to the next widget of the window, which may act on getting
+  // and losing it (a box choosing its entry).
+  if (m_PageHadFocus) setFocus(Qt::OtherFocusReason);
   m_picMain->hide();
 }
 

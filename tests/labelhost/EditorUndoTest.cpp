@@ -35,6 +35,7 @@
 #include "labelhost/dlgLabelProp.h"
 #include "labelhost/frmVisualStudio.h"
 #include "labelhost/mdlCommon.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Surface.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/ToolButton.h"
@@ -696,3 +697,183 @@ TEST_F(EditorUndoTest, ABarcodesSymbologyAndTextComeFromItsMenuAsSteps) {
 }
 
 }  // namespace
+
+// ---- zoom ----
+
+// A gesture given in page pixels, done with real input at the screen points
+// the zoom shows them at.
+struct ZoomedGesture {
+  const char* name;
+  std::function<void(EditorUndoTest&, double zoom)> act;
+};
+
+QPoint OnScreen(QPointF page, double zoom) {
+  return QPoint(static_cast<int>(std::lround(page.x() * zoom)),
+                static_cast<int>(std::lround(page.y() * zoom)));
+}
+
+const ZoomedGesture kZoomedGestures[] = {
+    {"create",
+     [](EditorUndoTest& t, double z) {
+       QTest::mouseClick(t.window_.tbNew()->Buttons("tbNewTxt"), Qt::LeftButton);
+       Drag(t.page(), OnScreen({120, 70}, z), OnScreen({250, 120}, z));
+     }},
+    {"move",
+     [](EditorUndoTest& t, double z) {
+       const QPoint at = t.centreOf("制表元素_1");
+       Drag(t.page(), at, at + OnScreen({200, 70}, z));
+     }},
+    {"resize",
+     [](EditorUndoTest& t, double z) {
+       t.Select("制表元素_1");
+       const tfcanvas::DragRect h = tfcanvas::DragGeometry::At(t.canvas()->dragDriver()->Handles(),
+                                                               tfcanvas::DragHandle::BottomRight);
+       const QPoint at((h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2);
+       Drag(t.page(), at, at + OnScreen({100, 35}, z));
+     }},
+    {"page_edge",
+     [](EditorUndoTest& t, double z) {
+       // Grabbed on the edge itself: where the mouse lets go is stored.
+       const int x = OnScreen({300, 0}, z).x();
+       ASSERT_EQ(t.canvas()->EdgeAt(x, 20), tfcanvas::layoutor::PageEdge::Right);
+       Drag(t.page(), {x, 20}, {x - OnScreen({60, 0}, z).x(), 20});
+     }},
+    {"ruler_border",
+     [](EditorUndoTest& t, double z) {
+       // The column ruler starts one pixel left of the page.
+       const QPoint at = OnScreen({100, 0}, z) + QPoint(1, 5);
+       Drag(t.canvas()->picTop(), at, at + OnScreen({40, 0}, z));
+     }},
+    {"nudges",
+     [](EditorUndoTest& t, double) {
+       t.Select("制表元素_1");
+       t.Key(Qt::Key_Right);
+       t.Key(Qt::Key_Down, Qt::ShiftModifier);
+       t.Key(Qt::Key_Left, Qt::ControlModifier);
+     }},
+    {"band_and_group_move",
+     [](EditorUndoTest& t, double z) {
+       Drag(t.page(), OnScreen({150, 5}, z), OnScreen({60, 50}, z));
+       const QPoint at = t.centreOf("制表元素_2");
+       Drag(t.page(), at, at + OnScreen({105, 32}, z));
+     }},
+};
+
+class ZoomedGestures : public EditorUndoTest,
+                       public ::testing::WithParamInterface<std::tuple<int, double>> {};
+
+// What a gesture stores at 50 % and 200 % is what it stores at 100 %, and
+// an undo gives the bytes of the file as loaded.
+TEST_P(ZoomedGestures, StoreWhatTheyStoreAt100Percent) {
+  const auto& [index, zoom] = GetParam();
+  const ZoomedGesture& g = kZoomedGestures[index];
+  const std::string b0 = Serialised(window_.Label());
+  g.act(*this, 1.0);
+  QCoreApplication::processEvents();
+  const std::string at100 = Serialised(window_.Label());
+  ASSERT_NE(at100, b0);
+
+  ASSERT_TRUE(window_.OpenFile(path_));
+  window_.tfDesigner1()->setZoom(zoom);
+  ASSERT_DOUBLE_EQ(window_.tfDesigner1()->Zoom(), zoom);
+  QCoreApplication::processEvents();
+  g.act(*this, zoom);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Serialised(window_.Label()), at100);
+  QUndoStack* stack = window_.tfDesigner1()->Edits()->UndoStack();
+  while (stack->canUndo()) stack->undo();
+  EXPECT_EQ(Serialised(window_.Label()), b0);
+  EXPECT_FALSE(window_.IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zoom, ZoomedGestures,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kZoomedGestures))),
+                       ::testing::Values(0.5, 2.0)),
+    [](const ::testing::TestParamInfo<std::tuple<int, double>>& param) {
+      return std::string(kZoomedGestures[std::get<0>(param.param)].name) + "_at_" +
+             std::to_string(static_cast<int>(std::get<1>(param.param) * 100));
+    });
+
+// The keys, the box and Ctrl+wheel; the rulers, grid and page follow the
+// zoom, the handles keep their size.
+TEST_F(EditorUndoTest, ZoomComesFromKeysTheBoxAndTheWheelAndTheViewFollows) {
+  tfcanvas::tfDesigner* d = window_.tfDesigner1();
+  QComboBox* box = window_.cmbZoom();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->currentText(), "100%");
+  Select("制表元素_1");
+  const int handle = canvas()->dragDriver()->HandleSize();
+
+  Key(Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(d->Zoom(), 1.25);
+  Key(Qt::Key_0, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(d->Zoom(), 1.0);
+  Key(Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_DOUBLE_EQ(d->Zoom(), 0.75);
+  EXPECT_EQ(box->currentText(), "75%");
+
+  box->setFocus();
+  Retype(box->lineEdit(), "200");
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(d->Zoom(), 2.0);
+  EXPECT_EQ(box->currentText(), "200%");
+  Retype(box->lineEdit(), "abc");
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(d->Zoom(), 2.0);
+  EXPECT_EQ(box->currentText(), "200%");
+
+  // At 200 %: element, grid line and page edge at twice their places; the
+  // handles as large as at 100 %.
+  const QRect shown = canvas()->ControlOf("制表元素_1")->GeometryInContainer();
+  EXPECT_EQ(shown.topLeft(), QPoint(2, 2));
+  EXPECT_EQ(canvas()->dragDriver()->HandleSize(), handle);
+  EXPECT_EQ(canvas()->dragDriver()->Handles()[0].Right, shown.left());
+  const QImage& grid = page()->Image();
+  EXPECT_EQ(grid.pixel(200, 10), QColor(ui::ToQColor(ui::kButtonFace)).rgb());
+  EXPECT_EQ(grid.pixel(201, 10), QColor(Qt::white).rgb());
+  EXPECT_EQ(canvas()->EdgeAt(600, 100), tfcanvas::layoutor::PageEdge::Right);
+
+  // Ctrl+wheel keeps the page point under the mouse.
+  d->setZoom(4.0);
+  canvas()->ScrollTo(100, 20);
+  ASSERT_EQ(canvas()->HorizontalScrollBar()->value(), 100);
+  ASSERT_EQ(canvas()->VerticalScrollBar()->value(), 20);
+  const QPointF mouse(150, 50);
+  const double pointX = canvas()->HorizontalScrollBar()->value() + mouse.x() / d->Zoom();
+  const double pointY = canvas()->VerticalScrollBar()->value() + mouse.y() / d->Zoom();
+  QWheelEvent down(mouse, page()->mapToGlobal(mouse), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(page(), &down);
+  EXPECT_DOUBLE_EQ(d->Zoom(), 3.0);
+  EXPECT_EQ(box->currentText(), "300%");
+  // Where the page at 300 % still scrolls that far (a window of more
+  // pixels at 120 dpi may show it whole).
+  const auto kept = [](QScrollBar* bar, double point, double at) {
+    const double wanted = point - at;
+    if (wanted > bar->maximum()) return;
+    EXPECT_NEAR(bar->value(), wanted, 1.0);
+  };
+  kept(canvas()->HorizontalScrollBar(), pointX, mouse.x() / d->Zoom());
+  kept(canvas()->VerticalScrollBar(), pointY, mouse.y() / d->Zoom());
+
+  box->setCurrentIndex(box->findText(QString::fromUtf8("适合窗口")));
+  emit box->activated(box->currentIndex());
+  EXPECT_DOUBLE_EQ(d->Zoom(), d->FitZoom());
+  EXPECT_FALSE(canvas()->HorizontalScrollBar()->isVisible());
+  EXPECT_FALSE(canvas()->VerticalScrollBar()->isVisible());
+  // No zoom was a step.
+  EXPECT_EQ(d->Edits()->UndoStack()->count(), 0);
+
+  // For a look by eye: the bundled sample, all selected, at three zooms.
+  if (const char* dir = std::getenv("LDS_ZOOM_SHOTS")) {
+    ASSERT_TRUE(window_.OpenFile(LDS_SOURCE_DIR "/examples/sample.xml"));
+    page()->setFocus();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    for (double z : {0.5, 1.0, 2.0}) {
+      d->setZoom(z);
+      QCoreApplication::processEvents();
+      window_.grab().save(QString("%1/zoom-%2.png").arg(dir).arg(static_cast<int>(z * 100)));
+    }
+  }
+}
