@@ -1,6 +1,6 @@
 #include "labelhost/HostPrinting.h"
 
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 #include "render/RenderError.h"
 #include "render/delivery/PrintDelivery.h"
 #include "render/output/LabelBatch.h"

@@ -3,10 +3,10 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "designer/model/mdlCommon.h"
 #include "labelhost/EditorIcons.h"
 #include "labelhost/WindowPlacement.h"
 #include "labelhost/frmVisualStudio.h"
-#include "labelhost/mdlCommon.h"
 
 namespace lumerak {
 

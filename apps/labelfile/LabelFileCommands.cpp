@@ -15,7 +15,7 @@
 #include "apps/labelfile/LabelSummary.h"
 #include "apps/labelfile/RenderCommand.h"
 #include "apps/labelfile/StockCommand.h"
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 #include "platform/automation/Error.h"
 #include "platform/system/FileAccess.h"
 #include "render/RenderError.h"

@@ -18,7 +18,7 @@
 #include "apps/labelfile/LabelFileCommands.h"
 #include "apps/labelfile/LabelFileError.h"
 #include "apps/labelfile/labelprint/LabelPrint.h"
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 #include "platform/automation/Error.h"
 #include "platform/system/FileAccess.h"
 #include "render/RenderError.h"

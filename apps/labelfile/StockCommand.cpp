@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/labelfile/LabelFileCommands.h"
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 #include "platform/automation/Error.h"
 #include "render/RenderError.h"
 #include "render/stock/PrinterProfile.h"

@@ -28,7 +28,7 @@
 #include "common/xmlbag/CXmlPropertyBag.h"
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CStrings.h"
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 #include "platform/system/CodePage.h"
 #include "platform/system/FileAccess.h"
 

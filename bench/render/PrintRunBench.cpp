@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
 #include "render/paint/LabelPainter.h"

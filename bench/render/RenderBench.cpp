@@ -38,7 +38,7 @@
 #include "PrintRunBench.h"
 #include "designer/model/CEntityElement.h"
 #include "designer/model/CEntityLabel.h"
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 #include "platform/automation/Collection.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"

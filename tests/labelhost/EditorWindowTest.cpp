@@ -18,10 +18,10 @@
 
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CStrings.h"
+#include "designer/model/mdlCommon.h"
 #include "designer/surface/tfDesigner.h"
 #include "labelhost/RadOvezo.h"
 #include "labelhost/frmVisualStudio.h"
-#include "labelhost/mdlCommon.h"
 #include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"

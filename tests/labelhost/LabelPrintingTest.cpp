@@ -15,8 +15,8 @@
 #include <regex>
 
 #include "designer/model/CEntityLabel.h"
+#include "designer/model/mdlCommon.h"
 #include "labelhost/LabelPrinting.h"
-#include "labelhost/mdlCommon.h"
 #include "platform/ui/ScopedModal.h"
 #include "platform/ui/ScriptedModal.h"
 

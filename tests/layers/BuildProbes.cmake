@@ -1,5 +1,7 @@
 # Builds each probe target and checks its outcome. PROBES: entries
-# "refused|target|library|header" or "allowed|target|library|header".
+# "refused|target|library|header|missing" (refused when the compiler reports
+# `missing`, the header itself or one it includes, as not found) or
+# "allowed|target|library|header|missing".
 set(failures "")
 foreach(probe ${PROBES})
   string(REPLACE "|" ";" parts "${probe}")
@@ -7,6 +9,7 @@ foreach(probe ${PROBES})
   list(GET parts 1 target)
   list(GET parts 2 library)
   list(GET parts 3 header)
+  list(GET parts 4 missing)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(log "${out}${err}")
@@ -15,7 +18,7 @@ foreach(probe ${PROBES})
       list(APPEND failures "${library} cannot include ${header}:\n${log}")
     endif()
   else()
-    string(REGEX REPLACE "([.+])" "\\\\\\1" pattern "${header}")
+    string(REGEX REPLACE "([.+])" "\\\\\\1" pattern "${missing}")
     if(rc EQUAL 0)
       list(APPEND failures "${library} can include ${header}")
     elseif(NOT log MATCHES "${pattern}: No such file or directory")

@@ -17,7 +17,7 @@
 #include <regex>
 
 #include "RenderTestSupport.h"
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 #include "platform/automation/Error.h"
 #include "platform/system/FileSystemOps.h"
 #include "render/RenderError.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <set>
 
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 #include "render/RenderError.h"
 #include "render/output/PagedDeviceOutput.h"
 #include "render/paint/LabelPainter.h"

@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "RenderTestSupport.h"
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/LabelOutput.h"
 #include "render/output/ZplFormat.h"

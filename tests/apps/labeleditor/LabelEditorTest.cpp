@@ -11,11 +11,11 @@
 
 #include "apps/labeleditor/EditorApplication.h"
 #include "apps/labeleditor/EditorScreenshot.h"
+#include "designer/model/mdlCommon.h"
 #include "designer/surface/layoutField.h"
 #include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
 #include "labelhost/frmVisualStudio.h"
-#include "labelhost/mdlCommon.h"
 #include "platform/ui/ScopedModal.h"
 #include "platform/ui/ScreenMetrics.h"
 #include "platform/ui/ScriptedModal.h"

@@ -10,7 +10,7 @@
 
 #include "apps/labelfile/labelprint/LabelPrint.h"
 #include "apps/labelfile/labelprint/PrintOn.h"
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 #include "render/output/LabelBatch.h"
 #include "render/output/RecordRun.h"
 #include "render/paint/LabelPainter.h"

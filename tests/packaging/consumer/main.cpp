@@ -6,7 +6,7 @@
 #include "common/collections/CStringsList.h"
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CStrings.h"
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 #include "platform/automation/Error.h"
 
 static_assert(__cplusplus >= 202002L, "the package carries C++20 as a usage requirement");

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "designer/model/CStrings.h"
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 #include "platform/automation/Error.h"
 #include "platform/system/CodePage.h"
 #include "platform/system/FileAccess.h"

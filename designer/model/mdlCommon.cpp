@@ -1,4 +1,4 @@
-#include "labelhost/mdlCommon.h"
+#include "designer/model/mdlCommon.h"
 
 #include "common/xmlbag/CXmlPropertyBag.h"
 #include "platform/automation/Error.h"
