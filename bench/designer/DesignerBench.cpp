@@ -349,6 +349,19 @@ void BM_PageRepaint(benchmark::State& state) {
   }
 }
 
+// A change of the zoom (alternately to 125 % and back to 100 %), every
+// element placed and drawn again and the page repainted.
+void BM_ZoomChange(benchmark::State& state) {
+  Host host;
+  const auto label = MakeLabel(static_cast<int>(state.range(0)));
+  host.Show(label);
+  int i = 0;
+  for (auto _ : state) {
+    host.designer.setZoom((i++ & 1) ? 1.0 : 1.25);
+    QCoreApplication::processEvents();
+  }
+}
+
 std::size_t HeapInUse() {
   return mallinfo2().uordblks;
 }
@@ -415,7 +428,13 @@ BENCHMARK(BM_SelectAll)
     ->MinTime(0.2)
     ->Repetitions(3);
 BENCHMARK(BM_GroupMoveStep)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(3);
-BENCHMARK(BM_PageRepaint)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(3);
+BENCHMARK(BM_PageRepaint)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(3);
+BENCHMARK(BM_ZoomChange)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(3);
 BENCHMARK(BM_OpenLayout)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 BENCHMARK(BM_QtFormLoader)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3);
 
@@ -437,6 +456,7 @@ const TargetLine kTargets[] = {
     {"undo_step_vs_move_step_5000", "BM_UndoStep/5000", "BM_ElementMoveStep/5000", 1.5},
     {"group_move_step_1000_vs_page_repaint", "BM_GroupMoveStep/1000", "BM_PageRepaint/1000", 2.0},
     {"select_all_5000_vs_1000", "BM_SelectAll/5000", "BM_SelectAll/1000", 6.0},
+    {"zoom_change_5000_vs_page_repaint", "BM_ZoomChange/5000", "BM_PageRepaint/5000", 3.0},
 };
 
 void PrintTargets(const bench::BestTimes& times) {
