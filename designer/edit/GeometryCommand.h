@@ -1,15 +1,14 @@
 // Internal header: not installed.
 #pragma once
 
-#include <QUndoCommand>
-
+#include "designer/edit/EditCommand.h"
 #include "designer/edit/EditModel.h"
 
 namespace tfcanvas {
 
 // Moves and resizes of elements: a whole drag, a run of nudges, an alignment.
 // Keeps four numbers before and after for each element moved.
-class GeometryCommand : public QUndoCommand {
+class GeometryCommand : public EditCommand {
 public:
   static constexpr int kId = 0x4701;
 
@@ -22,7 +21,8 @@ public:
   bool mergeWith(const QUndoCommand* other) override;
 
 private:
-  EditModel& model_;
+  void countBytes();
+
   std::vector<EditModel::BoundsChange> changes_;
   int mergeKey_;
   bool shown_ = true;  // the view has carried out the change already

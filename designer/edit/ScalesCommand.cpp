@@ -1,15 +1,27 @@
 #include "designer/edit/ScalesCommand.h"
 
+#include "designer/edit/MemoryEstimate.h"
+
 namespace tfcanvas {
 
 ScalesCommand::ScalesCommand(EditModel& model, CStringsPtr oldCols, CStringsPtr oldRows,
                              CStringsPtr newCols, CStringsPtr newRows, const QString& text)
-    : QUndoCommand(text),
-      model_(model),
+    : EditCommand(model, text),
       oldCols_(std::move(oldCols)),
       oldRows_(std::move(oldRows)),
       newCols_(std::move(newCols)),
-      newRows_(std::move(newRows)) {}
+      newRows_(std::move(newRows)) {
+  setHeldBytes(sizeof(*this) + BytesOf(oldCols_) + BytesOf(oldRows_) + BytesOf(newCols_) +
+               BytesOf(newRows_));
+}
+
+std::size_t ScalesCommand::BytesOf(const CStringsPtr& list) {
+  if (!list) return 0;
+  std::size_t bytes = sizeof(CStrings) + 64;  // the shared count and allocator bookkeeping
+  for (std::int32_t i = 0; i < list->Count(); ++i)
+    bytes += sizeof(std::string) + HeapBytesOf(list->Item(i));
+  return bytes;
+}
 
 // The lists first, so that the elements are placed on the rulers they were
 // snapped to.

@@ -1,15 +1,14 @@
 // Internal header: not installed.
 #pragma once
 
-#include <QUndoCommand>
-
+#include "designer/edit/EditCommand.h"
 #include "designer/edit/EditModel.h"
 
 namespace tfcanvas {
 
 // A ruler border drag: both scale lists before and after, and (as a child
 // step) the elements the drag re-snapped.
-class ScalesCommand : public QUndoCommand {
+class ScalesCommand : public EditCommand {
 public:
   ScalesCommand(EditModel& model, CStringsPtr oldCols, CStringsPtr oldRows, CStringsPtr newCols,
                 CStringsPtr newRows, const QString& text);
@@ -18,7 +17,8 @@ public:
   void redo() override;
 
 private:
-  EditModel& model_;
+  static std::size_t BytesOf(const CStringsPtr& list);
+
   CStringsPtr oldCols_, oldRows_, newCols_, newRows_;
   bool shown_ = true;
 };
