@@ -32,6 +32,9 @@ CStringsPtr CopyOf(const CStringsPtr& list) {
 
 EditModel::EditModel(QObject* parent) : QObject(parent), stack_(new QUndoStack(this)) {
   stack_->setUndoLimit(kUndoLimit);
+  // Views build macros on the stack itself; a closed macro is measured once
+  // the stack has told everyone of it.
+  connect(stack_, &QUndoStack::indexChanged, this, &EditModel::trimUndo, Qt::QueuedConnection);
 }
 
 // The steps count themselves out of this model as they go: they go first.
@@ -156,7 +159,7 @@ struct KeptStep {
 // rebuilt: the kept steps' commands go back onto it as they are, neither
 // done nor undone again, with the current step and the clean step where they
 // were. Only done steps go, and never the newest; while a macro is open
-// nothing is dropped (the next step after it tries again).
+// nothing is dropped (it is tried again when the macro closes).
 void EditModel::trimUndo() {
   if (undoBytes_ <= undoByteLimit_) return;
   const int count = stack_->count();
