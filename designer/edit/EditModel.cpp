@@ -32,9 +32,19 @@ CStringsPtr CopyOf(const CStringsPtr& list) {
 
 EditModel::EditModel(QObject* parent) : QObject(parent), stack_(new QUndoStack(this)) {
   stack_->setUndoLimit(kUndoLimit);
-  // Views build macros on the stack itself; a closed macro is measured once
-  // the stack has told everyone of it.
-  connect(stack_, &QUndoStack::indexChanged, this, &EditModel::trimUndo, Qt::QueuedConnection);
+  // Views build macros on the stack itself; a closed macro beyond the limit
+  // is trimmed once the stack has told everyone of it.
+  connect(stack_, &QUndoStack::indexChanged, this, [this] {
+    if (undoBytes_ <= undoByteLimit_ || trimPending_) return;
+    trimPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          trimPending_ = false;
+          trimUndo();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 // The steps count themselves out of this model as they go: they go first.
@@ -301,7 +311,9 @@ void EditModel::RecordScales(CStringsPtr oldCols, CStringsPtr oldRows,
   auto command = std::make_shared<ScalesCommand>(*this, std::move(oldCols), std::move(oldRows),
                                                  std::move(newCols), std::move(newRows),
                                                  QStringLiteral("scales"));
-  if (!resnapped.empty()) new GeometryCommand(*this, std::move(resnapped), {}, 0, command.get());
+  if (!resnapped.empty())
+    command->setResnapped(
+        std::make_unique<GeometryCommand>(*this, std::move(resnapped), QString(), 0));
   push(std::move(command));
 }
 

@@ -149,6 +149,7 @@ private:
   int recordingDepth_ = 0;
   std::size_t undoBytes_ = 0;
   std::size_t undoByteLimit_ = kUndoByteLimit;
+  bool trimPending_ = false;
 };
 
 }  // namespace tfcanvas

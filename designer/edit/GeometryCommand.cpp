@@ -3,8 +3,8 @@
 namespace tfcanvas {
 
 GeometryCommand::GeometryCommand(EditModel& model, std::vector<EditModel::BoundsChange> changes,
-                                 const QString& text, int mergeKey, QUndoCommand* parent)
-    : EditCommand(model, text, parent), changes_(std::move(changes)), mergeKey_(mergeKey) {
+                                 const QString& text, int mergeKey)
+    : EditCommand(model, text), changes_(std::move(changes)), mergeKey_(mergeKey) {
   countBytes();
 }
 
@@ -27,7 +27,7 @@ void GeometryCommand::redo() {
 // A later step of the same gesture on the same elements: its after state is
 // the new after state; a gesture back to where it began is no step at all.
 // The count of what it keeps is taken again, as any merged step does.
-bool GeometryCommand::mergeWith(const QUndoCommand* other) {
+bool GeometryCommand::mergeWith(const EditCommand* other) {
   const auto* next = dynamic_cast<const GeometryCommand*>(other);
   if (!next || next->mergeKey_ != mergeKey_ || next->changes_.size() != changes_.size())
     return false;

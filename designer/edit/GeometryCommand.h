@@ -13,12 +13,12 @@ public:
   static constexpr int kId = 0x4701;
 
   GeometryCommand(EditModel& model, std::vector<EditModel::BoundsChange> changes,
-                  const QString& text, int mergeKey, QUndoCommand* parent = nullptr);
+                  const QString& text, int mergeKey);
 
   void undo() override;
   void redo() override;
   int id() const override { return mergeKey_ != 0 ? kId : -1; }
-  bool mergeWith(const QUndoCommand* other) override;
+  bool mergeWith(const EditCommand* other) override;
 
 private:
   void countBytes();

@@ -27,17 +27,25 @@ std::size_t ScalesCommand::BytesOf(const CStringsPtr& list) {
 // snapped to.
 void ScalesCommand::undo() {
   model_.ApplyScales(oldCols_, oldRows_);
-  QUndoCommand::undo();
+  if (resnapped_) resnapped_->undo();
 }
 
 void ScalesCommand::redo() {
   if (shown_) {
     shown_ = false;
-    QUndoCommand::redo();  // the children skip their first redo themselves
-    return;
+  } else {
+    model_.ApplyScales(newCols_, newRows_);
   }
-  model_.ApplyScales(newCols_, newRows_);
-  QUndoCommand::redo();
+  if (resnapped_) resnapped_->redo();  // it skips its first redo itself
+}
+
+// It counts itself in the model's total; here it counts as part of the step.
+std::size_t ScalesCommand::Bytes() const {
+  return EditCommand::Bytes() + (resnapped_ ? resnapped_->Bytes() : 0);
+}
+
+void ScalesCommand::setResnapped(std::unique_ptr<EditCommand> resnapped) {
+  resnapped_ = std::move(resnapped);
 }
 
 }  // namespace tfcanvas
