@@ -1,8 +1,11 @@
 #include "designer/drag/CDraggerCellLayoutEx.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "designer/drag/CDraggerDriver.h"
+#include "designer/drag/IDragTarget.h"
 #include "platform/automation/Error.h"
 #include "platform/automation/LeadingNumber.h"
 #include "platform/automation/Rounding.h"
@@ -144,6 +147,25 @@ void CDraggerCellLayoutEx::setRowScales(const CollectionPtr& NewOne) {
   if (auto list = ReadList(NewOne)) rowScales_ = std::move(list);
 }
 
+// The whole number nearest to v, a half going to the even one; any size.
+static double Whole(double v) {
+  return std::nearbyint(v);
+}
+
+// The next border after `last` on one axis: the list's own while it has
+// one, else one default step further (false when no further border can be).
+// Drawing reads the list and never lengthens it: the lists are what the label
+// stores.
+static bool NextBorder(const Collection& list, long i, int64_t& border, int32_t step) {
+  if (i + 1 <= list.Count()) {
+    border = G::IntBorderAt(list, i + 1);
+    return true;
+  }
+  if (i + 1 > G::kMaxBorders || border + step > INT32_MAX) return false;
+  border += step;
+  return true;
+}
+
 void CDraggerCellLayoutEx::redraw() {
   ui::Surface* page = m_Container;
   ui::Surface* top = m_ColScaleHeader;
@@ -152,6 +174,10 @@ void CDraggerCellLayoutEx::redraw() {
   const int32_t W = page->width(), H = page->height();
   const int32_t hw = left ? left->width() : 0;
   const int32_t hh = top ? top->height() : 0;
+  const double zoom = mapping_ ? mapping_->Zoom() : 1.0;
+  // Page pixels from the origin to the screen; labels may be left out only
+  // where a zoom below 100 % leaves them no room.
+  const auto screen = [zoom](double fromOrigin) { return fromOrigin * zoom; };
   ui::Surface* surfaces[] = {page, top, left};
   for (ui::Surface* s : surfaces) {
     if (!s) continue;
@@ -171,38 +197,38 @@ void CDraggerCellLayoutEx::redraw() {
   }
   const int32_t ty = top ? RoundToInt32((hh - top->TextHeight("W")) / 2.0) : 0;
   const double letterHeight = page->TextHeight("W");
+  const double reachX = W / zoom, reachY = H / zoom;
 
   // Sums with the origin are taken in 64 bits: a border and an origin may each
   // be anywhere in the 32-bit range.
-  auto& cols = *colScales_;
+  const Collection& cols = *colScales_;
   int64_t x = kFirstBorder;
   for (long i = 1;; ++i) {
     const int64_t prev = x;
-    if (i + 1 <= cols.Count()) {
-      x = G::IntBorderAt(cols, i + 1);
-    } else {
-      if (!G::CanGrow(cols, x, kColumnWidth)) break;
-      x += kColumnWidth;
-      G::Append(cols, static_cast<double>(x));
-    }
+    if (!NextBorder(cols, i, x, kColumnWidth)) break;
     // A column wholly before the visible area is counted, not drawn: a list
     // read from a file may begin far to the left of it. (A capital is never
     // wider than twice the line height.)
-    const double labelBound = static_cast<double>((i - 1) / 26 + 1) * 2 * letterHeight;
+    const double labelBound = static_cast<double>((i - 1) / 26 + 1) * 2 * letterHeight / zoom;
     const bool seen =
         (static_cast<double>(prev) + static_cast<double>(x)) / 2 + labelBound >= oriX_;
     if (seen && top) {
       const std::string label = G::ColumnName(i);
-      top->setCurrentX(static_cast<double>(
-          RoundToInt32(
-              (static_cast<double>(prev) + static_cast<double>(x) - top->TextWidth(label)) / 2.0) -
-          int64_t{oriX_}));
-      top->setCurrentY(ty);
-      top->Print(label);
+      const double from = screen(static_cast<double>(prev - oriX_));
+      const double to = screen(static_cast<double>(x - oriX_));
+      const double width = top->TextWidth(label);
+      if (zoom >= 1 || to - from >= width) {
+        // Rounded where the page point lies, as at 100 %, then moved by the
+        // origin.
+        const double ori = screen(static_cast<double>(oriX_));
+        top->setCurrentX(Whole((from + to - width) / 2.0 + ori) - Whole(ori));
+        top->setCurrentY(ty);
+        top->Print(label);
+      }
     }
-    if (x >= int64_t{W} + oriX_) break;
+    if (static_cast<double>(x - oriX_) >= reachX) break;
     if (!seen) continue;
-    const double cx = static_cast<double>(x - oriX_);
+    const double cx = Whole(screen(static_cast<double>(x - oriX_)));
     if (top) {
       top->Line(cx + 1, 0, cx + 1, hh, ui::kBlack);
       top->Line(cx + 2, 0, cx + 2, hh, ui::kWhite);
@@ -210,32 +236,28 @@ void CDraggerCellLayoutEx::redraw() {
     page->Line(cx, 0, cx, H, ui::kButtonFace);
   }
 
-  auto& rows = *rowScales_;
+  const Collection& rows = *rowScales_;
   int64_t y = kFirstBorder;
   for (long i = 1;; ++i) {
     const int64_t prev = y;
-    if (i + 1 <= rows.Count()) {
-      y = G::IntBorderAt(rows, i + 1);
-    } else {
-      if (!G::CanGrow(rows, y, kRowHeight)) break;
-      y += kRowHeight;
-      G::Append(rows, static_cast<double>(y));
-    }
+    if (!NextBorder(rows, i, y, kRowHeight)) break;
     const bool seen =
-        (static_cast<double>(prev) + static_cast<double>(y) + letterHeight) / 2 >= oriY_;
+        (static_cast<double>(prev) + static_cast<double>(y) + letterHeight / zoom) / 2 >= oriY_;
     if (seen && left) {
       const std::string label = std::to_string(i);
-      left->setCurrentX(RoundToInt32((hw - left->TextWidth(label)) / 2.0));
-      left->setCurrentY(
-          static_cast<double>(RoundToInt32((static_cast<double>(prev) + static_cast<double>(y) -
-                                            left->TextHeight(label)) /
-                                           2.0) -
-                              int64_t{oriY_}));
-      left->Print(label);
+      const double from = screen(static_cast<double>(prev - oriY_));
+      const double to = screen(static_cast<double>(y - oriY_));
+      const double height = left->TextHeight(label);
+      if (zoom >= 1 || to - from >= height) {
+        left->setCurrentX(RoundToInt32((hw - left->TextWidth(label)) / 2.0));
+        const double ori = screen(static_cast<double>(oriY_));
+        left->setCurrentY(Whole((from + to - height) / 2.0 + ori) - Whole(ori));
+        left->Print(label);
+      }
     }
-    if (y >= int64_t{H} + oriY_) break;
+    if (static_cast<double>(y - oriY_) >= reachY) break;
     if (!seen) continue;
-    const double cy = static_cast<double>(y - oriY_);
+    const double cy = Whole(screen(static_cast<double>(y - oriY_)));
     if (left) {
       left->Line(0, cy + 1, hw, cy + 1, ui::kBlack);
       left->Line(0, cy + 2, hw, cy + 2, ui::kWhite);
@@ -247,20 +269,27 @@ void CDraggerCellLayoutEx::redraw() {
     if (s) s->setAutoRedraw(false);
 }
 
+// A ruler's mouse position in whole page pixels from the origin: borders
+// dragged at any zoom stay whole numbers.
+int32_t CDraggerCellLayoutEx::toPage(float screen) const {
+  return RoundToInt32(mapping_ ? mapping_->ToPage(screen) : screen);
+}
+
 CDraggerCellLayoutEx::RulerHit CDraggerCellLayoutEx::hitTest(bool rows, float coordinate) {
   RulerHit h;
   auto& list = rows ? *rowScales_ : *colScales_;
-  const int32_t c = RoundToInt32(coordinate);
+  const int32_t c = toPage(coordinate);
   const int32_t d = rows ? oriY_ : oriX_;
   const double minSize = rows ? kMinRowHeight : kMinColumnWidth;
+  const double grab = kGrabDistance / (mapping_ ? mapping_->Zoom() : 1.0);
   const CellSpan cell = lookup(rows, list, c);
   h.rows = rows;
   h.down = c;
-  if (cell.lo - kGrabDistance <= c && c <= cell.lo + kGrabDistance) {
+  if (cell.lo - grab <= c && c <= cell.lo + grab) {
     if (cell.loIndex <= 1) return h;
     h.border = cell.lo;
     h.minimum = G::BorderAt(list, cell.loIndex - 1) + minSize - d;
-  } else if (cell.hi - kGrabDistance <= c && c <= cell.hi + kGrabDistance && cell.hiIndex > 1) {
+  } else if (cell.hi - grab <= c && c <= cell.hi + grab && cell.hiIndex > 1) {
     h.border = cell.hi;
     h.minimum = G::BorderAt(list, cell.hiIndex - 1) + minSize - d;
   } else {
@@ -299,7 +328,7 @@ void CDraggerCellLayoutEx::rulerMouseMove(bool rows, int button, float coordinat
   // Moves over the other ruler during a drag carry no coordinate of this axis.
   if (rows != drag_.rows) return;
   if (ruler) ruler->setMousePointer(rows ? ui::ccSizeNS : ui::ccSizeWE);
-  const int32_t c = RoundToInt32(coordinate);
+  const int32_t c = toPage(coordinate);
   const double delta = c - drag_.down;
   if (drag_.border + delta < drag_.minimum) return;
   const int32_t d = rows ? oriY_ : oriX_;
@@ -330,8 +359,12 @@ void CDraggerCellLayoutEx::resnapElements() {
   const int32_t handle = m_Container->hWnd();
   for (ui::Control* c : m_Container->ControlsOfOwner()) {
     if (c == m_Container || c->ContainerHandle() != handle) continue;
-    const double nearEdge = rows ? c->Top() : c->Left();
-    const int32_t farEdge = RoundToInt32(nearEdge + (rows ? c->Height() : c->Width()));
+    // A target keeps its place in page pixels (the screen may show it
+    // zoomed); any other control is placed in the container's pixels.
+    auto* target = dynamic_cast<IDragTarget*>(c);
+    QRect placed = target ? target->DragPlacement() : c->GeometryInContainer();
+    const double nearEdge = rows ? placed.y() : placed.x();
+    const int32_t farEdge = RoundToInt32(nearEdge + (rows ? placed.height() : placed.width()));
     const int32_t snappedNear = G::Snap(lookup(rows, oldList, RoundToInt32(nearEdge)), nearEdge);
     const int32_t snappedFar = G::Snap(lookup(rows, oldList, farEdge), farEdge);
     const double newNear = G::MapBorderWithOrigin(oldList, newList, snappedNear, d, step);
@@ -340,13 +373,19 @@ void CDraggerCellLayoutEx::resnapElements() {
     // Stored borders need not ascend, so the mapped edges may meet or cross;
     // the element then keeps the smallest cell a drag can make.
     const int32_t newFar = G::ResnapFarEdge(RoundToInt32(newNear), mappedFar, minCell);
+    const int32_t from = RoundToInt32(newNear);
+    const int32_t extent = std::max<int32_t>(0, RoundToInt32(double(newFar) - from + 1));
     if (rows) {
-      c->setTop(newNear);
-      c->setHeight(newFar - c->Top() + 1);
+      placed.moveTop(from);
+      placed.setHeight(extent);
     } else {
-      c->setLeft(newNear);
-      c->setWidth(newFar - c->Left() + 1);
+      placed.moveLeft(from);
+      placed.setWidth(extent);
     }
+    if (target)
+      target->setDragPlacement(placed);
+    else
+      c->setGeometryInContainer(placed);
   }
   oldBorders_.reset();
 }

@@ -11,6 +11,7 @@
 #include "designer/drag/CellGeometry.h"
 #include "designer/drag/DragRect.h"
 #include "designer/drag/IDragLayout.h"
+#include "designer/drag/ScreenMapping.h"
 #include "platform/automation/Collection.h"
 #include "platform/ui/Surface.h"
 
@@ -61,6 +62,13 @@ public:
 
   bool RulerDragging() const { return dragging_; }
 
+  // How the page and the rulers show page pixels; null shows them as they
+  // are. Cells are found and snapped in page pixels from the origin (the
+  // unit of OriX, OriY and every coordinate passed in), the table is drawn
+  // and the rulers are read through the mapping; a border's grab distance
+  // stays in screen pixels.
+  void setMapping(const ScreenMapping* mapping) { mapping_ = mapping; }
+
   void m_Dragger_OnMoving(bool& cancel, float& xLeft, float& yTop) override;
   void m_Dragger_OnResizing(bool& cancel, tfcanvas::DragRect& lRect) override;
 
@@ -77,6 +85,7 @@ private:
   };
 
   CellSpan lookup(bool rows, automation::Collection& list, int32_t v) const;
+  int32_t toPage(float screen) const;
   RulerHit hitTest(bool rows, float c);
   void redraw();
   void resnapElements();
@@ -103,6 +112,7 @@ private:
   RulerHit drag_;
   automation::CollectionPtr oldBorders_;
   bool sizingCursorShown_ = false;
+  const ScreenMapping* mapping_ = nullptr;
 };
 
 }  // namespace tfcanvas

@@ -1,5 +1,7 @@
 #include "designer/drag/CDraggerDriver.h"
 
+#include <cmath>
+
 #include "platform/automation/Display.h"
 #include "platform/automation/Error.h"
 #include "platform/automation/Rounding.h"
@@ -92,12 +94,13 @@ void CDraggerDriver::BindTarget(IDragTarget* Target, float X, float Y) {
   const QPoint client(RoundToInt32(X / automation::TwipsPerPixelX()),
                       RoundToInt32(Y / automation::TwipsPerPixelY()));
   const QPoint down = ui::ScreenToClient(m_Container, ui::ClientToScreen(control, client));
-  downX_ = down.x();
-  downY_ = down.y();
+  downX_ = toPage(static_cast<float>(down.x()));
+  downY_ = toPage(static_cast<float>(down.y()));
   dragging_ = true;
   mode_ = Mode::ModeMove;
-  startLeft_ = RoundToInt32(control->Left());
-  startTop_ = RoundToInt32(control->Top());
+  const QRect placed = Target->DragPlacement();
+  startLeft_ = placed.x();
+  startTop_ = placed.y();
   handleSize_ = DragGeometry::kHandleSize;
   computeHandles();
   redrawContainer();
@@ -124,8 +127,9 @@ bool CDraggerDriver::IsResizeCtrlVertex(float X, float Y) const {
 void CDraggerDriver::computeHandles() {
   ui::Control* c = targetControl();
   if (!c) return;
-  handles_ = DragGeometry::ComputeHandles(RoundToInt32(c->Left()), RoundToInt32(c->Top()),
-                                          RoundToInt32(c->Width()), RoundToInt32(c->Height()),
+  // Around what the screen shows, whatever the zoom.
+  const QRect shown = c->GeometryInContainer();
+  handles_ = DragGeometry::ComputeHandles(shown.x(), shown.y(), shown.width(), shown.height(),
                                           handleSize_);
 }
 
@@ -159,12 +163,10 @@ void CDraggerDriver::containerMouseDown(int /*button*/, int /*shift*/, float x, 
   const DragHandle hit = DragGeometry::HitTest(handles_, x, y);
   if (hit == DragHandle::None) return;
   activeHandle_ = hit;
-  downX_ = RoundToInt32(x);
-  downY_ = RoundToInt32(y);
-  const automation::Rect screen = ui::ScreenRectOf(c);
-  const QPoint origin = ui::ScreenToClient(m_Container, QPoint(screen.Left, screen.Top));
-  const int32_t dx = origin.x() - screen.Left, dy = origin.y() - screen.Top;
-  startRect_ = {screen.Left + dx, screen.Top + dy, screen.Right + dx, screen.Bottom + dy};
+  downX_ = toPage(static_cast<float>(RoundToInt32(x)));
+  downY_ = toPage(static_cast<float>(RoundToInt32(y)));
+  const QRect placed = target_->DragPlacement();
+  startRect_ = {placed.x(), placed.y(), placed.x() + placed.width(), placed.y() + placed.height()};
   lastRect_ = startRect_;
   mode_ = Mode::ModeResize;
   dragging_ = true;
@@ -201,25 +203,22 @@ void CDraggerDriver::containerMouseUp(int /*button*/, int /*shift*/, float /*x*/
 
 bool CDraggerDriver::moveStep(float x, float y) {
   bool cancel = false;
-  float xLeft = x + static_cast<float>(startLeft_) - static_cast<float>(downX_);
-  float yTop = y + static_cast<float>(startTop_) - static_cast<float>(downY_);
+  auto xLeft = static_cast<float>(toPage(x) + startLeft_ - downX_);
+  auto yTop = static_cast<float>(toPage(y) + startTop_ - downY_);
   emit OnMoving(cancel, xLeft, yTop);
-  ui::Control* c = targetControl();
-  if (cancel || !c) return false;
-  const bool moveX = c->Left() != xLeft;
-  const bool moveY = c->Top() != yTop;
-  if (moveX && moveY)
-    c->Move(xLeft, yTop);
-  else if (moveX)
-    c->setLeft(xLeft);
-  else if (moveY)
-    c->setTop(yTop);
-  return moveX || moveY;
+  if (cancel || !targetControl()) return false;
+  if (!std::isfinite(xLeft) || !std::isfinite(yTop)) return false;
+  const QRect placed = target_->DragPlacement();
+  // Placed as the window system would have rounded a position in pixels.
+  const QPoint to(RoundToInt32(xLeft), RoundToInt32(yTop));
+  if (to == placed.topLeft()) return false;
+  target_->setDragPlacement(QRect(to, placed.size()));
+  return true;
 }
 
 bool CDraggerDriver::resizeStep(float x, float y) {
-  const int32_t dx = RoundToInt32(x - static_cast<float>(downX_));
-  const int32_t dy = RoundToInt32(y - static_cast<float>(downY_));
+  const int32_t dx = RoundToInt32(toPage(static_cast<float>(RoundToInt32(x))) - downX_);
+  const int32_t dy = RoundToInt32(toPage(static_cast<float>(RoundToInt32(y))) - downY_);
   DragRect lRect = DragGeometry::ResizeProposal(startRect_, activeHandle_, dx, dy);
   bool cancel = false;
   emit OnResizing(cancel, lRect);
@@ -230,7 +229,7 @@ bool CDraggerDriver::resizeStep(float x, float y) {
   const DragRect n = DragGeometry::Normalised(lRect);
   // One repaint of the target for the four geometry writes.
   ui::SuspendDrawing(m_Container);
-  c->Move(n.Left, n.Top, n.Width(), n.Height());
+  target_->setDragPlacement(QRect(n.Left, n.Top, n.Width(), n.Height()));
   ui::ResumeDrawing(m_Container);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "designer/drag/DragGeometry.h"
 #include "designer/drag/DragRect.h"
 #include "designer/drag/IDragTarget.h"
+#include "designer/drag/ScreenMapping.h"
 #include "platform/ui/Surface.h"
 
 namespace tfcanvas {
@@ -34,6 +35,10 @@ public:
   // one and raises error 91.
   void BindTarget(IDragTarget* Target, float X, float Y);  // fixed name
   void UnBindTarget();                                     // fixed name
+  // How the container shows page pixels; null (the default) shows them as
+  // they are. The mouse is read through it and the target placed through
+  // it; the handles keep their size in screen pixels.
+  void setMapping(const ScreenMapping* mapping) { mapping_ = mapping; }
   // Recomputes the handles from the target and redraws the container.
   void Refresh();  // fixed name
   // Whether (X, Y), container pixels, lies on a handle of the bound target.
@@ -61,6 +66,7 @@ private:
   void computeHandles();
   void redrawContainer();
   void redrawHandles(const DragGeometry::Handles& before);
+  double toPage(float screen) const { return mapping_ ? mapping_->ToPage(screen) : screen; }
   bool moveStep(float x, float y);
   bool resizeStep(float x, float y);
   void endDrag();
@@ -79,8 +85,9 @@ private:
   int savedCursor_ = 0;
   bool dragging_ = false;
   Mode mode_ = Mode::ModeMove;
-  int32_t downX_ = 0;
-  int32_t downY_ = 0;
+  // The press, in page pixels from the origin.
+  double downX_ = 0;
+  double downY_ = 0;
   int32_t startLeft_ = 0;
   int32_t startTop_ = 0;
   DragRect startRect_;
@@ -89,6 +96,7 @@ private:
   DragGeometry::Handles handles_{};
   int32_t handleSize_ = DragGeometry::kHandleSize;
   bool sizingCursorShown_ = false;
+  const ScreenMapping* mapping_ = nullptr;
 };
 
 }  // namespace tfcanvas

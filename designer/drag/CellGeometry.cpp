@@ -112,7 +112,7 @@ double CellGeometry::MapBorder(const Collection& oldBorders, const Collection& n
 void CellGeometry::GrowTo(Collection& borders, int32_t v, int32_t step) {
   if (borders.Count() == 0 || step <= 0) return;
   int64_t last = IntBorderAt(borders, borders.Count());
-  while (last < v && CanGrow(borders, last, step)) {
+  while (last <= v && CanGrow(borders, last, step)) {
     last += step;
     Append(borders, static_cast<double>(last));
   }

@@ -88,7 +88,8 @@ public:
                          const CellSpan& top, const CellSpan& bottom);
 
   // Grows `borders` by `step` from its last border (as an integer) until the
-  // last border is at or beyond v, or the list is as long as it may get.
+  // last border lies beyond v, so that v has a cell with a far border, or
+  // the list is as long as it may get.
   static void GrowTo(automation::Collection& borders, int32_t v, int32_t step);
 
   // The far edge of a re-snapped element: `farEdge` when it lies beyond

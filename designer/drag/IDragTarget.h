@@ -2,6 +2,8 @@
 
 #include "tfcanvas_export.h"
 
+#include <QRect>
+
 namespace ui {
 class Control;
 class ToolBar;
@@ -21,6 +23,11 @@ public:
   virtual ui::Control* DragControl() = 0;
   // Called with null when the driver lets go of the target.
   virtual void BindStyleToolBar(ui::ToolBar* styleToolbar) = 0;  // fixed name
+  // Where the target lies in the units the layouts snap in (page pixels
+  // from the view's origin); a view that zooms maps it to the screen. By
+  // default the control's own rectangle in its container's pixels.
+  virtual QRect DragPlacement() const;
+  virtual void setDragPlacement(const QRect& placement);
 };
 
 }  // namespace tfcanvas

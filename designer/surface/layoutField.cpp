@@ -205,9 +205,9 @@ void layoutField::LoadEntity(const CEntityElementPtr& eleEnty, float OriX, float
   m_CappedWidth = width > kMaxExtent ? static_cast<int>(kMaxExtent) : -1;
   m_CappedHeight = height > kMaxExtent ? static_cast<int>(kMaxExtent) : -1;
   if (std::isfinite(left) && std::isfinite(top))
-    setGeometryInContainer(QRect(ToPixels(left, -kMaxPosition, kMaxPosition),
-                                 ToPixels(top, -kMaxPosition, kMaxPosition),
-                                 ToPixels(width, 0, kMaxExtent), ToPixels(height, 0, kMaxExtent)));
+    setDragPlacement(QRect(ToPixels(left, -kMaxPosition, kMaxPosition),
+                           ToPixels(top, -kMaxPosition, kMaxPosition),
+                           ToPixels(width, 0, kMaxExtent), ToPixels(height, 0, kMaxExtent)));
   applyElementFont();
   ui::Surface::setForeColor(static_cast<uint32_t>(m_Element->FontColor()));
   ui::Surface::setBackColor(static_cast<uint32_t>(m_Element->BackColor()));
@@ -231,7 +231,7 @@ void layoutField::writeBack(float OriX, float OriY, bool resnapped) {
   if (!m_Loaded || !m_Element) return;
   const double tx = automation::TwipsPerPixelX();
   const double ty = automation::TwipsPerPixelY();
-  const QRect placed = GeometryInContainer();
+  const QRect placed = DragPlacement();
   const double left = (placed.x() + double(OriX)) * tx;
   const double top = (placed.y() + double(OriY)) * ty;
   if (std::isfinite(left)) m_Element->setLeft(ToTwips(left));
@@ -249,8 +249,38 @@ void layoutField::writeBack(float OriX, float OriY, bool resnapped) {
     capped = -1;
     return ToTwips(shown * twipsPerPixel);
   };
-  m_Element->setWidth(extent(m_CappedWidth, width(), tx, m_Element->Width()));
-  m_Element->setHeight(extent(m_CappedHeight, height(), ty, m_Element->Height()));
+  m_Element->setWidth(extent(m_CappedWidth, placed.width(), tx, m_Element->Width()));
+  m_Element->setHeight(extent(m_CappedHeight, placed.height(), ty, m_Element->Height()));
+}
+
+QRect layoutField::DragPlacement() const {
+  const QRect shown = GeometryInContainer();
+  if (shown == m_ShownAt) return m_Placement;
+  // Moved by other means than the placement: taken back from the screen.
+  const double z = zoom();
+  if (z == 1.0) return shown;
+  const auto page = [z](int v) { return static_cast<int>(std::nearbyint(v / z)); };
+  return QRect(page(shown.x()), page(shown.y()), page(shown.width()), page(shown.height()));
+}
+
+void layoutField::setDragPlacement(const QRect& placement) {
+  m_Placement = placement;
+  QRect shown = m_Mapping ? m_Mapping->ToScreen(placement) : placement;
+  // The control keeps an image of its whole area: at a zoom above 100 % the
+  // screen shows a part of an element larger than that.
+  const int cap = static_cast<int>(kMaxExtent);
+  if (shown.width() > cap || shown.height() > cap)
+    shown.setSize(shown.size().boundedTo(
+        QSize(std::max(cap, placement.width()), std::max(cap, placement.height()))));
+  setGeometryInContainer(shown);
+  m_ShownAt = GeometryInContainer();
+}
+
+void layoutField::Rezoom() {
+  setDragPlacement(DragPlacement());
+  if (!m_Loaded || !m_Element) return;
+  applyElementFont();
+  Redraw();
 }
 
 // ---- properties ----
@@ -312,7 +342,16 @@ void layoutField::setEditModel(EditModel* model) {
 }
 
 void layoutField::applyElementFont() {
-  setDrawFont(ui::ToQFont(*m_Element->Font()));
+  QFont font = ui::ToQFont(*m_Element->Font());
+  // The picture is drawn at the view's zoom, its text too.
+  const double z = zoom();
+  if (z != 1.0) {
+    if (font.pointSizeF() > 0)
+      font.setPointSizeF(std::max(1.0, font.pointSizeF() * z));
+    else if (font.pixelSize() > 0)
+      font.setPixelSize(std::max(1, Nearest(font.pixelSize() * z)));
+  }
+  setDrawFont(font);
 }
 
 // ---- drawing ----
@@ -340,42 +379,49 @@ void layoutField::Redraw() {
   setAutoRedraw(false);
 }
 
+// The picture's fixed offsets are pixels at 100 %, scaled by the zoom.
 void layoutField::drawPicture(int w, int h) {
   const CEntityElement& e = *m_Element;
+  const double z = zoom();
   switch (e.TypeCode()) {
     case betField:
       drawPlacedText(e.value(), w, h);
-      Line(w - 15, h, w, h - 15, kFieldMark);
+      Line(w - 15 * z, h, w, h - 15 * z, kFieldMark);
       break;
     case betLabel:
       drawPlacedText(e.value(), w, h);
       break;
     case betDate:
-      setCurrentX(2);
-      setCurrentY(2);
+      setCurrentX(2 * z);
+      setCurrentY(2 * z);
       Print(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString());
       drawDropDownButton(w, h);
       break;
     case betCheckBox:
-      setCurrentX(16);
+      setCurrentX(16 * z);
       setCurrentY((h - TextHeight(e.Name())) / 2);
       Print(e.Name());
-      BoxStep(2, h / 2.0 - 5, 10, 10, ui::kBlack);
+      BoxStep(2 * z, h / 2.0 - 5 * z, 10 * z, 10 * z, ui::kBlack);
       break;
     case betOption:
-      setCurrentX(16);
+      setCurrentX(16 * z);
       setCurrentY((h - TextHeight(e.Name())) / 2);
       Print(e.Name());
-      Circle(7, h / 2.0, 5, ui::Surface::ForeColor());
+      Circle(7 * z, h / 2.0, 5 * z, ui::Surface::ForeColor());
       break;
     case betCmbBox:
-      setCurrentX(2);
-      setCurrentY(2);
+      setCurrentX(2 * z);
+      setCurrentY(2 * z);
       Print(e.Name());
       drawDropDownButton(w, h);
       break;
     case betBarcode:
-      for (int x = 1; x < w - 3; x += nextBarGap()) Line(x, 15, x, h - 15, ui::kBlack);
+      if (z == 1.0) {
+        for (int x = 1; x < w - 3; x += nextBarGap()) Line(x, 15, x, h - 15, ui::kBlack);
+      } else {
+        for (double x = z; x < w - 3 * z; x += std::max(1.0, nextBarGap() * z))
+          Line(Nearest(x), 15 * z, Nearest(x), h - 15 * z, ui::kBlack);
+      }
       break;
     default:
       break;  // tables are not shown; unknown kinds show their frame only
@@ -384,13 +430,14 @@ void layoutField::drawPicture(int w, int h) {
 
 void layoutField::drawPlacedText(const std::string& text, int w, int h) {
   const double tw = TextWidth(text);
+  const double margin = 2 * zoom();
   double x = 0;
   switch (m_Element->Align()) {
     case 0:
-      x = 2;
+      x = margin;
       break;
     case 1:
-      x = w - tw - 2;
+      x = w - tw - margin;
       break;
     case 2:
       x = (w - tw) / 2;
@@ -404,18 +451,19 @@ void layoutField::drawPlacedText(const std::string& text, int w, int h) {
 }
 
 void layoutField::drawDropDownButton(int w, int h) {
+  const double z = zoom();
   const uint32_t foreColor = ui::Surface::ForeColor();
   const uint32_t fillColor = FillColor();
   const int fillStyle = FillStyle();
   setFillStyle(ui::fsSolid);
   setFillColor(ui::kButtonFace);
-  BoxStep(w - 16, 1, 14, h - 3, ui::kButtonFace);
-  const double cx = w - 9;
-  const double cy = h / 2.0 - 1;
+  BoxStep(w - 16 * z, 1 * z, 14 * z, h - 3 * z, ui::kButtonFace);
+  const double cx = w - 9 * z;
+  const double cy = h / 2.0 - 1 * z;
   const std::vector<QPointF> triangle = {
-      QPointF(Nearest(cx - 4), Nearest(cy - 2)),
-      QPointF(Nearest(cx + 4), Nearest(cy - 2)),
-      QPointF(Nearest(cx), Nearest(cy + 2)),
+      QPointF(Nearest(cx - 4 * z), Nearest(cy - 2 * z)),
+      QPointF(Nearest(cx + 4 * z), Nearest(cy - 2 * z)),
+      QPointF(Nearest(cx), Nearest(cy + 2 * z)),
   };
   setFillColor(ui::kBlack);
   Polygon(triangle, ui::kBlack);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "designer/drag/IDragTarget.h"
+#include "designer/drag/ScreenMapping.h"
 #include "designer/edit/EditModel.h"
 #include "designer/model/CEntityElement.h"
 #include "platform/automation/Font.h"
@@ -30,7 +31,8 @@ namespace tfcanvas {
 // toolbar, and writes its placement back into the element when asked. It
 // does not move itself: the drag driver does (the control is its target).
 //
-// Placement is in container pixels (the canvas's page works in pixels); the
+// Placement is in page pixels from the page origin shown at the container's
+// corner; the screen shows it through the canvas's mapping (zoomed), and the
 // element keeps twips. Until LoadEntity has given it an element, the
 // properties answer from the control itself.
 //
@@ -68,6 +70,15 @@ public:
   // it (its style buttons go back to 0).
   void BindStyleToolBar(ui::ToolBar* styleToolbar) override;  // fixed name
   ui::Control* DragControl() override { return this; }
+  // The placement in page pixels from the origin (see above). A control
+  // placed on the screen by other means is read from where it shows.
+  QRect DragPlacement() const override;
+  void setDragPlacement(const QRect& placement) override;
+  // How the container shows page pixels (null: as they are); the picture is
+  // drawn at that zoom. Rezoom places and draws the control again after the
+  // mapping changed.
+  void setMapping(const ScreenMapping* mapping) { m_Mapping = mapping; }
+  void Rezoom();
 
   // hWnd, Enabled/setEnabled and MousePointer/setMousePointer come from
   // ui::Control.
@@ -176,6 +187,10 @@ private:
   // may be: a write-back of that size keeps the element's.
   int m_CappedWidth = -1;
   int m_CappedHeight = -1;
+  const ScreenMapping* m_Mapping = nullptr;
+  double zoom() const { return m_Mapping ? m_Mapping->Zoom() : 1.0; }
+  QRect m_Placement;              // page pixels from the origin
+  QRect m_ShownAt{0, 0, -1, -1};  // where that placement put the control on the screen
 };
 
 }  // namespace tfcanvas

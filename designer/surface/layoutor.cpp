@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointF>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QUndoStack>
 #include <QWheelEvent>
 #include <algorithm>
@@ -112,6 +114,8 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
 
   m_dragDriver = new CDraggerDriver(this);
   m_dragCell = new CDraggerCellLayoutEx(this);
+  m_dragDriver->setMapping(&mapping_);
+  m_dragCell->setMapping(&mapping_);
   connect(m_dragDriver, &CDraggerDriver::OnDraged, this, &layoutor::driverDraged,
           Qt::DirectConnection);
   connect(m_dragCell, &CDraggerCellLayoutEx::OnCellResized, this, &layoutor::cellResized,
@@ -146,6 +150,7 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
     });
 
   auto* templ = new layoutField(m_picMain);
+  templ->setMapping(&mapping_);
   templ->hide();
   templ->Move(-100, -100);
   m_txtElement.emplace(0, templ);
@@ -171,8 +176,9 @@ void layoutor::placeParts() {
   const int roomW = W - kLeftRulerWidth, roomH = H - kTopRulerHeight;
   const int barW = vbar_->sizeHint().width(), barH = hbar_->sizeHint().height();
   // The page's far edge and a grab distance beyond it stay reachable.
-  const int64_t pageW = int64_t{m_BillWidth} + kEdgeGrab + 1;
-  const int64_t pageH = int64_t{m_BillHeight} + kEdgeGrab + 1;
+  const double z = mapping_.Zoom();
+  const int64_t pageW = static_cast<int64_t>(std::ceil(m_BillWidth * z)) + kEdgeGrab + 1;
+  const int64_t pageH = static_cast<int64_t>(std::ceil(m_BillHeight * z)) + kEdgeGrab + 1;
   bool across = pageW > roomW, down = pageH > roomH;
   down = down || (across && pageH > roomH - barH);
   across = across || (down && pageW > roomW - barW);
@@ -182,17 +188,20 @@ void layoutor::placeParts() {
   m_picMain->setGeometry(kLeftRulerWidth, kTopRulerHeight, m_picTop->width(), m_picLeft->height());
   hbar_->setVisible(across);
   vbar_->setVisible(down);
-  const auto range = [](int64_t page, int view) {
-    return static_cast<int>(std::clamp<int64_t>(page - view, 0, INT32_MAX / 2));
+  // The bars count page pixels: the scroll position is a page point.
+  const auto range = [z](int64_t page, int view) {
+    const double over = std::ceil(static_cast<double>(page - view) / z);
+    return static_cast<int>(std::clamp<double>(over, 0, INT32_MAX / 2));
   };
   hbar_->setGeometry(kLeftRulerWidth, H - barH, viewW, barH);
   vbar_->setGeometry(W - barW, kTopRulerHeight, barW, viewH);
   hbar_->setRange(0, across ? range(pageW, viewW) : 0);
   vbar_->setRange(0, down ? range(pageH, viewH) : 0);
-  hbar_->setPageStep(std::max(1, viewW));
-  vbar_->setPageStep(std::max(1, viewH));
-  hbar_->setSingleStep(20);
-  vbar_->setSingleStep(20);
+  hbar_->setPageStep(std::max(1, static_cast<int>(viewW / z)));
+  vbar_->setPageStep(std::max(1, static_cast<int>(viewH / z)));
+  const int step = std::max(1, static_cast<int>(std::lround(20 / z)));
+  hbar_->setSingleStep(step);
+  vbar_->setSingleStep(step);
   placing_ = false;
 }
 
@@ -207,13 +216,95 @@ void layoutor::ScrollTo(int x, int y) {
     const PageHold hold(*this);
     for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
       if (layoutField* control = it->second.data())
-        control->setGeometryInContainer(control->GeometryInContainer().translated(shift));
+        control->setDragPlacement(control->DragPlacement().translated(shift));
     m_SnapLayout->Refresh(x, y);
   }
   if (hbar_->value() != x) hbar_->setValue(x);
   if (vbar_->value() != y) vbar_->setValue(y);
   if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
   m_picMain->Refresh();
+}
+
+void layoutor::setZoom(double zoom) {
+  setZoom(zoom, QPointF(m_picMain->width() / 2.0, m_picMain->height() / 2.0));
+}
+
+// The page point under the anchor stays there; every control is placed and
+// drawn again at the new zoom with the page off the screen, the rulers and
+// the grid follow, and the page repaints once.
+void layoutor::setZoom(double zoom, QPointF anchor) {
+  ScreenMapping next = mapping_;
+  if (!next.setZoom(zoom) || next.Zoom() == mapping_.Zoom()) return;
+  const double ax = std::isfinite(anchor.x()) ? anchor.x() : 0.0;
+  const double ay = std::isfinite(anchor.y()) ? anchor.y() : 0.0;
+  const double pointX = scrollX_ + mapping_.ToPage(ax);
+  const double pointY = scrollY_ + mapping_.ToPage(ay);
+  mapping_ = next;
+  {
+    const PageHold hold(*this);
+    const QSignalBlocker hblock(hbar_), vblock(vbar_);
+    placeParts();
+    const auto scroll = [](double v, int most) {
+      return static_cast<int>(std::clamp(std::nearbyint(v), 0.0, static_cast<double>(most)));
+    };
+    const int x = scroll(pointX - mapping_.ToPage(ax), hbar_->maximum());
+    const int y = scroll(pointY - mapping_.ToPage(ay), vbar_->maximum());
+    const QPoint shift(scrollX_ - x, scrollY_ - y);
+    scrollX_ = x;
+    scrollY_ = y;
+    hbar_->setValue(x);
+    vbar_->setValue(y);
+    for (auto it = m_txtElement.begin(); it != m_txtElement.end(); ++it) {
+      layoutField* control = it->second.data();
+      if (!control) continue;
+      if (it->first != 0 && !shift.isNull())
+        control->setDragPlacement(control->DragPlacement().translated(shift));
+      control->Rezoom();
+    }
+    m_SnapLayout->Refresh(scrollX_, scrollY_);
+  }
+  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
+  m_picMain->Refresh();
+  emit ZoomChanged(mapping_.Zoom());
+}
+
+void layoutor::stepZoom(bool in, QPointF anchor) {
+  // The next step of the ladder beyond the present zoom (which may lie
+  // between two steps after a fit).
+  const double now = mapping_.Zoom() * 100;
+  double to = now;
+  if (in) {
+    for (int step : kZoomSteps)
+      if (step > now + 0.5) {
+        to = step;
+        break;
+      }
+  } else {
+    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
+      if (*it < now - 0.5) {
+        to = *it;
+        break;
+      }
+  }
+  if (to != now) setZoom(to / 100, anchor);
+}
+
+void layoutor::ZoomIn() {
+  stepZoom(true, QPointF(m_picMain->width() / 2.0, m_picMain->height() / 2.0));
+}
+
+void layoutor::ZoomOut() {
+  stepZoom(false, QPointF(m_picMain->width() / 2.0, m_picMain->height() / 2.0));
+}
+
+double layoutor::FitZoom() const {
+  if (m_BillWidth < 1 || m_BillHeight < 1) return 1.0;
+  // The room beside the rulers, the far edges' grab distance kept inside.
+  const double roomW = std::max(width(), kMinimumSize) - kLeftRulerWidth - kEdgeGrab - 1.0;
+  const double roomH = std::max(height(), kMinimumSize) - kTopRulerHeight - kEdgeGrab - 1.0;
+  const double fit = std::min(roomW / m_BillWidth, roomH / m_BillHeight);
+  // In whole per cent, rounded down so that the page fits.
+  return std::clamp(std::floor(fit * 100) / 100, ScreenMapping::kMinZoom, ScreenMapping::kMaxZoom);
 }
 
 bool layoutor::eventFilter(QObject* watched, QEvent* event) {
@@ -228,6 +319,11 @@ bool layoutor::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == m_picMain && event->type() == QEvent::Wheel) {
     const auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->modifiers() & Qt::ControlModifier) {
+      const int turn = wheel->angleDelta().y();
+      if (turn != 0) stepZoom(turn > 0, wheel->position());
+      return true;
+    }
     const bool across = wheel->modifiers() & Qt::ShiftModifier;
     QScrollBar* bar = across ? hbar_ : vbar_;
     const int delta =
@@ -286,6 +382,7 @@ layoutField* layoutor::newElementControl() {
   // gathering the covered region costs one layer's controls, not the page's.
   auto* control = new layoutField(ui::ControlLayer::ParentFor(m_picMain));
   m_txtElement.emplace(index, control);
+  control->setMapping(&mapping_);
   control->setEditModel(edits_);
   wireElementControl(control);
   return control;
@@ -514,7 +611,7 @@ void layoutor::Arrange(Arrangement arrangement) {
       if (!cancel) t.moveTo(Nearest(left), Nearest(top));
     }
     if (cancel || t == m.placed || t.width() < 1 || t.height() < 1) continue;
-    m.control->setGeometryInContainer(t);
+    m.control->setDragPlacement(t);
     m.control->NotifyMoved(ox, oy);
     changes.push_back({m.element, m.bounds, ElementBounds::Of(*m.element)});
   }
@@ -611,8 +708,8 @@ void layoutor::FontChanged(const std::string& FontName, int32_t FontSize) {
 // dots keep their phase, as every line starts at -1.
 void layoutor::pagePaint() {
   if (m_BillWidth < 1 || m_BillHeight < 1) return;
-  const double pw = m_BillWidth - originX();
-  const double ph = m_BillHeight - originY();
+  const double pw = std::nearbyint(mapping_.ToScreen(m_BillWidth - originX()));
+  const double ph = std::nearbyint(mapping_.ToScreen(m_BillHeight - originY()));
   const double reachX = m_picMain->width() + 1.0;
   const double reachY = m_picMain->height() + 1.0;
   m_picMain->setDrawStyle(ui::dsDot);
@@ -642,9 +739,9 @@ void layoutor::drawSelectionFrames() {
 layoutor::PageEdge layoutor::EdgeAt(double X, double Y) const {
   if (m_BillWidth <= 0 || m_BillHeight <= 0) return PageEdge::None;
   // In double: a page width near the 32-bit limit plus the grab distance
-  // must not wrap.
-  const double pw = m_BillWidth - originX();
-  const double ph = m_BillHeight - originY();
+  // must not wrap. The edges are grabbed where the screen shows them.
+  const double pw = std::nearbyint(mapping_.ToScreen(m_BillWidth - originX()));
+  const double ph = std::nearbyint(mapping_.ToScreen(m_BillHeight - originY()));
   const bool right = pw - kEdgeGrab <= X && X <= pw + kEdgeGrab && Y < ph;
   const bool bottom = ph - kEdgeGrab <= Y && Y <= ph + kEdgeGrab && X < pw;
   const bool corner = (right && ph - kCornerGrab <= Y && Y <= ph + kCornerGrab) ||
@@ -676,7 +773,7 @@ void layoutor::pageMouseDown(int button, int /*shift*/, float x, float y) {
   }
   if (m_CreateMode) {
     m_Creating = true;
-    m_StartCell = m_SnapLayout->GetLocalCell(Nearest(x), Nearest(y));
+    m_StartCell = m_SnapLayout->GetLocalCell(Nearest(pageX(x)), Nearest(pageY(y)));
     mCommFunc::ClearRect(m_CurrentCell);
   } else if (edits_ && button == ui::MaskOf(ui::MouseButton::mbLeft)) {
     banding_ = true;
@@ -719,7 +816,7 @@ void layoutor::pageMouseMove(int button, int /*shift*/, float x, float y) {
 }
 
 void layoutor::creationStep(float x, float y) {
-  const DragRect cell = m_SnapLayout->GetLocalCell(Nearest(x), Nearest(y));
+  const DragRect cell = m_SnapLayout->GetLocalCell(Nearest(pageX(x)), Nearest(pageY(y)));
   if (mCommFunc::SameRect(cell, m_CurrentCell)) return;
   m_CurrentCell = cell;
   const DragRect& s = m_StartCell;
@@ -732,15 +829,16 @@ void layoutor::creationStep(float x, float y) {
   m_picMain->Refresh();
   m_picMain->setFillStyle(ui::fsTransparent);
   m_picMain->setDrawWidth(2);
-  m_picMain->BoxStep(m_Band.x, m_Band.y, m_Band.w, m_Band.h, ui::kBlack);
+  const QRect band = mapping_.ToScreen(QRect(m_Band.x, m_Band.y, m_Band.w, m_Band.h));
+  m_picMain->BoxStep(band.x(), band.y(), band.width(), band.height(), ui::kBlack);
   m_picMain->setDrawWidth(1);
 }
 
 void layoutor::pageResizeStep(float x, float y) {
   if (m_PageResizeMode == PageEdge::Right || m_PageResizeMode == PageEdge::Corner)
-    m_BillWidth = Nearest(originX() + x);
+    m_BillWidth = Nearest(originX() + pageX(x));
   if (m_PageResizeMode == PageEdge::Bottom || m_PageResizeMode == PageEdge::Corner)
-    m_BillHeight = Nearest(originY() + y);
+    m_BillHeight = Nearest(originY() + pageY(y));
   m_BillWidth = mCommFunc::Larger(m_BillWidth, kMinimumPage);
   m_BillHeight = mCommFunc::Larger(m_BillHeight, kMinimumPage);
   m_picMain->Refresh();
@@ -860,7 +958,7 @@ std::vector<layoutor::Member> layoutor::selectedMembers(layoutField* first) cons
   const auto add = [&members](layoutField* control) {
     if (!control || !control->Loaded() || !control->Element()) return;
     members.push_back({control, control->Element(), ElementBounds::Of(*control->Element()),
-                       control->GeometryInContainer()});
+                       control->DragPlacement()});
   };
   add(first);
   if (!edits_) return members;
@@ -894,7 +992,7 @@ void layoutor::recordDrag() {
 // that none leaves the page (elements already outside it are not held back).
 void layoutor::moveGroup(layoutField* target) {
   const QRect start = dragGroup_.front().placed;
-  QPoint offset = target->GeometryInContainer().topLeft() - start.topLeft();
+  QPoint offset = target->DragPlacement().topLeft() - start.topLeft();
   const int64_t pageLeft = Nearest(-originX()), pageTop = Nearest(-originY());
   const int64_t pageRight = Nearest(m_BillWidth - originX());
   const int64_t pageBottom = Nearest(m_BillHeight - originY());
@@ -914,7 +1012,7 @@ void layoutor::moveGroup(layoutField* target) {
   if (dragGroup_.size() > 16) hold.emplace(*this);
   for (const Member& m : dragGroup_) {
     if (!m.control) continue;
-    m.control->setGeometryInContainer(QRect(m.placed.topLeft() + offset, m.placed.size()));
+    m.control->setDragPlacement(QRect(m.placed.topLeft() + offset, m.placed.size()));
     m.control->NotifyMoved(ox, oy);
   }
   if (!hold) m_picMain->Refresh();
@@ -1119,7 +1217,7 @@ void layoutor::nudge(int keyCode, int shift) {
     if (!m.control) continue;
     const QSize size(std::max(1, m.placed.width() + grow.width()),
                      std::max(1, m.placed.height() + grow.height()));
-    m.control->setGeometryInContainer(QRect(m.placed.topLeft() + offset, size));
+    m.control->setDragPlacement(QRect(m.placed.topLeft() + offset, size));
     m.control->NotifyMoved(ox, oy);
     changes.push_back({m.element, m.bounds, ElementBounds::Of(*m.element)});
   }

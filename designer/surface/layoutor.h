@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designer/drag/DragRect.h"
+#include "designer/drag/ScreenMapping.h"
 #include "designer/edit/Arrangement.h"
 #include "designer/edit/EditModel.h"
 #include "designer/model/CEntityElement.h"
@@ -107,6 +108,24 @@ public:
   QScrollBar* HorizontalScrollBar() const { return hbar_; }
   QScrollBar* VerticalScrollBar() const { return vbar_; }
   void ScrollTo(int x, int y);
+  // The zoom of the page, rulers and elements: 0.25 to 4 (1 is 100 %).
+  // Everything is stored in the units the file defines whatever the zoom;
+  // grab distances and handles keep their size on the screen. A zoom
+  // change keeps the page point at `anchor` (page-area pixels; the area's
+  // centre when none is given) where it is on the screen.
+  double Zoom() const { return mapping_.Zoom(); }
+  void setZoom(double zoom);
+  void setZoom(double zoom, QPointF anchor);
+  // One step of the zoom ladder up or down (25 % ... 400 %).
+  void ZoomIn();
+  void ZoomOut();
+  // The largest zoom at which the whole page fits the room beside the rulers.
+  double FitZoom() const;
+  // The mapping the page, rulers and elements are shown with.
+  const ScreenMapping& Mapping() const { return mapping_; }
+  // The zoom ladder, in per cent.
+  static constexpr int kZoomSteps[] = {25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400};
+
   // Both pass to the selected element's control; nothing without a selection.
   void BindStyleToolBar(ui::ToolBar* styleToolbar);                 // fixed name
   void FontChanged(const std::string& FontName, int32_t FontSize);  // fixed name
@@ -147,7 +166,8 @@ public:
   layoutField* ControlOf(const std::string& name) const;
   // How many element controls exist (the template not counted).
   int ElementControlCount() const { return static_cast<int>(m_txtElement.size()) - 1; }
-  // The page edge at a container point, after the hit test of the page edges.
+  // The page edge at a point of the page area (screen pixels), after the hit
+  // test of the page edges.
   PageEdge EdgeAt(double X, double Y) const;
   // While OnElementDelete is raised: the control it was raised for (two
   // elements may share a name); null otherwise.
@@ -169,6 +189,8 @@ signals:
   void OnBillSave();
   // An element control was brought to the front (0) or sent to the back (1).
   void OnElementStacking(tfcanvas::layoutField* control, int position);
+  // The zoom changed (Ctrl+wheel on the page, or a call).
+  void ZoomChanged(double zoom);
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -188,6 +210,10 @@ private:
   layoutField* selectedControl() const;
   double originX() const;
   double originY() const;
+  // Page pixels from the origin, from the page area's pixels.
+  double pageX(double screenX) const { return mapping_.ToPage(screenX); }
+  double pageY(double screenY) const { return mapping_.ToPage(screenY); }
+  void stepZoom(bool in, QPointF anchor);
 
   void pagePaint();
   void pageMouseDown(int button, int shift, float x, float y);
@@ -257,6 +283,7 @@ private:
   bool m_PageResizing = false;
   PageEdge m_PageResizeMode = PageEdge::None;
 
+  ScreenMapping mapping_;
   QPointer<EditModel> edits_;
   QScrollBar* hbar_ = nullptr;
   QScrollBar* vbar_ = nullptr;

@@ -71,6 +71,7 @@ tfDesigner::tfDesigner(QWidget* parent) : ui::Control(parent) {
   m_layoutor1->setCreateMode(false);
   m_SnapLayout = m_layoutor1->SnapLayout();
   m_layoutor1->setGeometry(0, 0, width(), height());
+  connect(m_layoutor1, &layoutor::ZoomChanged, this, &tfDesigner::ZoomChanged);
   connect(m_layoutor1, &layoutor::OnElementCreate, this, &tfDesigner::layoutor1_OnElementCreate,
           Qt::DirectConnection);
   connect(m_layoutor1, &layoutor::OnElementDelete, this, &tfDesigner::layoutor1_OnElementDelete,
@@ -392,6 +393,26 @@ void tfDesigner::layoutor1_OnScaleChanged() {
 void tfDesigner::showScales() {
   if (!label_) return;
   m_layoutor1->InitScales(label_->ColScales()->toCollection(), label_->RowScales()->toCollection());
+}
+
+double tfDesigner::Zoom() const {
+  return m_layoutor1->Zoom();
+}
+
+void tfDesigner::setZoom(double zoom) {
+  m_layoutor1->setZoom(zoom);
+}
+
+void tfDesigner::ZoomIn() {
+  m_layoutor1->ZoomIn();
+}
+
+void tfDesigner::ZoomOut() {
+  m_layoutor1->ZoomOut();
+}
+
+double tfDesigner::FitZoom() const {
+  return m_layoutor1->FitZoom();
 }
 
 }  // namespace tfcanvas

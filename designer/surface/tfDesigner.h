@@ -82,6 +82,14 @@ public:
   int32_t ScaleWidth() const;
   int32_t ScaleHeight() const;
 
+  // The zoom of the page (0.25 to 4; 1 is 100 %): what a gesture stores is
+  // the same at every zoom. FitZoom is the zoom at which the whole page fits.
+  double Zoom() const;
+  void setZoom(double zoom);
+  void ZoomIn();
+  void ZoomOut();
+  double FitZoom() const;
+
   // The label, selection and undo stack every change goes through.
   EditModel* Edits() const { return edits_; }
 
@@ -115,6 +123,8 @@ signals:
   void OnEditFieldRender(const std::string& FieldName);  // fixed name
   void OnEditFieldContent(std::string& NewValue);        // fixed name
   void OnBillSave();                                     // fixed name
+  // The zoom changed, by a call or by Ctrl+wheel on the page.
+  void ZoomChanged(double zoom);
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

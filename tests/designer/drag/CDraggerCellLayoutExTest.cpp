@@ -57,13 +57,12 @@ struct ScaledPage {
   CDraggerCellLayoutEx layout;
 };
 
-TEST(CDraggerCellLayoutEx, StartGrowsTheListsToTheVisibleAreaAndDrawsRulerSeparators) {
+// The lists are what the label stores: drawing shows the default cells
+// beyond their end without lengthening them; a lookup grows them.
+TEST(CDraggerCellLayoutEx, StartDrawsTheDefaultCellsAndRulerSeparatorsWithoutLengtheningTheLists) {
   ScaledPage p;
-  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{-1, 54, 109, 164, 219, 274, 329}));
-  const auto rows = Values(*p.layout.RowScales());
-  ASSERT_EQ(rows.size(), 11u);
-  EXPECT_EQ(rows[1], 21);
-  EXPECT_EQ(rows.back(), 219);
+  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{-1}));
+  EXPECT_EQ(Values(*p.layout.RowScales()), (std::vector<double>{-1}));
 
   const QRgb black = Rgb(ui::kBlack), white = Rgb(ui::kWhite), face = Rgb(ui::kButtonFace);
   const QImage& pg = p.page->Image();
@@ -133,7 +132,7 @@ TEST(CDraggerCellLayoutEx, SettingScalesReadsNumbersAndIgnoresEmptyLists) {
   p.layout.setColScales(nullptr);
   EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{0, 100, 250}));
   p.layout.Refresh(0, 0);
-  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{0, 100, 250, 305}));
+  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{0, 100, 250}));
   EXPECT_EQ(p.page->Image().pixel(100, 50), Rgb(ui::kButtonFace));
 
   p.layout.setRowScales(Texts({"-1", " 12.5px", "abc", automation::Variant(40.0),
@@ -180,7 +179,7 @@ TEST(CDraggerCellLayoutEx, RulerDragResizesTheColumnResnapsAndRaisesOnCellResize
   Press(p.top, {56, 5});
   EXPECT_TRUE(p.layout.RulerDragging());
   Move(p.top, {76, 5});
-  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{-1, 74, 129, 184, 239, 294, 349}));
+  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{-1, 74, 129}));
   EXPECT_EQ(p.page->Image().pixel(74, 100), Rgb(ui::kButtonFace));
   EXPECT_EQ(p.top->Image().pixel(75, 5), Rgb(ui::kBlack));
   Move(p.top, {10, 5});  // narrower than 10 pixels: ignored
