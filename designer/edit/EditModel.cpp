@@ -1,7 +1,9 @@
 #include "designer/edit/EditModel.h"
 
+#include <QSignalBlocker>
 #include <QUndoStack>
 #include <algorithm>
+#include <typeinfo>
 
 #include "designer/edit/ElementListCommand.h"
 #include "designer/edit/ElementStateCommand.h"
@@ -9,6 +11,7 @@
 #include "designer/edit/PageSizeCommand.h"
 #include "designer/edit/ReorderCommand.h"
 #include "designer/edit/ScalesCommand.h"
+#include "designer/edit/UndoStep.h"
 
 namespace tfcanvas {
 
@@ -29,9 +32,26 @@ CStringsPtr CopyOf(const CStringsPtr& list) {
 
 EditModel::EditModel(QObject* parent) : QObject(parent), stack_(new QUndoStack(this)) {
   stack_->setUndoLimit(kUndoLimit);
+  // Views build macros on the stack itself; a closed macro beyond the limit
+  // is trimmed once the stack has told everyone of it.
+  connect(stack_, &QUndoStack::indexChanged, this, [this] {
+    if (undoBytes_ <= undoByteLimit_ || trimPending_) return;
+    trimPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          trimPending_ = false;
+          trimUndo();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
-EditModel::~EditModel() = default;
+// The steps count themselves out of this model as they go: they go first.
+EditModel::~EditModel() {
+  stack_->blockSignals(true);
+  delete stack_;
+}
 
 void EditModel::setLabel(CEntityLabelPtr label) {
   stack_->clear();
@@ -87,6 +107,122 @@ void EditModel::setSelection(std::vector<CEntityElementPtr> elements, CEntityEle
   emit SelectionChanged();
 }
 
+// ---- the stack's memory ----
+
+void EditModel::setUndoByteLimit(std::size_t bytes) {
+  undoByteLimit_ = bytes;
+  trimUndo();
+}
+
+void EditModel::push(std::shared_ptr<EditCommand> command) {
+  stack_->push(new UndoStep(std::move(command), false));
+  trimUndo();
+}
+
+namespace {
+
+// What one step on the stack holds: one of ours, or a macro of them (the
+// stack's own command, whose children are the steps); anything else cannot
+// be put back onto a rebuilt stack.
+bool StepBytes(const QUndoCommand& step, std::size_t& bytes) {
+  if (const auto* ours = dynamic_cast<const UndoStep*>(&step)) {
+    bytes += ours->Bytes();
+    return true;
+  }
+  if (typeid(step) != typeid(QUndoCommand)) return false;
+  for (int i = 0; i < step.childCount(); ++i)
+    if (!StepBytes(*step.child(i), bytes)) return false;
+  return true;
+}
+
+// A step taken off the stack to be put back: our command, or a macro of
+// such steps.
+struct KeptStep {
+  std::shared_ptr<EditCommand> command;
+  QString text;
+  std::vector<KeptStep> children;
+
+  static KeptStep Of(const QUndoCommand& step) {
+    if (const auto* ours = dynamic_cast<const UndoStep*>(&step)) return {ours->Command(), {}, {}};
+    KeptStep macro{nullptr, step.text(), {}};
+    macro.children.reserve(static_cast<std::size_t>(step.childCount()));
+    for (int i = 0; i < step.childCount(); ++i) macro.children.push_back(Of(*step.child(i)));
+    return macro;
+  }
+
+  void PushOnto(QUndoStack& stack, std::vector<UndoStep*>& restored) const {
+    if (command) {
+      auto* step = new UndoStep(command, true);
+      restored.push_back(step);
+      stack.push(step);  // a restoring step merges with nothing: the stack keeps it
+      return;
+    }
+    stack.beginMacro(text);
+    for (const KeptStep& child : children) child.PushOnto(stack, restored);
+    stack.endMacro();
+  }
+};
+
+}  // namespace
+
+// The stack can only drop its oldest steps by count, so for memory it is
+// rebuilt: the kept steps' commands go back onto it as they are, neither
+// done nor undone again, with the current step and the clean step where they
+// were. Only done steps go, and never the newest; while a macro is open
+// nothing is dropped (it is tried again when the macro closes).
+void EditModel::trimUndo() {
+  if (undoBytes_ <= undoByteLimit_) return;
+  const int count = stack_->count();
+  const int index = stack_->index();
+  if (index == 0 || !stack_->canUndo()) return;  // nothing done, or a macro open
+
+  std::size_t total = undoBytes_;
+  int drop = 0;
+  while (drop < index && drop < count - 1 && total > undoByteLimit_) {
+    std::size_t bytes = 0;
+    if (!StepBytes(*stack_->command(drop), bytes)) return;
+    total -= std::min(bytes, total);
+    ++drop;
+  }
+  if (drop == 0) return;
+  for (int i = drop; i < count; ++i) {
+    std::size_t bytes = 0;
+    if (!StepBytes(*stack_->command(i), bytes)) return;
+  }
+
+  // The kept commands, held while the stack lets go of its own.
+  std::vector<KeptStep> kept;
+  kept.reserve(static_cast<std::size_t>(count - drop));
+  for (int i = drop; i < count; ++i) kept.push_back(KeptStep::Of(*stack_->command(i)));
+  const int clean = stack_->cleanIndex();
+  const bool wasClean = stack_->isClean();
+  const bool couldUndo = stack_->canUndo(), couldRedo = stack_->canRedo();
+  const QString undoText = stack_->undoText(), redoText = stack_->redoText();
+
+  std::vector<UndoStep*> restored;
+  {
+    // Views see one change of the index, not the rebuilding.
+    const QSignalBlocker quiet(stack_);
+    stack_->clear();
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      if (clean - drop == static_cast<int>(k)) stack_->setClean();
+      kept[k].PushOnto(*stack_, restored);
+    }
+    if (clean - drop == static_cast<int>(kept.size())) stack_->setClean();
+    // The clean step is gone: no step gives the saved label again.
+    if (clean < drop) stack_->resetClean();
+    stack_->setIndex(index - drop);  // undoes nothing: the undone steps are restoring
+  }
+  for (UndoStep* step : restored) step->Restored();
+
+  emit stack_->indexChanged(stack_->index());
+  if (stack_->isClean() != wasClean) emit stack_->cleanChanged(stack_->isClean());
+  if (stack_->canUndo() != couldUndo) emit stack_->canUndoChanged(stack_->canUndo());
+  if (stack_->canRedo() != couldRedo) emit stack_->canRedoChanged(stack_->canRedo());
+  if (stack_->undoText() != undoText) emit stack_->undoTextChanged(stack_->undoText());
+  if (stack_->redoText() != redoText) emit stack_->redoTextChanged(stack_->redoText());
+}
+
 // ---- gestures ----
 
 void EditModel::InsertElement(const CEntityElementPtr& element, std::int32_t index,
@@ -94,8 +230,9 @@ void EditModel::InsertElement(const CEntityElementPtr& element, std::int32_t ind
   if (!label_ || !element) return;
   const std::int32_t count = label_->BillElements()->Count();
   if (index < 1 || index > count) index = count + 1;
-  stack_->push(
-      new ElementListCommand(*this, {{index, element}}, true, QString::fromStdString(text)));
+  push(std::make_shared<ElementListCommand>(
+      *this, std::vector<ElementListCommand::Placed>{{index, element}}, true,
+      QString::fromStdString(text)));
 }
 
 void EditModel::RemoveElements(const std::vector<CEntityElementPtr>& elements,
@@ -105,8 +242,8 @@ void EditModel::RemoveElements(const std::vector<CEntityElementPtr>& elements,
   for (const CEntityElementPtr& e : elements)
     if (const std::int32_t i = IndexOf(e.get()); i > 0) placed.emplace_back(i, e);
   if (placed.empty()) return;
-  stack_->push(
-      new ElementListCommand(*this, std::move(placed), false, QString::fromStdString(text)));
+  push(std::make_shared<ElementListCommand>(*this, std::move(placed), false,
+                                            QString::fromStdString(text)));
 }
 
 void EditModel::RecordBounds(std::vector<BoundsChange> changes, const std::string& text,
@@ -116,15 +253,16 @@ void EditModel::RecordBounds(std::vector<BoundsChange> changes, const std::strin
                                  [](const BoundsChange& c) { return !(c.before == c.after); });
   // A first step that moves nothing opens no step; later ones still merge.
   if (!moved && mergeKey == 0) return;
-  auto* command =
-      new GeometryCommand(*this, std::move(changes), QString::fromStdString(text), mergeKey);
+  auto command = std::make_shared<GeometryCommand>(*this, std::move(changes),
+                                                   QString::fromStdString(text), mergeKey);
   if (!moved) command->setObsolete(true);
-  stack_->push(command);
+  push(std::move(command));
 }
 
 void EditModel::RecordStates(std::vector<StateChange> changes, const std::string& text) {
   if (!label_ || changes.empty()) return;
-  stack_->push(new ElementStateCommand(*this, std::move(changes), QString::fromStdString(text)));
+  push(std::make_shared<ElementStateCommand>(*this, std::move(changes),
+                                             QString::fromStdString(text)));
 }
 
 void EditModel::RecordPageSize(std::int32_t oldWidth, std::int32_t oldHeight,
@@ -133,15 +271,15 @@ void EditModel::RecordPageSize(std::int32_t oldWidth, std::int32_t oldHeight,
   const PageSizeCommand::Size before{oldWidth, oldHeight};
   const PageSizeCommand::Size after{label_->BillWidth(), label_->BillHeight()};
   if (before.width == after.width && before.height == after.height) return;
-  stack_->push(new PageSizeCommand(*this, before, after, true, QString::fromStdString(text)));
+  push(std::make_shared<PageSizeCommand>(*this, before, after, true, QString::fromStdString(text)));
 }
 
 void EditModel::SetPageSize(std::int32_t width, std::int32_t height, const std::string& text) {
   if (!label_) return;
   const PageSizeCommand::Size before{label_->BillWidth(), label_->BillHeight()};
   if (before.width == width && before.height == height) return;
-  stack_->push(
-      new PageSizeCommand(*this, before, {width, height}, false, QString::fromStdString(text)));
+  push(std::make_shared<PageSizeCommand>(*this, before, PageSizeCommand::Size{width, height}, false,
+                                         QString::fromStdString(text)));
 }
 
 void EditModel::Restack(const std::vector<CEntityElementPtr>& elements, bool toFront,
@@ -160,7 +298,8 @@ void EditModel::Restack(const std::vector<CEntityElementPtr>& elements, bool toF
     inPlace = inPlace &&
               placed[static_cast<std::size_t>(k)].first == (toFront ? count - n + 1 + k : 1 + k);
   if (inPlace) return;
-  stack_->push(new ReorderCommand(*this, std::move(placed), toFront, QString::fromStdString(text)));
+  push(std::make_shared<ReorderCommand>(*this, std::move(placed), toFront,
+                                        QString::fromStdString(text)));
 }
 
 void EditModel::RecordScales(CStringsPtr oldCols, CStringsPtr oldRows,
@@ -169,11 +308,13 @@ void EditModel::RecordScales(CStringsPtr oldCols, CStringsPtr oldRows,
   CStringsPtr newCols = CopyOf(label_->ColScales());
   CStringsPtr newRows = CopyOf(label_->RowScales());
   if (newCols->IsEqual(oldCols) && newRows->IsEqual(oldRows) && resnapped.empty()) return;
-  auto* command =
-      new ScalesCommand(*this, std::move(oldCols), std::move(oldRows), std::move(newCols),
-                        std::move(newRows), QStringLiteral("scales"));
-  if (!resnapped.empty()) new GeometryCommand(*this, std::move(resnapped), {}, 0, command);
-  stack_->push(command);
+  auto command = std::make_shared<ScalesCommand>(*this, std::move(oldCols), std::move(oldRows),
+                                                 std::move(newCols), std::move(newRows),
+                                                 QStringLiteral("scales"));
+  if (!resnapped.empty())
+    command->setResnapped(
+        std::make_unique<GeometryCommand>(*this, std::move(resnapped), QString(), 0));
+  push(std::move(command));
 }
 
 // ---- for the commands ----

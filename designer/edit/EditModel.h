@@ -3,6 +3,7 @@
 #include "tfcanvas_export.h"
 
 #include <QObject>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 class QUndoStack;
 
 namespace tfcanvas {
+
+class EditCommand;
 
 // Between what a person does and the label: the label, the selection (a set of
 // elements with one current element) and the undo stack. Every change is one
@@ -29,8 +32,10 @@ class TFCANVAS_EXPORT EditModel : public QObject {
   Q_OBJECT
 
 public:
-  // Steps the stack keeps; the oldest go first.
+  // Steps the stack keeps, and the memory they may hold together; beyond
+  // either the oldest steps go, never the newest one.
   static constexpr int kUndoLimit = 1000;
+  static constexpr std::size_t kUndoByteLimit = std::size_t{64} << 20;
 
   struct BoundsChange {
     CEntityElementPtr element;
@@ -47,7 +52,14 @@ public:
   // A new label: the stack and the selection start empty.
   void setLabel(CEntityLabelPtr label);
   const CEntityLabelPtr& Label() const { return label_; }
+  // The same stack for the model's whole life: what is bound to it stays.
   QUndoStack* UndoStack() const { return stack_; }
+
+  // Memory the steps on the stack hold, as they estimate it.
+  std::size_t UndoBytes() const { return undoBytes_; }
+  std::size_t UndoByteLimit() const { return undoByteLimit_; }
+  // Takes effect at once: the oldest done steps go until the rest fit.
+  void setUndoByteLimit(std::size_t bytes);
 
   // ---- selection ----
   const std::vector<CEntityElementPtr>& Selection() const { return selection_; }
@@ -108,6 +120,10 @@ public:
     emit ElementsRestacked(elements, toFront);
   }
   void ApplyScales(const CStringsPtr& cols, const CStringsPtr& rows);
+  // A command's estimate of what it holds went from `before` to `after`.
+  void CountUndoBytes(std::size_t before, std::size_t after) {
+    undoBytes_ = undoBytes_ - before + after;
+  }
 
 signals:
   void ElementsChanged(const std::vector<tfcanvas::CEntityElementPtr>& elements);
@@ -122,12 +138,18 @@ signals:
   void SelectionChanged();
 
 private:
+  void push(std::shared_ptr<EditCommand> command);
+  void trimUndo();
+
   CEntityLabelPtr label_;
   QUndoStack* stack_ = nullptr;
   std::vector<CEntityElementPtr> selection_;
   CEntityElementPtr current_;
   int mergeKeys_ = 0;
   int recordingDepth_ = 0;
+  std::size_t undoBytes_ = 0;
+  std::size_t undoByteLimit_ = kUndoByteLimit;
+  bool trimPending_ = false;
 };
 
 }  // namespace tfcanvas

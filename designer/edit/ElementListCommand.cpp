@@ -6,9 +6,15 @@ namespace tfcanvas {
 
 ElementListCommand::ElementListCommand(EditModel& model, std::vector<Placed> elements, bool insert,
                                        const QString& text)
-    : QUndoCommand(text), model_(model), elements_(std::move(elements)), insert_(insert) {
+    : EditCommand(model, text), elements_(std::move(elements)), insert_(insert) {
   std::sort(elements_.begin(), elements_.end(),
             [](const Placed& a, const Placed& b) { return a.first < b.first; });
+  // The elements count in full: undone (or done, for a delete) this step is
+  // what keeps them.
+  std::size_t held = sizeof(*this) + elements_.capacity() * sizeof(Placed);
+  for (const Placed& p : elements_)
+    if (p.second) held += ElementState::BytesOf(*p.second);
+  setHeldBytes(held);
 }
 
 void ElementListCommand::undo() {

@@ -1,10 +1,10 @@
 // Internal header: not installed.
 #pragma once
 
-#include <QUndoCommand>
 #include <cstdint>
 #include <utility>
 
+#include "designer/edit/EditCommand.h"
 #include "designer/edit/EditModel.h"
 
 namespace tfcanvas {
@@ -12,7 +12,7 @@ namespace tfcanvas {
 // Elements entering or leaving the label (create, delete, paste), each with
 // its place in the storage order. The elements themselves are kept, not
 // copies: an undone delete gives back the very object.
-class ElementListCommand : public QUndoCommand {
+class ElementListCommand : public EditCommand {
 public:
   using Placed = std::pair<std::int32_t, CEntityElementPtr>;  // 1-based index, element
 
@@ -28,7 +28,6 @@ private:
   void insertAll();
   void removeAll();
 
-  EditModel& model_;
   std::vector<Placed> elements_;  // ascending indices
   bool insert_;
 };

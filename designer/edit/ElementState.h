@@ -2,6 +2,7 @@
 
 #include "tfcanvas_export.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -23,6 +24,11 @@ public:
   void ApplyTo(CEntityElement& element) const;
 
   bool operator==(const ElementState& other) const;
+
+  // Memory the state holds (an estimate, through what it stores).
+  std::size_t Bytes() const;
+  // Memory an element holds while a step alone keeps it (an estimate).
+  static std::size_t BytesOf(const CEntityElement& element);
 
 private:
   std::shared_ptr<automation::MemoryPropertyBag> bag_;

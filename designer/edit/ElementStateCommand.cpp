@@ -5,7 +5,11 @@ namespace tfcanvas {
 ElementStateCommand::ElementStateCommand(EditModel& model,
                                          std::vector<EditModel::StateChange> changes,
                                          const QString& text)
-    : QUndoCommand(text), model_(model), changes_(std::move(changes)) {}
+    : EditCommand(model, text), changes_(std::move(changes)) {
+  std::size_t held = sizeof(*this) + changes_.capacity() * sizeof(EditModel::StateChange);
+  for (const EditModel::StateChange& c : changes_) held += c.before.Bytes() + c.after.Bytes();
+  setHeldBytes(held);
+}
 
 void ElementStateCommand::undo() {
   model_.ApplyStates(changes_, false);

@@ -1,15 +1,14 @@
 // Internal header: not installed.
 #pragma once
 
-#include <QUndoCommand>
-
+#include "designer/edit/EditCommand.h"
 #include "designer/edit/EditModel.h"
 
 namespace tfcanvas {
 
 // A change of what elements store other than their place: style, font, text,
 // data field. Keeps each element's stored state before and after.
-class ElementStateCommand : public QUndoCommand {
+class ElementStateCommand : public EditCommand {
 public:
   ElementStateCommand(EditModel& model, std::vector<EditModel::StateChange> changes,
                       const QString& text);
@@ -18,7 +17,6 @@ public:
   void redo() override;
 
 private:
-  EditModel& model_;
   std::vector<EditModel::StateChange> changes_;
   bool shown_ = true;
 };

@@ -3,11 +3,14 @@
 namespace tfcanvas {
 
 GeometryCommand::GeometryCommand(EditModel& model, std::vector<EditModel::BoundsChange> changes,
-                                 const QString& text, int mergeKey, QUndoCommand* parent)
-    : QUndoCommand(text, parent),
-      model_(model),
-      changes_(std::move(changes)),
-      mergeKey_(mergeKey) {}
+                                 const QString& text, int mergeKey)
+    : EditCommand(model, text), changes_(std::move(changes)), mergeKey_(mergeKey) {
+  countBytes();
+}
+
+void GeometryCommand::countBytes() {
+  setHeldBytes(sizeof(*this) + changes_.capacity() * sizeof(EditModel::BoundsChange));
+}
 
 void GeometryCommand::undo() {
   model_.ApplyBounds(changes_, false);
@@ -23,7 +26,8 @@ void GeometryCommand::redo() {
 
 // A later step of the same gesture on the same elements: its after state is
 // the new after state; a gesture back to where it began is no step at all.
-bool GeometryCommand::mergeWith(const QUndoCommand* other) {
+// The count of what it keeps is taken again, as any merged step does.
+bool GeometryCommand::mergeWith(const EditCommand* other) {
   const auto* next = dynamic_cast<const GeometryCommand*>(other);
   if (!next || next->mergeKey_ != mergeKey_ || next->changes_.size() != changes_.size())
     return false;
@@ -35,6 +39,7 @@ bool GeometryCommand::mergeWith(const QUndoCommand* other) {
     moved = moved || !(changes_[i].after == changes_[i].before);
   }
   setObsolete(!moved);
+  countBytes();
   return true;
 }
 

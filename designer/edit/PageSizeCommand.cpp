@@ -4,7 +4,9 @@ namespace tfcanvas {
 
 PageSizeCommand::PageSizeCommand(EditModel& model, Size before, Size after, bool shown,
                                  const QString& text)
-    : QUndoCommand(text), model_(model), before_(before), after_(after), shown_(shown) {}
+    : EditCommand(model, text), before_(before), after_(after), shown_(shown) {
+  setHeldBytes(sizeof(*this));
+}
 
 void PageSizeCommand::undo() {
   model_.ApplyPageSize(before_.width, before_.height);

@@ -1,15 +1,15 @@
 // Internal header: not installed.
 #pragma once
 
-#include <QUndoCommand>
 #include <cstdint>
 
+#include "designer/edit/EditCommand.h"
 #include "designer/edit/EditModel.h"
 
 namespace tfcanvas {
 
 // The page size before and after a page-edge drag or the size dialog.
-class PageSizeCommand : public QUndoCommand {
+class PageSizeCommand : public EditCommand {
 public:
   struct Size {
     std::int32_t width = 0, height = 0;
@@ -21,7 +21,6 @@ public:
   void redo() override;
 
 private:
-  EditModel& model_;
   Size before_, after_;
   bool shown_;
 };

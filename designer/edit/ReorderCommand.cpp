@@ -6,9 +6,10 @@ namespace tfcanvas {
 
 ReorderCommand::ReorderCommand(EditModel& model, std::vector<Placed> elements, bool toFront,
                                const QString& text)
-    : QUndoCommand(text), model_(model), elements_(std::move(elements)), toFront_(toFront) {
+    : EditCommand(model, text), elements_(std::move(elements)), toFront_(toFront) {
   std::sort(elements_.begin(), elements_.end(),
             [](const Placed& a, const Placed& b) { return a.first < b.first; });
+  setHeldBytes(sizeof(*this) + elements_.capacity() * sizeof(Placed));
 }
 
 void ReorderCommand::redo() {

@@ -1,10 +1,10 @@
 // Internal header: not installed.
 #pragma once
 
-#include <QUndoCommand>
 #include <cstdint>
 #include <utility>
 
+#include "designer/edit/EditCommand.h"
 #include "designer/edit/EditModel.h"
 
 namespace tfcanvas {
@@ -12,7 +12,7 @@ namespace tfcanvas {
 // Elements brought to the end of the storage order (the front) or to its
 // start (the back), keeping their order among themselves; keeps the indices
 // they had.
-class ReorderCommand : public QUndoCommand {
+class ReorderCommand : public EditCommand {
 public:
   using Placed = std::pair<std::int32_t, CEntityElementPtr>;  // 1-based index, element
 
@@ -22,7 +22,6 @@ public:
   void redo() override;
 
 private:
-  EditModel& model_;
   std::vector<Placed> elements_;  // ascending indices
   bool toFront_;
 };
