@@ -23,7 +23,6 @@
 #include "designer/edit/EditModel.h"
 #include "designer/model/CStrings.h"
 #include "designer/model/mdlCommon.h"
-#include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
 #include "labelhost/EditorIcons.h"
 #include "labelhost/LabelPrinting.h"
@@ -284,7 +283,7 @@ void frmVisualStudio::buildZoomBox(QHBoxLayout* bands) {
   cmbZoom_->setToolTip(QString::fromUtf8("缩放 (Ctrl++ / Ctrl+- / Ctrl+0)"));
   cmbZoom_->setEditable(true);
   cmbZoom_->setInsertPolicy(QComboBox::NoInsert);
-  for (int step : tfcanvas::layoutor::kZoomSteps)
+  for (int step : tfcanvas::tfDesigner::ZoomSteps())
     cmbZoom_->addItem(QStringLiteral("%1%").arg(step), step / 100.0);
   cmbZoom_->addItem(QString::fromUtf8(kFitEntry), 0.0);
   cmbZoom_->setMinimumContentsLength(6);
@@ -316,7 +315,7 @@ void frmVisualStudio::zoomChosen() {
   }
   if (zoom > 0) tfDesigner1_->setZoom(zoom);
   showZoom(tfDesigner1_->Zoom());
-  tfDesigner1_->layoutor1()->picMain()->setFocus();
+  tfDesigner1_->FocusPage();
 }
 
 void frmVisualStudio::showZoom(double zoom) {
@@ -513,7 +512,7 @@ bool frmVisualStudio::OpenFile(const std::string& FileName) {
   saved_ = snapshot();
   placeDesigner();
   // Keys go to the page first (Delete, Ctrl+S), not to a font box.
-  tfDesigner1_->layoutor1()->picMain()->setFocus();
+  tfDesigner1_->FocusPage();
   return true;
 }
 

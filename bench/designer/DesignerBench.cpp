@@ -31,8 +31,8 @@
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CStrings.h"
 #include "designer/model/mdlCommon.h"
+#include "designer/surface/DesignerInternals.h"
 #include "designer/surface/layoutField.h"
-#include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
 #include "platform/automation/Display.h"
 #include "platform/ui/Colors.h"
@@ -89,7 +89,7 @@ struct Host {
     designer.Init(label);
     QCoreApplication::processEvents();
   }
-  ui::Surface* page() { return designer.layoutor1()->picMain(); }
+  ui::Surface* page() { return tfcanvas::CanvasOf(designer)->picMain(); }
   tfDesigner designer;
 };
 
@@ -111,7 +111,7 @@ void BM_Init(benchmark::State& state) {
   Host host;
   const auto label = MakeLabel(static_cast<int>(state.range(0)));
   for (auto _ : state) host.Show(label);
-  if (host.designer.layoutor1()->ElementControlCount() != state.range(0))
+  if (tfcanvas::CanvasOf(host.designer)->ElementControlCount() != state.range(0))
     state.SkipWithError("not every element got a control");
 }
 
@@ -149,7 +149,7 @@ void BM_RulerDragEnd(benchmark::State& state) {
   Host host;
   const auto label = MakeLabel(static_cast<int>(state.range(0)));
   host.Show(label);
-  ui::Surface* ruler = host.designer.layoutor1()->picTop();
+  ui::Surface* ruler = tfcanvas::CanvasOf(host.designer)->picTop();
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -172,7 +172,7 @@ void BM_ElementMoveStep(benchmark::State& state) {
   Host host;
   const auto label = MakeLabel(static_cast<int>(state.range(0)));
   host.Show(label);
-  tfcanvas::layoutField* control = host.designer.layoutor1()->ControlOf("e0");
+  tfcanvas::layoutField* control = tfcanvas::CanvasOf(host.designer)->ControlOf("e0");
   PressAt(control, {20, 10});
   QCoreApplication::processEvents();
   int i = 0;
@@ -265,7 +265,7 @@ void BM_OpenLayout(benchmark::State& state) {
     host.designer.Init(lumerak::LoadLabelFile(files.layout));
     host.designer.render(&image);
   }
-  if (host.designer.layoutor1()->ElementControlCount() != state.range(0))
+  if (tfcanvas::CanvasOf(host.designer)->ElementControlCount() != state.range(0))
     state.SkipWithError("not every element was shown");
 }
 
@@ -294,7 +294,7 @@ void BM_UndoStep(benchmark::State& state) {
   Host host;
   const auto label = MakeLabel(static_cast<int>(state.range(0)));
   host.Show(label);
-  tfcanvas::layoutField* control = host.designer.layoutor1()->ControlOf("e0");
+  tfcanvas::layoutField* control = tfcanvas::CanvasOf(host.designer)->ControlOf("e0");
   PressAt(control, {20, 10});
   MoveTo(host.page(), {80, 10});
   ReleaseAt(host.page(), {80, 10});
@@ -327,7 +327,7 @@ void BM_GroupMoveStep(benchmark::State& state) {
   const auto label = MakeLabel(static_cast<int>(state.range(0)));
   host.Show(label);
   host.designer.Edits()->SelectAll();
-  tfcanvas::layoutField* control = host.designer.layoutor1()->ControlOf("e0");
+  tfcanvas::layoutField* control = tfcanvas::CanvasOf(host.designer)->ControlOf("e0");
   PressAt(control, {20, 10});
   QCoreApplication::processEvents();
   int i = 0;

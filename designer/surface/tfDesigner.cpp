@@ -8,6 +8,7 @@
 
 #include "designer/edit/EditModel.h"
 #include "designer/model/CStrings.h"
+#include "designer/surface/DesignerInternals.h"
 #include "designer/surface/layoutField.h"
 #include "designer/surface/layoutor.h"
 #include "designer/surface/mCommFunc.h"
@@ -69,7 +70,6 @@ tfDesigner::tfDesigner(QWidget* parent) : ui::Control(parent) {
           Qt::DirectConnection);
   connect(edits_, &EditModel::ScalesChanged, this, &tfDesigner::showScales, Qt::DirectConnection);
   m_layoutor1->setCreateMode(false);
-  m_SnapLayout = m_layoutor1->SnapLayout();
   m_layoutor1->setGeometry(0, 0, width(), height());
   connect(m_layoutor1, &layoutor::ZoomChanged, this, &tfDesigner::ZoomChanged);
   connect(m_layoutor1, &layoutor::OnElementCreate, this, &tfDesigner::layoutor1_OnElementCreate,
@@ -413,6 +413,18 @@ void tfDesigner::ZoomOut() {
 
 double tfDesigner::FitZoom() const {
   return m_layoutor1->FitZoom();
+}
+
+std::span<const int> tfDesigner::ZoomSteps() {
+  return layoutor::kZoomSteps;
+}
+
+void tfDesigner::FocusPage() {
+  m_layoutor1->picMain()->setFocus();
+}
+
+layoutor* CanvasOf(const tfDesigner& designer) {
+  return designer.m_layoutor1;
 }
 
 }  // namespace tfcanvas

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,6 @@ class ToolButton;
 namespace tfcanvas {
 
 class EditModel;
-class IDragLayout;
 class layoutField;
 class layoutor;
 
@@ -89,14 +89,15 @@ public:
   void ZoomIn();
   void ZoomOut();
   double FitZoom() const;
+  // The zoom steps (per cent) ZoomIn and ZoomOut go through, for a zoom box.
+  static std::span<const int> ZoomSteps();
 
   // The label, selection and undo stack every change goes through.
   EditModel* Edits() const { return edits_; }
 
-  // The design canvas filling the control.
-  layoutor* layoutor1() const { return m_layoutor1; }  // fixed name
-  // The canvas's snap layout, through the interface every layout offers.
-  IDragLayout* SnapLayout() const { return m_SnapLayout; }
+  // Gives the keyboard focus to the page, so that the designer's keys
+  // (Delete, arrows, Ctrl+S) reach it rather than a box of the host.
+  void FocusPage();
   ui::ToolBar* ElementToolbar() const { return m_ElementToolbar.data(); }
   ui::ToolBar* StyleToolbar() const { return m_StyleToolbar.data(); }
 
@@ -130,6 +131,10 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  // The canvas stays inside the library; its own code and tests reach it
+  // through DesignerInternals.h.
+  friend layoutor* CanvasOf(const tfDesigner& designer);
+
   void elementToolbarClick(ui::ToolButton* button);
   void showCreateCursor();
   void layoutor1_OnElementCreate(uint8_t elementType, float xLeft, float xWidth, float yTop,
@@ -144,7 +149,6 @@ private:
 
   layoutor* m_layoutor1 = nullptr;
   EditModel* edits_ = nullptr;
-  IDragLayout* m_SnapLayout = nullptr;
   CEntityLabelPtr label_;
   automation::CollectionPtr elements_;
   QPointer<ui::ToolBar> m_ElementToolbar;

@@ -17,8 +17,8 @@
 #include "designer/drag/CDraggerDriver.h"
 #include "designer/model/CStrings.h"
 #include "designer/model/mdlCommon.h"
+#include "designer/surface/DesignerInternals.h"
 #include "designer/surface/layoutField.h"
-#include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
 #include "labelhost/dlgFields.h"
 #include "labelhost/dlgLabelProp.h"
@@ -122,7 +122,7 @@ protected:
     window_.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
   }
-  tfcanvas::layoutor* canvas() const { return window_.tfDesigner1()->layoutor1(); }
+  tfcanvas::layoutor* canvas() const { return tfcanvas::CanvasOf(*window_.tfDesigner1()); }
   ui::Surface* page() const { return canvas()->picMain(); }
   tfcanvas::CEntityElementPtr element(int i) const { return window_.Label()->BillElement(i); }
   void Select(const std::string& name) {

@@ -29,8 +29,8 @@
 #include "designer/edit/EditModel.h"
 #include "designer/model/CStrings.h"
 #include "designer/model/mdlCommon.h"
+#include "designer/surface/DesignerInternals.h"
 #include "designer/surface/layoutField.h"
-#include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
 #include "labelhost/dlgFields.h"
 #include "labelhost/dlgLabelProp.h"
@@ -111,7 +111,7 @@ public:
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  tfcanvas::layoutor* canvas() const { return window_.tfDesigner1()->layoutor1(); }
+  tfcanvas::layoutor* canvas() const { return tfcanvas::CanvasOf(*window_.tfDesigner1()); }
   ui::Surface* page() const { return canvas()->picMain(); }
   QPoint centreOf(const std::string& name) const {
     return canvas()->ControlOf(name)->GeometryInContainer().center();

@@ -27,7 +27,9 @@ endif()
 file(GLOB_RECURSE internal RELATIVE ${WORK}/prefix/include ${WORK}/prefix/include/*_p.h
   ${WORK}/prefix/include/lds/platform/automation/TextForms.h
   ${WORK}/prefix/include/lds/common/xmlbag/XmlCharacters.h
-  ${WORK}/prefix/include/lds/designer/drag/CDraggerDriver.h)
+  ${WORK}/prefix/include/lds/designer/drag/CDraggerDriver.h
+  ${WORK}/prefix/include/lds/designer/surface/layoutor.h
+  ${WORK}/prefix/include/lds/designer/surface/DesignerInternals.h)
 if(internal)
   message(FATAL_ERROR "internal headers installed: ${internal}")
 endif()

@@ -12,8 +12,8 @@
 #include "apps/labeleditor/EditorApplication.h"
 #include "apps/labeleditor/EditorScreenshot.h"
 #include "designer/model/mdlCommon.h"
+#include "designer/surface/DesignerInternals.h"
 #include "designer/surface/layoutField.h"
-#include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
 #include "labelhost/frmVisualStudio.h"
 #include "platform/ui/ScopedModal.h"
@@ -151,7 +151,7 @@ Places PlacesOfTheWindow(const std::string& file) {
     p.tbFile = in(w.tbFile());
     p.tbNew = in(w.tbNew());
     p.tbStyle = in(w.tbStyle());
-    tfcanvas::layoutor* canvas = w.tfDesigner1()->layoutor1();
+    tfcanvas::layoutor* canvas = tfcanvas::CanvasOf(*w.tfDesigner1());
     p.topRuler = in(canvas->picTop());
     p.leftRuler = in(canvas->picLeft());
     p.page = in(canvas->picMain());

@@ -11,8 +11,8 @@
 #include "designer/drag/CDraggerDriver.h"
 #include "designer/model/CEntityElement.h"
 #include "designer/model/CEntityLabel.h"
+#include "designer/surface/DesignerInternals.h"
 #include "designer/surface/layoutField.h"
-#include "designer/surface/layoutor.h"
 #include "designer/surface/tfDesigner.h"
 #include "platform/automation/Display.h"
 #include "platform/ui/Colors.h"
@@ -123,7 +123,7 @@ struct DesignerHost {
     QCoreApplication::processEvents();
   }
 
-  layoutor* canvas() const { return designer->layoutor1(); }
+  layoutor* canvas() const { return CanvasOf(*designer); }
   ui::Surface* page() const { return canvas()->picMain(); }
   layoutField* control(const std::string& name) const { return canvas()->ControlOf(name); }
   CEntityElementPtr element(int32_t index) const { return label->BillElement(index); }
