@@ -818,6 +818,8 @@ TEST_F(EditorUndoTest, ZoomComesFromKeysTheBoxAndTheWheelAndTheViewFollows) {
   QTest::keyClick(box->lineEdit(), Qt::Key_Return);
   EXPECT_DOUBLE_EQ(d->Zoom(), 2.0);
   EXPECT_EQ(box->currentText(), "200%");
+  EXPECT_TRUE(page()->hasFocus()) << "the box hands the keys back to the page";
+  box->setFocus();
   Retype(box->lineEdit(), "abc");
   QTest::keyClick(box->lineEdit(), Qt::Key_Return);
   EXPECT_DOUBLE_EQ(d->Zoom(), 2.0);
