@@ -276,6 +276,11 @@ void layoutField::setDragPlacement(const QRect& placement) {
   m_ShownAt = GeometryInContainer();
 }
 
+void layoutField::CarriedTo(const QRect& placement) {
+  m_Placement = placement;
+  m_ShownAt = GeometryInContainer();
+}
+
 void layoutField::Rezoom() {
   setDragPlacement(DragPlacement());
   if (!m_Loaded || !m_Element) return;

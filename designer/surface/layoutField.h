@@ -78,6 +78,9 @@ public:
   // drawn at that zoom. Rezoom places and draws the control again after the
   // mapping changed.
   void setMapping(const ScreenMapping* mapping) { m_Mapping = mapping; }
+  // The control was carried on the screen (its layer moved) to where
+  // `placement` shows: only the placement is taken, no window is moved.
+  void CarriedTo(const QRect& placement);
   void Rezoom();
 
   // hWnd, Enabled/setEnabled and MousePointer/setMousePointer come from
