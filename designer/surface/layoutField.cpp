@@ -286,6 +286,11 @@ void layoutField::Rezoom() {
   if (!m_Loaded || !m_Element) return;
   applyElementFont();
   Redraw();
+  // A text being typed in place stays open over the whole control.
+  if (m_Editing && m_txtEdit) {
+    m_txtEdit->setGeometry(0, 0, width(), height());
+    m_txtEdit->setFont(DrawFont());
+  }
 }
 
 // ---- properties ----

@@ -392,5 +392,20 @@ TEST(layoutor, AGroupDragMovesWholeLayersAndSingleControlsAlike) {
   }
 }
 
+// The first column and row begin at the first border, -1: an arrow takes an
+// element there, as a drag does.
+TEST(layoutor, ArrowsReachTheFirstCellOfThePage) {
+  DesignerHost host;
+  host.Init(MakeLabel({MakeElement("a", betLabel, 54, 21, 56, 23, "A")}));
+  host.Select("a");
+  for (int key : {Qt::Key_Left, Qt::Key_Up}) {
+    QTest::keyClick(host.page(), Qt::Key(key));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(host.control("a")->GeometryInContainer().topLeft(), QPoint(-1, -1));
+  EXPECT_EQ(host.element(1)->Left(), TwX(-1));
+  EXPECT_EQ(host.element(1)->Top(), TwY(-1));
+}
+
 }  // namespace
 }  // namespace tfcanvas
