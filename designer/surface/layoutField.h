@@ -159,6 +159,10 @@ private:
   // The other elements of the selection this one belongs to.
   std::vector<CEntityElementPtr> otherSelected() const;
   void applyElementFont();
+  void changeElements(const std::vector<CEntityElementPtr>& elements, const char* text,
+                      const std::function<void(CEntityElement&)>& change);
+  // Font, colours and picture from what the element holds.
+  void showElement();
   void writeBack(float OriX, float OriY, bool resnapped);
   void moveInStack(int position);
   void chooseFont();
