@@ -272,6 +272,13 @@ void EditModel::RecordBounds(std::vector<BoundsChange> changes, const std::strin
   push(std::move(command));
 }
 
+void EditModel::MoveElements(std::vector<BoundsChange> changes, const std::string& text,
+                             int mergeKey) {
+  if (!label_ || changes.empty()) return;
+  ApplyBounds(changes, true);
+  RecordBounds(std::move(changes), text, mergeKey);
+}
+
 void EditModel::RecordStates(std::vector<StateChange> changes, const std::string& text) {
   if (!label_ || changes.empty()) return;
   push(std::make_shared<ElementStateCommand>(*this, std::move(changes),

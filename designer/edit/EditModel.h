@@ -86,6 +86,9 @@ public:
   // pushed one after another become one step.
   void RecordBounds(std::vector<BoundsChange> changes, const std::string& text, int mergeKey);
   void RecordStates(std::vector<StateChange> changes, const std::string& text);
+  // Moves and sizes the elements to their `after` bounds (one step, merged
+  // as RecordBounds merges) and has their controls placed again.
+  void MoveElements(std::vector<BoundsChange> changes, const std::string& text, int mergeKey);
   // The label already has its new page size.
   void RecordPageSize(std::int32_t oldWidth, std::int32_t oldHeight, const std::string& text);
   // Changes the page size (nothing when it is the same).

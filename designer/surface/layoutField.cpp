@@ -253,6 +253,24 @@ void layoutField::writeBack(float OriX, float OriY, bool resnapped) {
   m_Element->setHeight(extent(m_CappedHeight, placed.height(), ty, m_Element->Height()));
 }
 
+ElementBounds layoutField::BoundsFor(const QRect& placement, float OriX, float OriY) const {
+  if (!m_Loaded || !m_Element) return {};
+  const double tx = automation::TwipsPerPixelX();
+  const double ty = automation::TwipsPerPixelY();
+  ElementBounds b = ElementBounds::Of(*m_Element);
+  const double left = (placement.x() + double(OriX)) * tx;
+  const double top = (placement.y() + double(OriY)) * ty;
+  if (std::isfinite(left)) b.left = ToTwips(left);
+  if (std::isfinite(top)) b.top = ToTwips(top);
+  // As in a write-back: a control at the cap keeps the element's own size.
+  const auto extent = [](int capped, int shown, double twipsPerPixel, int32_t own) {
+    return capped >= 0 && shown == capped ? own : ToTwips(shown * twipsPerPixel);
+  };
+  b.width = extent(m_CappedWidth, placement.width(), tx, b.width);
+  b.height = extent(m_CappedHeight, placement.height(), ty, b.height);
+  return b;
+}
+
 QRect layoutField::DragPlacement() const {
   const QRect shown = GeometryInContainer();
   if (shown == m_ShownAt) return m_Placement;

@@ -64,6 +64,9 @@ public:
   // NotifyMoved after the cell layout re-snapped the control to new cell
   // borders: a size the control shows only in part stays the element's.
   void NotifyResnapped(float OriX, float OriY);
+  // The bounds in twips NotifyMoved would store for the control at
+  // `placement`; nothing is written (a gesture hands them to the edit model).
+  ElementBounds BoundsFor(const QRect& placement, float OriX, float OriY) const;
   // The host picked a font name and size for the selected element.
   void FontChanged(const std::string& FontName, int32_t FontSize);  // fixed name
   // Binds the style toolbar whose clicks this control handles; null releases

@@ -611,14 +611,12 @@ void layoutor::Arrange(Arrangement arrangement) {
       if (!cancel) t.moveTo(Nearest(left), Nearest(top));
     }
     if (cancel || t == m.placed || t.width() < 1 || t.height() < 1) continue;
-    m.control->setDragPlacement(t);
-    m.control->NotifyMoved(ox, oy);
-    changes.push_back({m.element, m.bounds, ElementBounds::Of(*m.element)});
+    changes.push_back({m.element, m.bounds, m.control->BoundsFor(t, ox, oy)});
   }
   if (changes.empty()) return;
-  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
+  // The model moves the elements; their controls follow them.
+  edits_->MoveElements(std::move(changes), "arrange", 0);
   m_picMain->Refresh();
-  edits_->RecordBounds(std::move(changes), "arrange", 0);
   emit OnElementPropertyChange(members.front().element->Name());
 }
 
@@ -1243,13 +1241,12 @@ void layoutor::nudge(int keyCode, int shift) {
     if (!m.control) continue;
     const QSize size(std::max(1, m.placed.width() + grow.width()),
                      std::max(1, m.placed.height() + grow.height()));
-    m.control->setDragPlacement(QRect(m.placed.topLeft() + offset, size));
-    m.control->NotifyMoved(ox, oy);
-    changes.push_back({m.element, m.bounds, ElementBounds::Of(*m.element)});
+    changes.push_back({m.element, m.bounds,
+                       m.control->BoundsFor(QRect(m.placed.topLeft() + offset, size), ox, oy)});
   }
-  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
+  // The model moves the elements; their controls follow them.
+  edits_->MoveElements(std::move(changes), "nudge", nudgeKey_);
   m_picMain->Refresh();
-  edits_->RecordBounds(std::move(changes), "nudge", nudgeKey_);
   emit OnElementPropertyChange(members.front().element->Name());
 }
 
