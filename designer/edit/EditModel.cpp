@@ -1,5 +1,7 @@
 #include "designer/edit/EditModel.h"
 
+#include "designer/edit/ElementEdit.h"
+
 #include <QSignalBlocker>
 #include <QUndoStack>
 #include <algorithm>
@@ -235,6 +237,17 @@ void EditModel::InsertElement(const CEntityElementPtr& element, std::int32_t ind
       QString::fromStdString(text)));
 }
 
+void EditModel::ChangeElements(const std::vector<CEntityElementPtr>& elements,
+                               const std::string& text,
+                               const std::function<void(CEntityElement&)>& change) {
+  {
+    const ElementEdit edit(this, elements, text);
+    for (const CEntityElementPtr& e : elements)
+      if (e) change(*e);
+  }
+  emit ElementsChanged(elements);
+}
+
 void EditModel::RemoveElements(const std::vector<CEntityElementPtr>& elements,
                                const std::string& text) {
   if (!label_) return;
@@ -257,6 +270,13 @@ void EditModel::RecordBounds(std::vector<BoundsChange> changes, const std::strin
                                                    QString::fromStdString(text), mergeKey);
   if (!moved) command->setObsolete(true);
   push(std::move(command));
+}
+
+void EditModel::MoveElements(std::vector<BoundsChange> changes, const std::string& text,
+                             int mergeKey) {
+  if (!label_ || changes.empty()) return;
+  ApplyBounds(changes, true);
+  RecordBounds(std::move(changes), text, mergeKey);
 }
 
 void EditModel::RecordStates(std::vector<StateChange> changes, const std::string& text) {

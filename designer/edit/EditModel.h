@@ -5,6 +5,7 @@
 #include <QObject>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,12 +76,19 @@ public:
   // ---- gestures ----
   // Inserts at `index` (1-based; 0 or beyond the end appends).
   void InsertElement(const CEntityElementPtr& element, std::int32_t index, const std::string& text);
+  // Changes these elements by `change` in one step (one with the step of a
+  // recording under way) and has their controls drawn again.
+  void ChangeElements(const std::vector<CEntityElementPtr>& elements, const std::string& text,
+                      const std::function<void(CEntityElement&)>& change);
   // Removes all of them in one step.
   void RemoveElements(const std::vector<CEntityElementPtr>& elements, const std::string& text);
   // Records moves already shown; steps with the same `mergeKey` (non-zero)
   // pushed one after another become one step.
   void RecordBounds(std::vector<BoundsChange> changes, const std::string& text, int mergeKey);
   void RecordStates(std::vector<StateChange> changes, const std::string& text);
+  // Moves and sizes the elements to their `after` bounds (one step, merged
+  // as RecordBounds merges) and has their controls placed again.
+  void MoveElements(std::vector<BoundsChange> changes, const std::string& text, int mergeKey);
   // The label already has its new page size.
   void RecordPageSize(std::int32_t oldWidth, std::int32_t oldHeight, const std::string& text);
   // Changes the page size (nothing when it is the same).

@@ -64,6 +64,9 @@ public:
   // NotifyMoved after the cell layout re-snapped the control to new cell
   // borders: a size the control shows only in part stays the element's.
   void NotifyResnapped(float OriX, float OriY);
+  // The bounds in twips NotifyMoved would store for the control at
+  // `placement`; nothing is written (a gesture hands them to the edit model).
+  ElementBounds BoundsFor(const QRect& placement, float OriX, float OriY) const;
   // The host picked a font name and size for the selected element.
   void FontChanged(const std::string& FontName, int32_t FontSize);  // fixed name
   // Binds the style toolbar whose clicks this control handles; null releases
@@ -78,6 +81,9 @@ public:
   // drawn at that zoom. Rezoom places and draws the control again after the
   // mapping changed.
   void setMapping(const ScreenMapping* mapping) { m_Mapping = mapping; }
+  // The control was carried on the screen (its layer moved) to where
+  // `placement` shows: only the placement is taken, no window is moved.
+  void CarriedTo(const QRect& placement);
   void Rezoom();
 
   // hWnd, Enabled/setEnabled and MousePointer/setMousePointer come from
@@ -156,6 +162,10 @@ private:
   // The other elements of the selection this one belongs to.
   std::vector<CEntityElementPtr> otherSelected() const;
   void applyElementFont();
+  void changeElements(const std::vector<CEntityElementPtr>& elements, const char* text,
+                      const std::function<void(CEntityElement&)>& change);
+  // Font, colours and picture from what the element holds.
+  void showElement();
   void writeBack(float OriX, float OriY, bool resnapped);
   void moveInStack(int position);
   void chooseFont();

@@ -37,9 +37,11 @@ class layoutField;
 // left, one element control per shown element, the drag driver and the cell
 // layout that snaps to the rulers' cells. It creates elements by a drag across
 // cells, resizes the page by its right and bottom edges, and reports every
-// user action through its events; the element objects are changed only
-// through the element controls' placement write-back. Private to the
-// designer control (exported for it and for tests).
+// user action through its events. A drag writes each step back through the
+// element control (the events report the element as it is then); nudges,
+// alignment and the element controls' style gestures go to the edit model,
+// which changes the elements and has their controls placed and drawn from
+// them. Private to the designer control (exported for it and for tests).
 class TFCANVAS_EXPORT layoutor : public ui::Control {  // fixed name
   Q_OBJECT
 
@@ -293,7 +295,8 @@ private:
   // The element a press on it or on its handles may drag, and its place then.
   std::vector<Member> dragGroup_;  // the grabbed element first
   int dragKey_ = 0;
-  int nudgeKey_ = 0;  // repeated nudges of one selection are one step
+  QPoint groupOffset_;  // where the last step of a group drag put the group
+  int nudgeKey_ = 0;    // repeated nudges of one selection are one step
   bool banding_ = false;
   QPoint bandStart_, bandEnd_;
 };
