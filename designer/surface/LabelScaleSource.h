@@ -1,3 +1,4 @@
+// Internal header: not installed. Part of tfcanvas's own code and its tests.
 #pragma once
 
 #include <array>

@@ -21,6 +21,7 @@
 #include "designer/edit/EditModel.h"
 #include "designer/edit/ElementEdit.h"
 #include "designer/model/CStrings.h"
+#include "designer/surface/LabelScaleSource.h"
 #include "designer/surface/layoutField.h"
 #include "designer/surface/mCommFunc.h"
 #include "platform/automation/Display.h"
@@ -85,7 +86,8 @@ private:
 
 }  // namespace
 
-layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
+layoutor::layoutor(QWidget* parent)
+    : ui::Control(parent), shown_(std::make_unique<LabelScaleSource>()) {
   setScaleMode(ui::ScaleModeCode::smPixels);
   setMinimumSize(kMinimumSize, kMinimumSize);
   m_picTop = new ui::Surface(this);
@@ -117,7 +119,7 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
   m_dragCell = new CDraggerCellLayoutEx(this);
   m_dragDriver->setMapping(&mapping_);
   m_dragCell->setMapping(&mapping_);
-  m_dragCell->setScaleSource(&shown_);
+  m_dragCell->setScaleSource(shown_.get());
   connect(m_dragDriver, &CDraggerDriver::OnDraged, this, &layoutor::driverDraged,
           Qt::DirectConnection);
   connect(m_dragCell, &CDraggerCellLayoutEx::OnCellResized, this, &layoutor::cellResized,
@@ -704,7 +706,11 @@ void layoutor::setBillHeight(int32_t height) {
 }
 
 void layoutor::ShowLabel(CEntityLabelPtr label) {
-  shown_.setLabel(std::move(label));
+  shown_->setLabel(std::move(label));
+}
+
+const CEntityLabelPtr& layoutor::ShownLabel() const {
+  return shown_->Label();
 }
 
 void layoutor::SizeChanged() {

@@ -16,7 +16,6 @@
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CRegistBook.h"
 #include "designer/model/EnumBillElementType.h"
-#include "designer/surface/LabelScaleSource.h"
 #include "platform/automation/Collection.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Surface.h"
@@ -33,6 +32,7 @@ namespace tfcanvas {
 class CDraggerDriver;
 class CDraggerCellLayoutEx;
 class IDragLayout;
+class LabelScaleSource;
 class layoutField;
 
 // The design canvas: a page with a column ruler above and a row ruler to its
@@ -73,7 +73,7 @@ public:
   // changes (a blank one of its own until one is given; null gives one).
   // The page and the rulers show it from the next InitScales or SizeChanged.
   void ShowLabel(CEntityLabelPtr label);
-  const CEntityLabelPtr& ShownLabel() const { return shown_.Label(); }
+  const CEntityLabelPtr& ShownLabel() const;
 
   // Shows the element in a new control registered under its name; a table
   // element (or no element) gets none.
@@ -283,7 +283,7 @@ private:
 
   bool m_CreateMode = false;
   EnumBillElementType m_CreateCtrlType = betField;
-  LabelScaleSource shown_;
+  std::unique_ptr<LabelScaleSource> shown_;
 
   bool m_Creating = false;
   DragRect m_StartCell;
