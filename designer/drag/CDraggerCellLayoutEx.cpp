@@ -248,9 +248,14 @@ void CDraggerCellLayoutEx::redraw() {
         // Rounded where the page point lies, as at 100 %, then moved by the
         // origin.
         const double ori = screen(static_cast<double>(oriX_));
-        top->setCurrentX(Whole((from + to - width) / 2.0 + ori) - Whole(ori));
-        top->setCurrentY(ty);
-        top->Print(label);
+        const double at = Whole((from + to - width) / 2.0 + ori) - Whole(ori);
+        // A label wholly off the ruler is not drawn (at 400 % a border far
+        // out lies beyond what a drawing position can hold).
+        if (at + width >= 0 && at <= W) {
+          top->setCurrentX(at);
+          top->setCurrentY(ty);
+          top->Print(label);
+        }
       }
     }
     if (static_cast<double>(x - oriX_) >= reachX) break;
@@ -278,8 +283,11 @@ void CDraggerCellLayoutEx::redraw() {
       if (zoom >= 1 || to - from >= height) {
         left->setCurrentX(RoundToInt32((hw - left->TextWidth(label)) / 2.0));
         const double ori = screen(static_cast<double>(oriY_));
-        left->setCurrentY(Whole((from + to - height) / 2.0 + ori) - Whole(ori));
-        left->Print(label);
+        const double at = Whole((from + to - height) / 2.0 + ori) - Whole(ori);
+        if (at + height >= 0 && at <= H) {
+          left->setCurrentY(at);
+          left->Print(label);
+        }
       }
     }
     if (static_cast<double>(y - oriY_) >= reachY) break;

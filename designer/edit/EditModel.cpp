@@ -1,5 +1,7 @@
 #include "designer/edit/EditModel.h"
 
+#include "designer/edit/ElementEdit.h"
+
 #include <QSignalBlocker>
 #include <QUndoStack>
 #include <algorithm>
@@ -234,6 +236,17 @@ void EditModel::InsertElement(const CEntityElementPtr& element, std::int32_t ind
   push(std::make_shared<ElementListCommand>(
       *this, std::vector<ElementListCommand::Placed>{{index, element}}, true,
       QString::fromStdString(text)));
+}
+
+void EditModel::ChangeElements(const std::vector<CEntityElementPtr>& elements,
+                               const std::string& text,
+                               const std::function<void(CEntityElement&)>& change) {
+  {
+    const ElementEdit edit(this, elements, text);
+    for (const CEntityElementPtr& e : elements)
+      if (e) change(*e);
+  }
+  emit ElementsChanged(elements);
 }
 
 void EditModel::RemoveElements(const std::vector<CEntityElementPtr>& elements,

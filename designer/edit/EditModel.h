@@ -5,6 +5,7 @@
 #include <QObject>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,10 @@ public:
   // ---- gestures ----
   // Inserts at `index` (1-based; 0 or beyond the end appends).
   void InsertElement(const CEntityElementPtr& element, std::int32_t index, const std::string& text);
+  // Changes these elements by `change` in one step (one with the step of a
+  // recording under way) and has their controls drawn again.
+  void ChangeElements(const std::vector<CEntityElementPtr>& elements, const std::string& text,
+                      const std::function<void(CEntityElement&)>& change);
   // Removes all of them in one step.
   void RemoveElements(const std::vector<CEntityElementPtr>& elements, const std::string& text);
   // Records moves already shown; steps with the same `mergeKey` (non-zero)

@@ -276,11 +276,21 @@ void layoutField::setDragPlacement(const QRect& placement) {
   m_ShownAt = GeometryInContainer();
 }
 
+void layoutField::CarriedTo(const QRect& placement) {
+  m_Placement = placement;
+  m_ShownAt = GeometryInContainer();
+}
+
 void layoutField::Rezoom() {
   setDragPlacement(DragPlacement());
   if (!m_Loaded || !m_Element) return;
   applyElementFont();
   Redraw();
+  // A text being typed in place stays open over the whole control.
+  if (m_Editing && m_txtEdit) {
+    m_txtEdit->setGeometry(0, 0, width(), height());
+    m_txtEdit->setFont(DrawFont());
+  }
 }
 
 // ---- properties ----
@@ -560,11 +570,18 @@ void layoutField::EditContent() {
   // further parts are ignored, and an empty answer has no caption at all.
   if (NewValue.empty()) return;
   const std::size_t comma = NewValue.find(',');
-  setText(NewValue.substr(0, comma));
-  if (comma == std::string::npos) return;
-  const std::size_t next = NewValue.find(',', comma + 1);
-  m_Element->setDataSource(
-      NewValue.substr(comma + 1, next == std::string::npos ? next : next - comma - 1));
+  const std::string caption = NewValue.substr(0, comma);
+  std::string field;
+  if (comma != std::string::npos) {
+    const std::size_t next = NewValue.find(',', comma + 1);
+    field = NewValue.substr(comma + 1, next == std::string::npos ? next : next - comma - 1);
+  }
+  const bool hasField = comma != std::string::npos;
+  changeElements({m_Element}, "field", [&](CEntityElement& x) {
+    x.setValue(caption);
+    x.setDataSource(hasField ? field : mCommFunc::DataSourceOf(caption));
+  });
+  txtEdit()->setText(QString::fromStdString(caption));
 }
 
 bool layoutField::eventFilter(QObject* watched, QEvent* event) {
@@ -585,8 +602,11 @@ void layoutField::CommitEdit() {
   if (m_txtEdit->hasFocus())
     if (QWidget* page = container()) page->setFocus(Qt::OtherFocusReason);
   if (m_Loaded && m_Element) {
-    const ElementEdit edit(edits_, {m_Element}, "text");
-    setText(m_txtEdit->text().toStdString());
+    const std::string text = m_txtEdit->text().toStdString();
+    changeElements({m_Element}, "text", [&text](CEntityElement& x) {
+      x.setValue(text);
+      x.setDataSource(mCommFunc::DataSourceOf(text));
+    });
   }
   m_txtEdit->hide();
 }
@@ -599,78 +619,93 @@ void layoutField::moveInStack(int position) {
   emit StackingChanged(position);
 }
 
+// A gesture's change of elements is the edit model's to make: it changes
+// them as one step and has their controls drawn again; this control is then
+// drawn from what its element holds. Without a model the control changes its
+// own element.
+void layoutField::changeElements(const std::vector<CEntityElementPtr>& elements, const char* text,
+                                 const std::function<void(CEntityElement&)>& change) {
+  if (edits_) {
+    edits_->ChangeElements(elements, text, change);
+  } else {
+    for (const CEntityElementPtr& e : elements)
+      if (e) change(*e);
+  }
+  showElement();
+}
+
+void layoutField::showElement() {
+  if (!m_Loaded || !m_Element) return;
+  applyElementFont();
+  ui::Surface::setForeColor(static_cast<uint32_t>(m_Element->FontColor()));
+  ui::Surface::setBackColor(static_cast<uint32_t>(m_Element->BackColor()));
+  Redraw();
+}
+
 void layoutField::chooseFont() {
   CommitEdit();
   CEntityElement& e = loadedElement();
-  const ElementEdit edit(edits_, {m_Element}, "font");
   frmPropField form;
-  e.setFont(form.EditFont(e.Font()));
-  applyElementFont();
-  Redraw();
+  const automation::FontPtr font = form.EditFont(e.Font());
+  changeElements({m_Element}, "font", [&font](CEntityElement& x) { x.setFont(font); });
 }
 
 void layoutField::chooseFontColor() {
   CommitEdit();
   CEntityElement& e = loadedElement();
-  const ElementEdit edit(edits_, {m_Element}, "font colour");
   frmPropField form;
-  setForeColor(form.EditColor(e.FontColor()));
+  const int32_t color = form.EditColor(e.FontColor());
+  changeElements({m_Element}, "font colour", [color](CEntityElement& x) { x.setFontColor(color); });
 }
 
 void layoutField::chooseBackColor() {
   CommitEdit();
   CEntityElement& e = loadedElement();
-  const ElementEdit edit(edits_, {m_Element}, "back colour");
   frmPropField form;
-  setBackColor(form.EditColor(e.BackColor()));
+  const int32_t color = form.EditColor(e.BackColor());
+  changeElements({m_Element}, "back colour", [color](CEntityElement& x) { x.setBackColor(color); });
 }
 
 void layoutField::setAlign(int32_t align) {
   CommitEdit();
   loadedElement();
-  const ElementEdit edit(edits_, {m_Element}, "align");
-  m_Element->setAlign(align);
-  Redraw();
+  changeElements({m_Element}, "align", [align](CEntityElement& x) { x.setAlign(align); });
 }
 
 void layoutField::setBorder(uint8_t border) {
   CommitEdit();
   loadedElement();
-  const ElementEdit edit(edits_, {m_Element}, "border");
-  m_Element->setBorder(border);
-  Redraw();
+  changeElements({m_Element}, "border", [border](CEntityElement& x) { x.setBorder(border); });
 }
 
 void layoutField::setSymbology(const std::string& symbology) {
   CommitEdit();
   loadedElement();
   if (m_Element->Symbology() == symbology) return;
-  const ElementEdit edit(edits_, {m_Element}, "symbology");
-  m_Element->setSymbology(symbology);
-  Redraw();
+  changeElements({m_Element}, "symbology",
+                 [&symbology](CEntityElement& x) { x.setSymbology(symbology); });
 }
 
 void layoutField::toggleShowText() {
   CommitEdit();
   loadedElement();
-  const ElementEdit edit(edits_, {m_Element}, "barcode text");
-  m_Element->setShowText(!m_Element->ShowText());
-  Redraw();
+  const bool show = !m_Element->ShowText();
+  changeElements({m_Element}, "barcode text", [show](CEntityElement& x) { x.setShowText(show); });
 }
 
 void layoutField::FontChanged(const std::string& FontName, int32_t FontSize) {
   CommitEdit();
-  CEntityElement& e = loadedElement();
-  const ElementEdit edit(edits_, {m_Element}, "font");
-  const automation::FontPtr font = e.Font();
+  loadedElement();
   // Both values are checked before the shared font changes.
   automation::Font probe;
   probe.setName(FontName);
   probe.setSize(automation::Currency::fromInteger(FontSize));
-  font->setName(probe.Name());
-  font->setSize(probe.Size());
-  applyElementFont();
-  Redraw();
+  changeElements({m_Element}, "font", [&probe](CEntityElement& x) {
+    const automation::FontPtr font = x.Font();
+    if (!font) return;
+    font->setName(probe.Name());
+    font->setSize(probe.Size());
+  });
 }
 
 // ---- style toolbar ----
@@ -755,44 +790,40 @@ void layoutField::onToolbarClick(ui::ToolButton* button) {
   const std::vector<CEntityElementPtr> others = otherSelected();
   std::vector<CEntityElementPtr> all{m_Element};
   all.insert(all.end(), others.begin(), others.end());
-  const ElementEdit edit(edits_, all, "style");
   const std::string& key = button->Key();
   const auto is = [&key](const char* name) { return automation::EqualsAsciiNoCase(key, name); };
+  const bool pressed = button->Value() == ui::tbrPressed;
+  std::function<void(CEntityElement&)> change;
   if (is("tbFntBold")) {
-    e.Font()->setBold(button->Value() == ui::tbrPressed);
-    applyElementFont();
+    change = [pressed](CEntityElement& x) {
+      if (x.Font()) x.Font()->setBold(pressed);
+    };
   } else if (is("tbFntItalic")) {
-    e.Font()->setItalic(button->Value() == ui::tbrPressed);
-    applyElementFont();
-  } else if (is("tbAlignLeft")) {
-    e.setAlign(0);
-  } else if (is("tbAlignCenter")) {
-    e.setAlign(2);
-  } else if (is("tbAlignRight")) {
-    e.setAlign(1);
-  } else if (is("tbBkColor")) {
-    chooseBackColor();
-  } else if (is("tbFtColor")) {
-    chooseFontColor();
-  } else if (is("tbBorderNone")) {
-    e.setBorder(0);
-  } else if (is("tbBorderAll")) {
-    e.setBorder(1);
-  } else if (is("tbBorderBtm")) {
-    e.setBorder(2);
+    change = [pressed](CEntityElement& x) {
+      if (x.Font()) x.Font()->setItalic(pressed);
+    };
+  } else if (is("tbAlignLeft") || is("tbAlignCenter") || is("tbAlignRight")) {
+    const int32_t align = is("tbAlignLeft") ? 0 : is("tbAlignCenter") ? 2 : 1;
+    change = [align](CEntityElement& x) { x.setAlign(align); };
+  } else if (is("tbBkColor") || is("tbFtColor")) {
+    // The colour is asked once, from this element's.
+    const bool back = is("tbBkColor");
+    frmPropField form;
+    const int32_t color = form.EditColor(back ? e.BackColor() : e.FontColor());
+    change = [back, color](CEntityElement& x) {
+      if (back)
+        x.setBackColor(color);
+      else
+        x.setFontColor(color);
+    };
+  } else if (is("tbBorderNone") || is("tbBorderAll") || is("tbBorderBtm")) {
+    const uint8_t border = is("tbBorderNone") ? 0 : is("tbBorderAll") ? 1 : 2;
+    change = [border](CEntityElement& x) { x.setBorder(border); };
   }
-  Redraw();
-  if (others.empty()) return;
-  for (const CEntityElementPtr& other : others) {
-    CEntityElement& o = *other;
-    if (is("tbFntBold")) o.Font()->setBold(e.Font()->Bold());
-    if (is("tbFntItalic")) o.Font()->setItalic(e.Font()->Italic());
-    if (is("tbAlignLeft") || is("tbAlignCenter") || is("tbAlignRight")) o.setAlign(e.Align());
-    if (is("tbBkColor")) o.setBackColor(e.BackColor());
-    if (is("tbFtColor")) o.setFontColor(e.FontColor());
-    if (is("tbBorderNone") || is("tbBorderAll") || is("tbBorderBtm")) o.setBorder(e.Border());
-  }
-  edits_->ShowChanged(others);
+  if (change)
+    changeElements(all, "style", change);
+  else
+    Redraw();
 }
 
 }  // namespace tfcanvas

@@ -78,6 +78,9 @@ public:
   // drawn at that zoom. Rezoom places and draws the control again after the
   // mapping changed.
   void setMapping(const ScreenMapping* mapping) { m_Mapping = mapping; }
+  // The control was carried on the screen (its layer moved) to where
+  // `placement` shows: only the placement is taken, no window is moved.
+  void CarriedTo(const QRect& placement);
   void Rezoom();
 
   // hWnd, Enabled/setEnabled and MousePointer/setMousePointer come from
@@ -156,6 +159,10 @@ private:
   // The other elements of the selection this one belongs to.
   std::vector<CEntityElementPtr> otherSelected() const;
   void applyElementFont();
+  void changeElements(const std::vector<CEntityElementPtr>& elements, const char* text,
+                      const std::function<void(CEntityElement&)>& change);
+  // Font, colours and picture from what the element holds.
+  void showElement();
   void writeBack(float OriX, float OriY, bool resnapped);
   void moveInStack(int position);
   void chooseFont();

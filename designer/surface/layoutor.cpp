@@ -1018,6 +1018,7 @@ std::vector<layoutor::Member> layoutor::selectedMembers(layoutField* first) cons
 // drag is one step to undo.
 void layoutor::beginDragRecord(layoutField* control) {
   dragGroup_.clear();
+  groupOffset_ = QPoint();
   if (!edits_ || !control) return;
   dragGroup_ = selectedMembers(control);
   dragKey_ = edits_->NewMergeKey();
@@ -1037,7 +1038,10 @@ void layoutor::recordDrag() {
 void layoutor::moveGroup(layoutField* target) {
   const QRect start = dragGroup_.front().placed;
   QPoint offset = target->DragPlacement().topLeft() - start.topLeft();
-  const int64_t pageLeft = Nearest(-originX()), pageTop = Nearest(-originY());
+  // The page begins at the first cell border (-1): an element snapped into
+  // the first row or column lies there.
+  const int64_t pageLeft = Nearest(-originX()) + CDraggerCellLayoutEx::kFirstBorder;
+  const int64_t pageTop = Nearest(-originY()) + CDraggerCellLayoutEx::kFirstBorder;
   const int64_t pageRight = Nearest(BillWidth() - originX());
   const int64_t pageBottom = Nearest(BillHeight() - originY());
   int64_t dxMin = INT32_MIN, dxMax = INT32_MAX, dyMin = dxMin, dyMax = dxMax;
@@ -1051,15 +1055,36 @@ void layoutor::moveGroup(layoutField* target) {
   if (dyMin <= dyMax) offset.setY(Clamp32(std::clamp<int64_t>(offset.y(), dyMin, dyMax)));
   const auto ox = static_cast<float>(originX());
   const auto oy = static_cast<float>(originY());
-  // Many controls are moved with the page off the screen, as a re-snap is.
-  std::optional<PageHold> hold;
-  if (dragGroup_.size() > 16) hold.emplace(*this);
+  // A layer whose controls all move with the group is moved whole: one
+  // window move for a few dozen controls (a selection of all, or of a band,
+  // fills whole layers). Only where the screen shows the step exactly as
+  // each control's own placement would.
+  std::unordered_map<ui::ControlLayer*, int> moving;
+  const QPoint screenStep = mapping_.ToScreen(QRect(offset - groupOffset_, QSize())).topLeft();
+  const bool exact = mapping_.Zoom() == 1.0;
+  if (exact && dragGroup_.size() > 16)
+    for (const Member& m : dragGroup_)
+      if (m.control)
+        if (ui::ControlLayer* layer = ui::ControlLayer::Of(m.control)) ++moving[layer];
+  // The grabbed control's layer is left out: the driver has moved that
+  // control already.
+  const ui::ControlLayer* grabbed = ui::ControlLayer::Of(target);
+  for (auto it = moving.begin(); it != moving.end();)
+    it = it->first != grabbed && it->second == it->first->ControlCount() ? std::next(it)
+                                                                         : moving.erase(it);
+  for (const auto& [layer, count] : moving) layer->Translate(screenStep);
   for (const Member& m : dragGroup_) {
     if (!m.control) continue;
-    m.control->setDragPlacement(QRect(m.placed.topLeft() + offset, m.placed.size()));
+    const QRect to(m.placed.topLeft() + offset, m.placed.size());
+    if (moving.count(ui::ControlLayer::Of(m.control)))
+      m.control->CarriedTo(to);
+    else
+      m.control->setDragPlacement(to);
     m.control->NotifyMoved(ox, oy);
   }
-  if (!hold) m_picMain->Refresh();
+  groupOffset_ = offset;
+  // One repaint, with the page's own drawing, when the step is done.
+  m_picMain->Invalidate(true);
 }
 
 void layoutor::driverDraged() {
@@ -1239,7 +1264,8 @@ void layoutor::nudge(int keyCode, int shift) {
   }
   if (!offset.isNull()) {
     // None leaves the page.
-    const int64_t pageLeft = Nearest(-originX()), pageTop = Nearest(-originY());
+    const int64_t pageLeft = Nearest(-originX()) + CDraggerCellLayoutEx::kFirstBorder;
+    const int64_t pageTop = Nearest(-originY()) + CDraggerCellLayoutEx::kFirstBorder;
     const int64_t pageRight = Nearest(BillWidth() - originX());
     const int64_t pageBottom = Nearest(BillHeight() - originY());
     for (const Member& m : members) {

@@ -304,7 +304,8 @@ private:
   // The element a press on it or on its handles may drag, and its place then.
   std::vector<Member> dragGroup_;  // the grabbed element first
   int dragKey_ = 0;
-  int nudgeKey_ = 0;  // repeated nudges of one selection are one step
+  QPoint groupOffset_;  // where the last step of a group drag put the group
+  int nudgeKey_ = 0;    // repeated nudges of one selection are one step
   bool banding_ = false;
   QPoint bandStart_, bandEnd_;
 };

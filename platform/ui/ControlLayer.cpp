@@ -85,6 +85,14 @@ ControlLayer* ControlLayer::BottomOf(QWidget* container) {
   return layer;
 }
 
+int ControlLayer::ControlCount() const {
+  return StackedCount(this);
+}
+
+void ControlLayer::Translate(const QPoint& offset) {
+  if (!offset.isNull()) move(pos() + offset);
+}
+
 bool ControlLayer::Open() const {
   return !m_Retired && StackedCount(this) < kCapacity;
 }

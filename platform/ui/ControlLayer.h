@@ -47,6 +47,12 @@ public:
   // rectangle too far from the others for one layer takes the control out to
   // the container, stacked right above this layer.
   void Place(Control* control, const QRect& rect);
+  // How many widgets the layer holds (its controls).
+  int ControlCount() const;
+  // Moves the layer, and with it every control it holds, by `offset`
+  // (container pixels): one move for all of them, for a caller that moves
+  // them all alike.
+  void Translate(const QPoint& offset);
   // The front and the back of all the container's controls.
   void BringToFront(Control* control);
   void SendToBack(Control* control);

@@ -127,6 +127,17 @@ TEST_P(InitBadInput, ShowsWhatItCanAndKeepsWorking) {
   if (defaultCells) {
     EXPECT_EQ(label->BillElements()->Count(), count + 1) << k.what;
   }
+  // The far ends of the zoom, and back: the odd values stay as stored.
+  const std::string name = odd->Name();
+  const int32_t left = odd->Left(), top = odd->Top(), width = odd->Width();
+  for (double zoom : {4.0, 0.25, 1.0}) {
+    ASSERT_NO_THROW(host.designer->setZoom(zoom)) << k.what;
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(odd->Left(), left) << k.what;
+  EXPECT_EQ(odd->Top(), top) << k.what;
+  EXPECT_EQ(odd->Width(), width) << k.what;
+  EXPECT_EQ(odd->Name(), name) << k.what;
   EXPECT_LT(timer.elapsed(), 20000) << k.what;
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QUndoStack>
 
+#include "designer/edit/EditModel.h"
 #include "platform/ui/Cursors.h"
 #include "tests/designer/surface/DesignerTestSupport.h"
 
@@ -348,6 +350,61 @@ TEST(layoutor, StyleToolbarAndFontGoOnlyToTheSelectedElement) {
   EXPECT_EQ(a->StyleToolbar(), &bar);
   EXPECT_EQ(e->Font()->Name(), "黑体");
   EXPECT_EQ(e->Font()->Size().toDouble(), 14);
+}
+
+// A group of more than a few dozen: the controls of wholly selected layers
+// travel with their layer, the others one by one; either way every element
+// ends one cell further, on the screen and in what it stores, and an undo
+// brings all back.
+TEST(layoutor, AGroupDragMovesWholeLayersAndSingleControlsAlike) {
+  for (int selected : {40, 20}) {
+    SCOPED_TRACE(selected);
+    DesignerHost host(900, 500);
+    auto label = MakeLabel({}, 800, 400);
+    for (int k = 0; k < 40; ++k)
+      label->BillElements()->Add(automation::Variant(MakeElement(
+          "e" + std::to_string(k), betLabel, -1 + 55 * (k % 10), -1 + 22 * (k / 10), 56, 23)));
+    host.Init(label);
+    EditModel* edits = host.designer->Edits();
+    std::vector<CEntityElementPtr> chosen;
+    for (int k = 0; k < selected; ++k) chosen.push_back(label->BillElement(k + 1));
+    edits->setSelection(chosen, chosen.front());
+    std::vector<QRect> before;
+    std::vector<int32_t> lefts;
+    for (int k = 0; k < 40; ++k) {
+      before.push_back(host.control("e" + std::to_string(k))->GeometryInContainer());
+      lefts.push_back(label->BillElement(k + 1)->Left());
+    }
+    const QPoint grip = before[0].center();
+    Drag(host.page(), grip, grip + QPoint(55, 0));
+    for (int k = 0; k < 40; ++k) {
+      const int step = k < selected ? 55 : 0;
+      EXPECT_EQ(host.control("e" + std::to_string(k))->GeometryInContainer(),
+                before[k].translated(step, 0))
+          << k;
+      EXPECT_EQ(label->BillElement(k + 1)->Left(), lefts[k] + TwX(step) - TwX(0)) << k;
+    }
+    edits->UndoStack()->undo();
+    for (int k = 0; k < 40; ++k) {
+      EXPECT_EQ(host.control("e" + std::to_string(k))->GeometryInContainer(), before[k]) << k;
+      EXPECT_EQ(label->BillElement(k + 1)->Left(), lefts[k]) << k;
+    }
+  }
+}
+
+// The first column and row begin at the first border, -1: an arrow takes an
+// element there, as a drag does.
+TEST(layoutor, ArrowsReachTheFirstCellOfThePage) {
+  DesignerHost host;
+  host.Init(MakeLabel({MakeElement("a", betLabel, 54, 21, 56, 23, "A")}));
+  host.Select("a");
+  for (int key : {Qt::Key_Left, Qt::Key_Up}) {
+    QTest::keyClick(host.page(), Qt::Key(key));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(host.control("a")->GeometryInContainer().topLeft(), QPoint(-1, -1));
+  EXPECT_EQ(host.element(1)->Left(), TwX(-1));
+  EXPECT_EQ(host.element(1)->Top(), TwY(-1));
 }
 
 }  // namespace
