@@ -36,6 +36,7 @@ public:
     EnsureRoomFor(1);
     Materialize();
     items_.emplace_back(item);
+    ++revision_;
   }
 
   // Splits at every exact occurrence of `delimiter`; n delimiters give n + 1
@@ -75,12 +76,14 @@ public:
     if (at < 0) return;
     Materialize();
     items_.erase(items_.begin() + at);
+    ++revision_;
   }
 
   void Del(std::int16_t index) {
     CheckIndex(index);
     Materialize();
     items_.erase(items_.begin() + index);
+    ++revision_;
   }
 
   // First position whose item equals `item` without regard to letter case;
@@ -108,14 +111,20 @@ public:
     CheckIndex(index);
     Materialize();
     items_[static_cast<std::size_t>(index)] = std::move(text);
+    ++revision_;
   }
 
   std::int16_t Count() const { return static_cast<std::int16_t>(items_.size() + emptyTail_); }
+
+  // Goes up with every change of the items, so that a reader that keeps
+  // what it made of them knows when to read them again.
+  std::uint64_t Revision() const { return revision_; }
 
   void Clear() {
     items_.clear();
     items_.shrink_to_fit();
     emptyTail_ = 0;
+    ++revision_;
   }
 
   // Same count and the same items position by position, letter case
@@ -142,6 +151,7 @@ public:
     const std::size_t tail = Base(*srcOne).emptyTail_;
     items_ = std::move(copy);
     emptyTail_ = tail;
+    ++revision_;
   }
 
   // Joins the items; no delimiter is put in while the text built so far is
@@ -210,6 +220,7 @@ public:
     emptyTail_ = static_cast<std::size_t>(count) - read.size();
     items_ = std::move(read);
     if (items_.empty()) items_.shrink_to_fit();
+    ++revision_;
   }
 
 private:
@@ -241,12 +252,14 @@ private:
     Materialize();
     items_.reserve(items_.size() + parts.size());
     for (std::string& p : parts) items_.push_back(std::move(p));
+    ++revision_;
   }
 
   // The items, then emptyTail_ empty ones that are only counted (a list
   // read from a file that claims more items than it holds).
   mutable std::vector<std::string> items_;
   mutable std::size_t emptyTail_ = 0;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace tallycore

@@ -86,9 +86,36 @@ void CDraggerCellLayoutEx::Refresh(int32_t OriX, int32_t OriY) {
 
 void CDraggerCellLayoutEx::ResetScale_() {
   if (!active_) return;
-  colScales_ = G::MakeList({kFirstBorder});
-  rowScales_ = G::MakeList({kFirstBorder});
+  store(false, G::MakeList({kFirstBorder}));
+  store(true, G::MakeList({kFirstBorder}));
   redraw();
+}
+
+void CDraggerCellLayoutEx::setScaleSource(IScaleSource* source) {
+  source_ = source;
+  sourceRead_[0] = sourceRead_[1] = false;
+}
+
+const CollectionPtr& CDraggerCellLayoutEx::list(bool rows) const {
+  CollectionPtr& held = rows ? rowScales_ : colScales_;
+  if (!source_) return held;
+  const std::size_t axis = rows ? 1 : 0;
+  const std::uint64_t revision = source_->ScalesRevision(rows);
+  if (sourceRead_[axis] && sourceRevision_[axis] == revision) return held;
+  CollectionPtr read = ReadList(source_->ReadScales(rows));
+  held = read ? std::move(read) : G::MakeList({kFirstBorder});
+  sourceRead_[axis] = true;
+  sourceRevision_[axis] = revision;
+  return held;
+}
+
+void CDraggerCellLayoutEx::store(bool rows, CollectionPtr list) {
+  (rows ? rowScales_ : colScales_) = std::move(list);
+  if (!source_) return;
+  const std::size_t axis = rows ? 1 : 0;
+  source_->WriteScales(rows, rows ? rowScales_ : colScales_);
+  sourceRead_[axis] = true;
+  sourceRevision_[axis] = source_->ScalesRevision(rows);
 }
 
 CellSpan CDraggerCellLayoutEx::lookup(bool rows, Collection& list, int32_t v) const {
@@ -98,23 +125,23 @@ CellSpan CDraggerCellLayoutEx::lookup(bool rows, Collection& list, int32_t v) co
 
 DragRect CDraggerCellLayoutEx::GetLocalCell(int32_t X, int32_t Y) {
   if (!active_) return {};
-  const CellSpan col = lookup(false, *colScales_, X);
-  const CellSpan row = lookup(true, *rowScales_, Y);
+  const CellSpan col = lookup(false, *list(false), X);
+  const CellSpan row = lookup(true, *list(true), Y);
   return {col.lo, row.lo, col.hi, row.hi};
 }
 
 void CDraggerCellLayoutEx::m_Dragger_OnMoving(bool& /*cancel*/, float& xLeft, float& yTop) {
   if (!active_) return;
-  const CellSpan col = lookup(false, *colScales_, RoundToInt32(xLeft));
-  const CellSpan row = lookup(true, *rowScales_, RoundToInt32(yTop));
+  const CellSpan col = lookup(false, *list(false), RoundToInt32(xLeft));
+  const CellSpan row = lookup(true, *list(true), RoundToInt32(yTop));
   xLeft = static_cast<float>(G::Snap(col, xLeft));
   yTop = static_cast<float>(G::Snap(row, yTop));
 }
 
 void CDraggerCellLayoutEx::m_Dragger_OnResizing(bool& cancel, DragRect& lRect) {
   if (!active_) return;
-  auto& cols = *colScales_;
-  auto& rows = *rowScales_;
+  auto& cols = *list(false);
+  auto& rows = *list(true);
   const CellSpan left = lookup(false, cols, lRect.Left);
   const CellSpan right = lookup(false, cols, lRect.Right);
   const CellSpan top = lookup(true, rows, lRect.Top);
@@ -140,11 +167,11 @@ CollectionPtr CDraggerCellLayoutEx::ReadList(const CollectionPtr& NewOne) {
 }
 
 void CDraggerCellLayoutEx::setColScales(const CollectionPtr& NewOne) {
-  if (auto list = ReadList(NewOne)) colScales_ = std::move(list);
+  if (auto read = ReadList(NewOne)) store(false, std::move(read));
 }
 
 void CDraggerCellLayoutEx::setRowScales(const CollectionPtr& NewOne) {
-  if (auto list = ReadList(NewOne)) rowScales_ = std::move(list);
+  if (auto read = ReadList(NewOne)) store(true, std::move(read));
 }
 
 // The whole number nearest to v, a half going to the even one; any size.
@@ -201,7 +228,7 @@ void CDraggerCellLayoutEx::redraw() {
 
   // Sums with the origin are taken in 64 bits: a border and an origin may each
   // be anywhere in the 32-bit range.
-  const Collection& cols = *colScales_;
+  const Collection& cols = *list(false);
   int64_t x = kFirstBorder;
   for (long i = 1;; ++i) {
     const int64_t prev = x;
@@ -241,7 +268,7 @@ void CDraggerCellLayoutEx::redraw() {
     page->Line(cx, 0, cx, H, ui::kButtonFace);
   }
 
-  const Collection& rows = *rowScales_;
+  const Collection& rows = *list(true);
   int64_t y = kFirstBorder;
   for (long i = 1;; ++i) {
     const int64_t prev = y;
@@ -285,21 +312,21 @@ int32_t CDraggerCellLayoutEx::toPage(float screen) const {
 
 CDraggerCellLayoutEx::RulerHit CDraggerCellLayoutEx::hitTest(bool rows, float coordinate) {
   RulerHit h;
-  auto& list = rows ? *rowScales_ : *colScales_;
+  auto& borders = *list(rows);
   const int32_t c = toPage(coordinate);
   const int32_t d = rows ? oriY_ : oriX_;
   const double minSize = rows ? kMinRowHeight : kMinColumnWidth;
   const double grab = kGrabDistance / (mapping_ ? mapping_->Zoom() : 1.0);
-  const CellSpan cell = lookup(rows, list, c);
+  const CellSpan cell = lookup(rows, borders, c);
   h.rows = rows;
   h.down = c;
   if (cell.lo - grab <= c && c <= cell.lo + grab) {
     if (cell.loIndex <= 1) return h;
     h.border = cell.lo;
-    h.minimum = G::BorderAt(list, cell.loIndex - 1) + minSize - d;
+    h.minimum = G::BorderAt(borders, cell.loIndex - 1) + minSize - d;
   } else if (cell.hi - grab <= c && c <= cell.hi + grab && cell.hiIndex > 1) {
     h.border = cell.hi;
-    h.minimum = G::BorderAt(list, cell.hiIndex - 1) + minSize - d;
+    h.minimum = G::BorderAt(borders, cell.hiIndex - 1) + minSize - d;
   } else {
     return h;
   }
@@ -312,7 +339,7 @@ void CDraggerCellLayoutEx::rulerMouseDown(bool rows, float c) {
   if (!h.hit) return;
   dragging_ = true;
   drag_ = h;
-  oldBorders_ = rows ? rowScales_ : colScales_;
+  oldBorders_ = list(rows);
 }
 
 void CDraggerCellLayoutEx::rulerMouseMove(bool rows, int button, float coordinate) {
@@ -341,7 +368,7 @@ void CDraggerCellLayoutEx::rulerMouseMove(bool rows, int button, float coordinat
   if (drag_.border + delta < drag_.minimum) return;
   const int32_t d = rows ? oriY_ : oriX_;
   auto shifted = G::ShiftBorders(*oldBorders_, drag_.border + d, delta);
-  (rows ? rowScales_ : colScales_) = std::move(shifted);
+  store(rows, std::move(shifted));
   redraw();
 }
 
@@ -352,6 +379,12 @@ void CDraggerCellLayoutEx::rulerMouseUp() {
 void CDraggerCellLayoutEx::endRulerDrag() {
   dragging_ = false;
   resnapElements();
+  // Both lists as the drag leaves them, with every border added on demand,
+  // are what a source keeps.
+  if (source_) {
+    store(false, list(false));
+    store(true, list(true));
+  }
   if (m_Dragger) m_Dragger->Refresh();
   emit OnCellResized();
 }
@@ -360,7 +393,7 @@ void CDraggerCellLayoutEx::resnapElements() {
   if (!m_Container || !oldBorders_) return;
   const bool rows = drag_.rows;
   Collection& oldList = *oldBorders_;
-  Collection& newList = rows ? *rowScales_ : *colScales_;
+  Collection& newList = *list(rows);
   const int32_t d = rows ? oriY_ : oriX_;
   const int32_t step = rows ? kRowHeight : kColumnWidth;
   const int32_t minCell = RoundToInt32(rows ? kMinRowHeight : kMinColumnWidth);

@@ -11,6 +11,7 @@
 #include "designer/drag/CellGeometry.h"
 #include "designer/drag/DragRect.h"
 #include "designer/drag/IDragLayout.h"
+#include "designer/drag/IScaleSource.h"
 #include "designer/drag/ScreenMapping.h"
 #include "platform/automation/Collection.h"
 #include "platform/ui/Surface.h"
@@ -49,11 +50,12 @@ public:
   void ResetScale() override { ResetScale_(); }
   DragRect GetLocalCell(int32_t X, int32_t Y) override;  // fixed name
 
-  // The live lists: lookups and drawing append to them, visible to holders.
-  automation::CollectionPtr ColScales() const { return colScales_; }  // fixed name
-  automation::CollectionPtr RowScales() const { return rowScales_; }  // fixed name
+  // The live lists: lookups append to them, visible to holders.
+  automation::CollectionPtr ColScales() const { return list(false); }  // fixed name
+  automation::CollectionPtr RowScales() const { return list(true); }   // fixed name
   // Replaces the list by the items read as numbers (automation::LeadingNumber;
   // 0 for an item that is not one); an empty or null collection leaves it unchanged. No redraw.
+  // With a scale source the list is stored there.
   void setColScales(const automation::CollectionPtr& NewOne);  // fixed name
   void setRowScales(const automation::CollectionPtr& NewOne);  // fixed name
 
@@ -61,6 +63,13 @@ public:
   float OriY() const override { return static_cast<float>(oriY_); }  // fixed name
 
   bool RulerDragging() const { return dragging_; }
+
+  // Where the border lists are stored; null keeps them here. The lists are
+  // then read from the source whenever its revision of an axis changed (an
+  // empty stored list reads as a new one, (-1)), and a ruler drag, a reset
+  // or a set stores the list it makes there at once. Borders that lookups add
+  // on demand stay with the layout until a ruler drag stores its lists.
+  void setScaleSource(IScaleSource* source);
 
   // How the page and the rulers show page pixels; null shows them as they
   // are. Cells are found and snapped in page pixels from the origin (the
@@ -85,6 +94,9 @@ private:
   };
 
   CellSpan lookup(bool rows, automation::Collection& list, int32_t v) const;
+  // The list of an axis, read again from the source when it changed there.
+  const automation::CollectionPtr& list(bool rows) const;
+  void store(bool rows, automation::CollectionPtr list);
   int32_t toPage(float screen) const;
   RulerHit hitTest(bool rows, float c);
   void redraw();
@@ -103,8 +115,13 @@ private:
   QPointer<CDraggerDriver> m_Dragger;      // fixed name
   std::vector<QMetaObject::Connection> driverConnections_;
   std::vector<QMetaObject::Connection> headerConnections_;
-  automation::CollectionPtr colScales_;
-  automation::CollectionPtr rowScales_;
+  // The lists in use: the layout's own, or what it read from the source
+  // (with the revision it read) and the borders added on demand since.
+  mutable automation::CollectionPtr colScales_;
+  mutable automation::CollectionPtr rowScales_;
+  IScaleSource* source_ = nullptr;
+  mutable bool sourceRead_[2] = {false, false};  // columns, rows
+  mutable std::uint64_t sourceRevision_[2] = {0, 0};
   int32_t oriX_ = 0;
   int32_t oriY_ = 0;
 

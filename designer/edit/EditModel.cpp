@@ -58,6 +58,7 @@ EditModel::~EditModel() {
 void EditModel::setLabel(CEntityLabelPtr label) {
   stack_->clear();
   label_ = std::move(label);
+  notePageSize();
   selection_.clear();
   current_.reset();
   emit SelectionChanged();
@@ -290,8 +291,18 @@ void EditModel::RecordPageSize(std::int32_t oldWidth, std::int32_t oldHeight,
   if (!label_) return;
   const PageSizeCommand::Size before{oldWidth, oldHeight};
   const PageSizeCommand::Size after{label_->BillWidth(), label_->BillHeight()};
+  notePageSize();
   if (before.width == after.width && before.height == after.height) return;
   push(std::make_shared<PageSizeCommand>(*this, before, after, true, QString::fromStdString(text)));
+}
+
+void EditModel::RecordPageSize(const std::string& text) {
+  RecordPageSize(pageWidth_, pageHeight_, text);
+}
+
+void EditModel::notePageSize() {
+  pageWidth_ = label_ ? label_->BillWidth() : 0;
+  pageHeight_ = label_ ? label_->BillHeight() : 0;
 }
 
 void EditModel::SetPageSize(std::int32_t width, std::int32_t height, const std::string& text) {
@@ -414,6 +425,7 @@ void EditModel::PutAt(const CEntityElementPtr& element, std::int32_t index,
 void EditModel::ApplyPageSize(std::int32_t width, std::int32_t height) {
   label_->setBillWidth(width);
   label_->setBillHeight(height);
+  notePageSize();
   emit PageSizeChanged();
 }
 

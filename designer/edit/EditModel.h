@@ -91,6 +91,9 @@ public:
   void MoveElements(std::vector<BoundsChange> changes, const std::string& text, int mergeKey);
   // The label already has its new page size.
   void RecordPageSize(std::int32_t oldWidth, std::int32_t oldHeight, const std::string& text);
+  // The label was given its new page size behind the model's back: the step
+  // goes from the size the model last knew it to have.
+  void RecordPageSize(const std::string& text);
   // Changes the page size (nothing when it is the same).
   void SetPageSize(std::int32_t width, std::int32_t height, const std::string& text);
   // Brings them to the end of the storage order (the front) or its start.
@@ -148,6 +151,7 @@ signals:
 private:
   void push(std::shared_ptr<EditCommand> command);
   void trimUndo();
+  void notePageSize();
 
   CEntityLabelPtr label_;
   QUndoStack* stack_ = nullptr;
@@ -158,6 +162,10 @@ private:
   std::size_t undoBytes_ = 0;
   std::size_t undoByteLimit_ = kUndoByteLimit;
   bool trimPending_ = false;
+  // The label's page size as the model last saw it (set, recorded or
+  // applied): the before of a change a host made to the label directly.
+  std::int32_t pageWidth_ = 0;
+  std::int32_t pageHeight_ = 0;
 };
 
 }  // namespace tfcanvas

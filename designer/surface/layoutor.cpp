@@ -12,6 +12,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "designer/drag/CDraggerCellLayoutEx.h"
 #include "designer/drag/CDraggerDriver.h"
@@ -20,6 +21,7 @@
 #include "designer/edit/EditModel.h"
 #include "designer/edit/ElementEdit.h"
 #include "designer/model/CStrings.h"
+#include "designer/surface/LabelScaleSource.h"
 #include "designer/surface/layoutField.h"
 #include "designer/surface/mCommFunc.h"
 #include "platform/automation/Display.h"
@@ -84,7 +86,8 @@ private:
 
 }  // namespace
 
-layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
+layoutor::layoutor(QWidget* parent)
+    : ui::Control(parent), shown_(std::make_unique<LabelScaleSource>()) {
   setScaleMode(ui::ScaleModeCode::smPixels);
   setMinimumSize(kMinimumSize, kMinimumSize);
   m_picTop = new ui::Surface(this);
@@ -116,6 +119,7 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
   m_dragCell = new CDraggerCellLayoutEx(this);
   m_dragDriver->setMapping(&mapping_);
   m_dragCell->setMapping(&mapping_);
+  m_dragCell->setScaleSource(shown_.get());
   connect(m_dragDriver, &CDraggerDriver::OnDraged, this, &layoutor::driverDraged,
           Qt::DirectConnection);
   connect(m_dragCell, &CDraggerCellLayoutEx::OnCellResized, this, &layoutor::cellResized,
@@ -140,6 +144,13 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
     // A ruler takes the focus on a press; the page's keys (Delete, Ctrl+S)
     // work again once the drag is over.
     connect(ruler, &ui::Control::MouseUp, this, [this] { m_picMain->SetFocus(); });
+    // The lists a ruler drag starts from, for its undo step: the cell layout
+    // stores every move of it in the label.
+    connect(ruler, &ui::Control::MouseDown, this, [this] {
+      if (!m_dragCell->RulerDragging() || colScalesBefore_) return;
+      colScalesBefore_ = ShownLabel()->ColScales()->Clone();
+      rowScalesBefore_ = ShownLabel()->RowScales()->Clone();
+    });
   }
   m_SnapLayout->Start();
   // The cell layout draws from the page's corner again when the page or a
@@ -159,6 +170,7 @@ layoutor::layoutor(QWidget* parent) : ui::Control(parent) {
 layoutor::~layoutor() {
   // The driver goes before the controls it may still hold.
   m_dragDriver->UnBindTarget();
+  m_dragCell->setScaleSource(nullptr);
 }
 
 void layoutor::resizeEvent(QResizeEvent* event) {
@@ -177,8 +189,8 @@ void layoutor::placeParts() {
   const int barW = vbar_->sizeHint().width(), barH = hbar_->sizeHint().height();
   // The page's far edge and a grab distance beyond it stay reachable.
   const double z = mapping_.Zoom();
-  const int64_t pageW = static_cast<int64_t>(std::ceil(m_BillWidth * z)) + kEdgeGrab + 1;
-  const int64_t pageH = static_cast<int64_t>(std::ceil(m_BillHeight * z)) + kEdgeGrab + 1;
+  const int64_t pageW = static_cast<int64_t>(std::ceil(BillWidth() * z)) + kEdgeGrab + 1;
+  const int64_t pageH = static_cast<int64_t>(std::ceil(BillHeight() * z)) + kEdgeGrab + 1;
   bool across = pageW > roomW, down = pageH > roomH;
   down = down || (across && pageH > roomH - barH);
   across = across || (down && pageW > roomW - barW);
@@ -298,11 +310,11 @@ void layoutor::ZoomOut() {
 }
 
 double layoutor::FitZoom() const {
-  if (m_BillWidth < 1 || m_BillHeight < 1) return 1.0;
+  if (BillWidth() < 1 || BillHeight() < 1) return 1.0;
   // The room beside the rulers, the far edges' grab distance kept inside.
   const double roomW = std::max(width(), kMinimumSize) - kLeftRulerWidth - kEdgeGrab - 1.0;
   const double roomH = std::max(height(), kMinimumSize) - kTopRulerHeight - kEdgeGrab - 1.0;
-  const double fit = std::min(roomW / m_BillWidth, roomH / m_BillHeight);
+  const double fit = std::min(roomW / BillWidth(), roomH / BillHeight());
   // In whole per cent, rounded down so that the page fits.
   return std::clamp(std::floor(fit * 100) / 100, ScreenMapping::kMinZoom, ScreenMapping::kMaxZoom);
 }
@@ -678,6 +690,27 @@ void layoutor::InitScales(const automation::CollectionPtr& ColScales,
   pagePaint();
 }
 
+int32_t layoutor::BillWidth() const {
+  return ShownLabel()->BillWidth();
+}
+void layoutor::setBillWidth(int32_t width) {
+  ShownLabel()->setBillWidth(width);
+}
+int32_t layoutor::BillHeight() const {
+  return ShownLabel()->BillHeight();
+}
+void layoutor::setBillHeight(int32_t height) {
+  ShownLabel()->setBillHeight(height);
+}
+
+void layoutor::ShowLabel(CEntityLabelPtr label) {
+  shown_->setLabel(std::move(label));
+}
+
+const CEntityLabelPtr& layoutor::ShownLabel() const {
+  return shown_->Label();
+}
+
 void layoutor::SizeChanged() {
   placeParts();
   m_picMain->Refresh();
@@ -705,9 +738,9 @@ void layoutor::FontChanged(const std::string& FontName, int32_t FontSize) {
 // a page size from a file far beyond the screen costs no more to draw; the
 // dots keep their phase, as every line starts at -1.
 void layoutor::pagePaint() {
-  if (m_BillWidth < 1 || m_BillHeight < 1) return;
-  const double pw = std::nearbyint(mapping_.ToScreen(m_BillWidth - originX()));
-  const double ph = std::nearbyint(mapping_.ToScreen(m_BillHeight - originY()));
+  if (BillWidth() < 1 || BillHeight() < 1) return;
+  const double pw = std::nearbyint(mapping_.ToScreen(BillWidth() - originX()));
+  const double ph = std::nearbyint(mapping_.ToScreen(BillHeight() - originY()));
   const double reachX = m_picMain->width() + 1.0;
   const double reachY = m_picMain->height() + 1.0;
   m_picMain->setDrawStyle(ui::dsDot);
@@ -735,11 +768,11 @@ void layoutor::drawSelectionFrames() {
 }
 
 layoutor::PageEdge layoutor::EdgeAt(double X, double Y) const {
-  if (m_BillWidth <= 0 || m_BillHeight <= 0) return PageEdge::None;
+  if (BillWidth() <= 0 || BillHeight() <= 0) return PageEdge::None;
   // In double: a page width near the 32-bit limit plus the grab distance
   // must not wrap. The edges are grabbed where the screen shows them.
-  const double pw = std::nearbyint(mapping_.ToScreen(m_BillWidth - originX()));
-  const double ph = std::nearbyint(mapping_.ToScreen(m_BillHeight - originY()));
+  const double pw = std::nearbyint(mapping_.ToScreen(BillWidth() - originX()));
+  const double ph = std::nearbyint(mapping_.ToScreen(BillHeight() - originY()));
   const bool right = pw - kEdgeGrab <= X && X <= pw + kEdgeGrab && Y < ph;
   const bool bottom = ph - kEdgeGrab <= Y && Y <= ph + kEdgeGrab && X < pw;
   const bool corner = (right && ph - kCornerGrab <= Y && Y <= ph + kCornerGrab) ||
@@ -767,6 +800,7 @@ void layoutor::pageMouseDown(int button, int /*shift*/, float x, float y) {
   if (edge != PageEdge::None) {
     m_PageResizing = true;
     m_PageResizeMode = edge;
+    pageResizeFrom_ = QSize(BillWidth(), BillHeight());
     return;
   }
   if (m_CreateMode) {
@@ -832,13 +866,16 @@ void layoutor::creationStep(float x, float y) {
   m_picMain->setDrawWidth(1);
 }
 
+// The label takes every step; the edit model records the drag as one step
+// at its end.
 void layoutor::pageResizeStep(float x, float y) {
+  int32_t width = BillWidth(), height = BillHeight();
   if (m_PageResizeMode == PageEdge::Right || m_PageResizeMode == PageEdge::Corner)
-    m_BillWidth = Nearest(originX() + pageX(x));
+    width = Nearest(originX() + pageX(x));
   if (m_PageResizeMode == PageEdge::Bottom || m_PageResizeMode == PageEdge::Corner)
-    m_BillHeight = Nearest(originY() + pageY(y));
-  m_BillWidth = mCommFunc::Larger(m_BillWidth, kMinimumPage);
-  m_BillHeight = mCommFunc::Larger(m_BillHeight, kMinimumPage);
+    height = Nearest(originY() + pageY(y));
+  setBillWidth(mCommFunc::Larger(width, kMinimumPage));
+  setBillHeight(mCommFunc::Larger(height, kMinimumPage));
   m_picMain->Refresh();
 }
 
@@ -867,7 +904,14 @@ void layoutor::pageMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y
     // Ended before the event, so that a listener that fails leaves no drag
     // running.
     m_PageResizing = false;
+    const CEntityLabelPtr label = ShownLabel();
     emit OnBillResize();
+    if (!edits_ || edits_->Label() != label) return;
+    if (label->BillWidth() == pageResizeFrom_.width() &&
+        label->BillHeight() == pageResizeFrom_.height())
+      return;
+    edits_->RecordPageSize(pageResizeFrom_.width(), pageResizeFrom_.height(), "page size");
+    SizeChanged();
   }
 }
 
@@ -996,8 +1040,8 @@ void layoutor::moveGroup(layoutField* target) {
   // the first row or column lies there.
   const int64_t pageLeft = Nearest(-originX()) + CDraggerCellLayoutEx::kFirstBorder;
   const int64_t pageTop = Nearest(-originY()) + CDraggerCellLayoutEx::kFirstBorder;
-  const int64_t pageRight = Nearest(m_BillWidth - originX());
-  const int64_t pageBottom = Nearest(m_BillHeight - originY());
+  const int64_t pageRight = Nearest(BillWidth() - originX());
+  const int64_t pageBottom = Nearest(BillHeight() - originY());
   int64_t dxMin = INT32_MIN, dxMax = INT32_MAX, dyMin = dxMin, dyMax = dxMax;
   for (const Member& m : dragGroup_) {
     dxMin = std::max(dxMin, pageLeft - m.placed.left());
@@ -1220,8 +1264,8 @@ void layoutor::nudge(int keyCode, int shift) {
     // None leaves the page.
     const int64_t pageLeft = Nearest(-originX()) + CDraggerCellLayoutEx::kFirstBorder;
     const int64_t pageTop = Nearest(-originY()) + CDraggerCellLayoutEx::kFirstBorder;
-    const int64_t pageRight = Nearest(m_BillWidth - originX());
-    const int64_t pageBottom = Nearest(m_BillHeight - originY());
+    const int64_t pageRight = Nearest(BillWidth() - originX());
+    const int64_t pageBottom = Nearest(BillHeight() - originY());
     for (const Member& m : members) {
       if (offset.x() < 0 && m.placed.left() + offset.x() < pageLeft) offset.setX(0);
       if (offset.x() > 0 && m.placed.left() + m.placed.width() + offset.x() > pageRight)
@@ -1288,19 +1332,18 @@ void layoutor::ReleasePage() {
 // control writes only its own element), and this way the walk is not bound
 // by the registry's 16-bit count.
 //
-// Recorded as one step: the label's lists before the drag (the label takes
-// the new ones on OnScaleChanged) and the elements whose place changed.
+// Recorded as one step: the label's lists before the drag (the cell layout
+// has stored the new ones in it) and the elements whose place changed.
 void layoutor::cellResized() {
   const auto ox = static_cast<float>(originX());
   const auto oy = static_cast<float>(originY());
   const QPointer<EditModel> edits = edits_;
-  const bool record = edits && edits->Label();
-  CStringsPtr oldCols, oldRows;
-  if (record) {
-    oldCols = std::make_shared<CStrings>();
-    oldCols->Copy(edits->Label()->ColScales());
-    oldRows = std::make_shared<CStrings>();
-    oldRows->Copy(edits->Label()->RowScales());
+  const bool record = edits && edits->Label() && edits->Label() == ShownLabel();
+  CStringsPtr oldCols = std::exchange(colScalesBefore_, nullptr);
+  CStringsPtr oldRows = std::exchange(rowScalesBefore_, nullptr);
+  if (record && (!oldCols || !oldRows)) {
+    oldCols = ShownLabel()->ColScales()->Clone();
+    oldRows = ShownLabel()->RowScales()->Clone();
   }
   std::vector<EditModel::BoundsChange> moved;
   for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it) {

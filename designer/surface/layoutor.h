@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSize>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "designer/edit/Arrangement.h"
 #include "designer/edit/EditModel.h"
 #include "designer/model/CEntityElement.h"
+#include "designer/model/CEntityLabel.h"
 #include "designer/model/CRegistBook.h"
 #include "designer/model/EnumBillElementType.h"
 #include "platform/automation/Collection.h"
@@ -31,6 +33,7 @@ namespace tfcanvas {
 class CDraggerDriver;
 class CDraggerCellLayoutEx;
 class IDragLayout;
+class LabelScaleSource;
 class layoutField;
 
 // The design canvas: a page with a column ruler above and a row ruler to its
@@ -64,10 +67,16 @@ public:
   void setCreateMode(bool on) { m_CreateMode = on; }
   EnumBillElementType CreateCtrlType() const { return m_CreateCtrlType; }
   void setCreateCtrlType(EnumBillElementType type) { m_CreateCtrlType = type; }
-  int32_t BillWidth() const { return m_BillWidth; }
-  void setBillWidth(int32_t width) { m_BillWidth = width; }
-  int32_t BillHeight() const { return m_BillHeight; }
-  void setBillHeight(int32_t height) { m_BillHeight = height; }
+  // The page size is the shown label's: read from it and written into it.
+  int32_t BillWidth() const;
+  void setBillWidth(int32_t width);
+  int32_t BillHeight() const;
+  void setBillHeight(int32_t height);
+  // The label whose page size and scale lists the canvas shows, reads and
+  // changes (a blank one of its own until one is given; null gives one).
+  // The page and the rulers show it from the next InitScales or SizeChanged.
+  void ShowLabel(CEntityLabelPtr label);
+  const CEntityLabelPtr& ShownLabel() const;
 
   // Shows the element in a new control registered under its name; a table
   // element (or no element) gets none.
@@ -99,7 +108,8 @@ public:
   void setEditModel(EditModel* model);
   // Ends the in-place edit pending in any element control.
   void CommitEdits();
-  // Hands the border lists to the cell layout and draws rulers, grid and page.
+  // Hands the border lists to the cell layout, which stores them in the shown
+  // label (none given: the label's own stay), and draws rulers, grid and page.
   void InitScales(const automation::CollectionPtr& ColScales,
                   const automation::CollectionPtr& RowScales);  // fixed name
   // Repaints the page after BillWidth or BillHeight changed.
@@ -276,8 +286,7 @@ private:
 
   bool m_CreateMode = false;
   EnumBillElementType m_CreateCtrlType = betField;
-  int32_t m_BillWidth = 0;
-  int32_t m_BillHeight = 0;
+  std::unique_ptr<LabelScaleSource> shown_;
 
   bool m_Creating = false;
   DragRect m_StartCell;
@@ -285,6 +294,9 @@ private:
   Band m_Band;
   bool m_PageResizing = false;
   PageEdge m_PageResizeMode = PageEdge::None;
+  QSize pageResizeFrom_;  // the page size when the edge drag began
+  // The shown label's scale lists when the ruler drag began.
+  CStringsPtr colScalesBefore_, rowScalesBefore_;
 
   ScreenMapping mapping_;
   QPointer<EditModel> edits_;

@@ -80,10 +80,8 @@ tfDesigner::tfDesigner(QWidget* parent) : ui::Control(parent) {
           Qt::DirectConnection);
   connect(m_layoutor1, &layoutor::OnElementStacking, this, &tfDesigner::layoutor1_OnElementStacking,
           Qt::DirectConnection);
-  connect(m_layoutor1, &layoutor::OnBillResize, this, &tfDesigner::layoutor1_OnBillResize,
-          Qt::DirectConnection);
-  connect(m_layoutor1, &layoutor::OnScaleChanged, this, &tfDesigner::layoutor1_OnScaleChanged,
-          Qt::DirectConnection);
+  // OnBillResize and OnScaleChanged need nothing here: the canvas has written
+  // the page size and the scales into the label it shows, and recorded the step.
   connect(
       m_layoutor1, &layoutor::OnEditFieldRender, this,
       [this](const std::string& FieldName) { emit OnEditFieldRender(FieldName); },
@@ -106,19 +104,19 @@ void tfDesigner::resizeEvent(QResizeEvent* event) {
 void tfDesigner::Init(const CEntityLabelPtr& LabelEntity) {
   if (!LabelEntity) automation::Raise(automation::err::ObjectNotSet);
   label_ = LabelEntity;
-  edits_->setLabel(label_);
   elements_ = label_->BillElements();
   if (label_->BillWidth() < 1) label_->setBillWidth(kDefaultBillWidth);
   if (label_->BillHeight() < 1) label_->setBillHeight(kDefaultBillHeight);
-  m_layoutor1->setBillWidth(label_->BillWidth());
-  m_layoutor1->setBillHeight(label_->BillHeight());
+  edits_->setLabel(label_);
+  // The canvas shows the page size and the scales from the label itself.
+  m_layoutor1->ShowLabel(label_);
   // The page is shown again, and repainted once, when all is loaded.
   const layoutor::PageHold hold(*m_layoutor1);
   m_layoutor1->Clear();
   // Items that are not elements (a collection filled by a host) are passed
   // over; the canvas shows what it can.
   for (const automation::Variant& item : *elements_) m_layoutor1->LoadEntity(ElementOf(item));
-  m_layoutor1->InitScales(label_->ColScales()->toCollection(), label_->RowScales()->toCollection());
+  m_layoutor1->InitScales(nullptr, nullptr);
 }
 
 void tfDesigner::BindElementToolBar(ui::ToolBar* elementToolbar) {
@@ -133,17 +131,15 @@ void tfDesigner::BindStyleToolBar(ui::ToolBar* styleToolbar) {
   m_StyleToolbar = styleToolbar;
 }
 
-// The canvas still shows the size the label had: that is the step's before.
+// The step goes from the size the edit model last knew the label to have.
 void tfDesigner::SizeChanged() {
   if (!label_) return;
-  edits_->RecordPageSize(m_layoutor1->BillWidth(), m_layoutor1->BillHeight(), "page size");
+  edits_->RecordPageSize("page size");
   showPageSize();
 }
 
 void tfDesigner::showPageSize() {
   if (!label_) return;
-  m_layoutor1->setBillWidth(label_->BillWidth());
-  m_layoutor1->setBillHeight(label_->BillHeight());
   m_layoutor1->SizeChanged();
 }
 
@@ -372,27 +368,10 @@ void tfDesigner::layoutor1_OnElementSelect(const std::string& elementName) {
   if (FindElementIndex(elementName) > 0) m_layoutor1->BindStyleToolBar(m_StyleToolbar.data());
 }
 
-void tfDesigner::layoutor1_OnBillResize() {
-  if (!label_) return;
-  edits_->SetPageSize(m_layoutor1->BillWidth(), m_layoutor1->BillHeight(), "page size");
-}
-
-// Both lists are converted before either is stored, and each is stored into
-// the label's own list object in one step, so a list the label cannot hold
-// (more than 32767 borders) leaves both lists as they were.
-void tfDesigner::layoutor1_OnScaleChanged() {
-  if (!label_) return;
-  auto cols = std::make_shared<CStrings>();
-  cols->AddCollection(m_layoutor1->ColScales());
-  auto rows = std::make_shared<CStrings>();
-  rows->AddCollection(m_layoutor1->RowScales());
-  label_->ColScales()->Copy(cols);
-  label_->RowScales()->Copy(rows);
-}
-
+// The cell layout reads the label's lists again as they changed.
 void tfDesigner::showScales() {
   if (!label_) return;
-  m_layoutor1->InitScales(label_->ColScales()->toCollection(), label_->RowScales()->toCollection());
+  m_layoutor1->InitScales(nullptr, nullptr);
 }
 
 double tfDesigner::Zoom() const {

@@ -142,8 +142,6 @@ private:
   void layoutor1_OnElementDelete(const std::string& elementName);
   void layoutor1_OnElementSelect(const std::string& elementName);
   void layoutor1_OnElementStacking(layoutField* control, int position);
-  void layoutor1_OnBillResize();
-  void layoutor1_OnScaleChanged();
   void showPageSize();
   void showScales();
 

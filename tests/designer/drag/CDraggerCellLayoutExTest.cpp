@@ -194,6 +194,68 @@ TEST(CDraggerCellLayoutEx, RulerDragResizesTheColumnResnapsAndRaisesOnCellResize
   EXPECT_EQ(p.top->MousePointer(), ui::ccDefault);
 }
 
+// Lists kept by someone else, as texts, counting the layout's writes.
+struct TextSource : IScaleSource {
+  std::vector<std::string> texts[2];
+  std::uint64_t revision[2] = {0, 0};
+  int writes[2] = {0, 0};
+
+  automation::CollectionPtr ReadScales(bool rows) override {
+    auto c = std::make_shared<automation::Collection>();
+    for (const std::string& t : texts[rows]) c->Add(automation::Variant(t));
+    return c;
+  }
+  void WriteScales(bool rows, const automation::CollectionPtr& borders) override {
+    texts[rows].clear();
+    for (const auto& v : *borders) texts[rows].push_back(v.ToString());
+    ++revision[rows];
+    ++writes[rows];
+  }
+  std::uint64_t ScalesRevision(bool rows) override { return revision[rows]; }
+  void Set(bool rows, std::vector<std::string> t) {
+    texts[rows] = std::move(t);
+    ++revision[rows];
+  }
+};
+
+// The source is the one place of the lists: the layout draws and snaps from
+// what it holds (read again when it changes there), stores each accepted
+// move of a ruler drag at once and both lists with every border added on
+// demand at the end; lookups alone store nothing.
+TEST(CDraggerCellLayoutEx, AScaleSourceIsReadWhenItChangesAndTakesEveryMovedBorder) {
+  ScaledPage p;
+  TextSource source;
+  source.Set(false, {"-1", "100abc"});
+  p.layout.setScaleSource(&source);
+  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{-1, 100}));
+  EXPECT_EQ(Values(*p.layout.RowScales()), (std::vector<double>{-1}));
+  EXPECT_EQ(p.layout.GetLocalCell(300, 30), (DragRect{265, 21, 320, 43}));
+  EXPECT_EQ(p.layout.ColScales()->Count(), 6);
+  EXPECT_EQ(source.texts[0], (std::vector<std::string>{"-1", "100abc"}));
+  EXPECT_EQ(source.writes[0] + source.writes[1], 0);
+
+  source.Set(false, {"-1", "80"});
+  p.layout.Refresh(0, 0);
+  EXPECT_EQ(p.page->Image().pixel(80, 100), Rgb(ui::kButtonFace));
+  Press(p.top, {81, 5});
+  Move(p.top, {101, 5});
+  EXPECT_EQ(source.texts[0], (std::vector<std::string>{"-1", "100", "155"}));
+  EXPECT_EQ(source.writes[1], 0);
+  EXPECT_EQ(p.page->Image().pixel(100, 100), Rgb(ui::kButtonFace));
+  Release(p.top, {101, 5});
+  EXPECT_EQ(source.texts[0], (std::vector<std::string>{"-1", "100", "155"}));
+  EXPECT_EQ(source.texts[1], (std::vector<std::string>{"-1", "21", "43"}));
+  EXPECT_GE(source.writes[0], 2);
+
+  // An empty stored list reads as a new one; a set is stored.
+  source.Set(false, {});
+  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{-1}));
+  p.layout.setColScales(Texts({"0", "60.5"}));
+  EXPECT_EQ(source.texts[0], (std::vector<std::string>{"0", "60.5"}));
+  p.layout.setScaleSource(nullptr);
+  EXPECT_EQ(Values(*p.layout.ColScales()), (std::vector<double>{0, 60.5}));
+}
+
 // With the page shown from x 100, everything in and out is a container
 // coordinate: page border 109 is container 9, 164 is 64. A border is grabbed
 // up to 3 pixels away and not at 4; OnCellResized comes after the elements

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
+#include <QUndoStack>
 
+#include "designer/edit/EditModel.h"
 #include "designer/model/CStrings.h"
 #include "platform/automation/ComponentRegistry.h"
 #include "platform/ui/ControlClass.h"
@@ -241,6 +243,47 @@ TEST(tfDesigner, RulerBorderDragResnapsElementsAndStoresTheBorderLists) {
   EXPECT_EQ(label->RowScales()->Item(2), "53");
   EXPECT_EQ(label->BillElement(1)->Height(), TwY(33));
   EXPECT_EQ(label->BillElement(2)->Top(), TwY(53));
+}
+
+// The label is the one place of the page size and the scales: what a host
+// writes into it is what the canvas shows and what the next ruler drag
+// starts from, and its undo goes back to that. A label without scales shows
+// the default cells, whatever was shown before or what an undo leaves.
+TEST(tfDesigner, TheCanvasShowsThePageSizeAndTheScalesOfTheLabelItself) {
+  DesignerHost host;
+  auto label = MakeLabel({});
+  label->ColScales()->AddItems("-1,100,250");
+  host.Init(label);
+  label->setBillWidth(200);
+  EXPECT_EQ(host.canvas()->BillWidth(), 200);
+  host.canvas()->setBillHeight(120);
+  EXPECT_EQ(label->BillHeight(), 120);
+
+  const QRgb face = Rgb(ui::kButtonFace), white = Rgb(ui::kWhite);
+  QUndoStack* undo = host.designer->Edits()->UndoStack();
+  label->ColScales()->Clear();
+  label->ColScales()->AddItems("-1,80");
+  Drag(host.canvas()->picTop(), {80, 5}, {90, 5});
+  EXPECT_EQ(Items(*label->ColScales())[1], "90");
+  EXPECT_EQ(host.canvas()->ColScales()->Item(2).ToDouble(), 90);
+  undo->undo();
+  EXPECT_EQ(Items(*label->ColScales()), (std::vector<std::string>{"-1", "80"}));
+  EXPECT_EQ(host.page()->Image().pixel(80, 100), face);
+
+  auto bare = MakeLabel({});
+  host.Init(bare);
+  EXPECT_EQ(host.page()->Image().pixel(54, 100), face);
+  EXPECT_EQ(host.page()->Image().pixel(80, 100), white);
+  Drag(host.canvas()->picTop(), {54, 5}, {74, 5});
+  EXPECT_EQ(Items(*bare->ColScales())[1], "74");
+  EXPECT_EQ(host.page()->Image().pixel(74, 100), face);
+  undo->undo();
+  EXPECT_EQ(bare->ColScales()->Count(), 0);
+  EXPECT_EQ(host.page()->Image().pixel(54, 100), face);
+  EXPECT_EQ(host.page()->Image().pixel(74, 100), white);
+  undo->redo();
+  EXPECT_EQ(Items(*bare->ColScales())[1], "74");
+  EXPECT_EQ(host.page()->Image().pixel(74, 100), face);
 }
 
 TEST(tfDesigner, DeleteRemovesControlAndElementButNeverABarcode) {

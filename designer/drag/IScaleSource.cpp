@@ -1,0 +1,7 @@
+#include "designer/drag/IScaleSource.h"
+
+namespace tfcanvas {
+
+IScaleSource::~IScaleSource() = default;
+
+}  // namespace tfcanvas
