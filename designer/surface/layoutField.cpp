@@ -65,9 +65,9 @@ int RandomGap() {
 }  // namespace
 
 layoutField::layoutField(QWidget* parent)
-    : ui::Surface(parent), m_OwnFont(std::make_shared<automation::Font>()), m_BarGap(RandomGap) {
+    : ui::Surface(parent), ownFont_(std::make_shared<automation::Font>()), barGap_(RandomGap) {
   setScaleMode(ui::ScaleModeCode::smPixels);
-  setDrawFont(ui::ToQFont(*m_OwnFont));
+  setDrawFont(ui::ToQFont(*ownFont_));
 
   connect(this, &ui::Control::MouseDown, this, &layoutField::onPress);
   connect(this, &ui::Control::MouseMove, this, &layoutField::onMove);
@@ -76,23 +76,23 @@ layoutField::layoutField(QWidget* parent)
 }
 
 layoutField::~layoutField() {
-  if (m_ToolbarConnection) disconnect(m_ToolbarConnection);
+  if (toolbarConnection_) disconnect(toolbarConnection_);
   // The editor goes with the base class; its last focus change must not
   // reach this part of the object any more.
-  m_Editing = false;
-  if (m_txtEdit) m_txtEdit->removeEventFilter(this);
+  editing_ = false;
+  if (txtEdit_) txtEdit_->removeEventFilter(this);
 }
 
 QLineEdit* layoutField::txtEdit() const {
-  if (!m_txtEdit) {
+  if (!txtEdit_) {
     auto* self = const_cast<layoutField*>(this);
-    m_txtEdit = new QLineEdit(self);
-    m_txtEdit->setObjectName(QStringLiteral("txtEdit"));
-    m_txtEdit->setFrame(false);
-    m_txtEdit->hide();
-    m_txtEdit->installEventFilter(self);
+    txtEdit_ = new QLineEdit(self);
+    txtEdit_->setObjectName(QStringLiteral("txtEdit"));
+    txtEdit_->setFrame(false);
+    txtEdit_->hide();
+    txtEdit_->installEventFilter(self);
   }
-  return m_txtEdit;
+  return txtEdit_;
 }
 
 namespace {
@@ -116,13 +116,13 @@ constexpr std::pair<const char*, const char*> kSymbologies[] = {
 }  // namespace
 
 ui::PopupMenu* layoutField::mnuRoot() const {
-  if (!m_mnuRoot) const_cast<layoutField*>(this)->buildMenu();
-  return m_mnuRoot;
+  if (!mnuRoot_) const_cast<layoutField*>(this)->buildMenu();
+  return mnuRoot_;
 }
 
 void layoutField::buildMenu() {
-  m_mnuRoot = new ui::PopupMenu("mnuRoot", "layout.field", this);
-  ui::PopupMenu& m = *m_mnuRoot;
+  mnuRoot_ = new ui::PopupMenu("mnuRoot", "layout.field", this);
+  ui::PopupMenu& m = *mnuRoot_;
   const auto on = [this](ui::MenuEntry* entry, auto action) {
     connect(entry, &ui::MenuEntry::Click, this, action);
     return entry;
@@ -181,42 +181,42 @@ void layoutField::buildMenu() {
   m.AddSeparator("mnuSep3");
   on(m.AddEntry("mnuDelete", "删除"), [this] {
     CommitEdit();
-    if (m_Loaded && m_Element) emit OnDelete(m_Element->Name());
+    if (loaded_ && element_) emit OnDelete(element_->Name());
   });
 }
 
 CEntityElement& layoutField::loadedElement() const {
-  if (!m_Loaded || !m_Element) automation::Raise(automation::err::ObjectNotSet);
-  return *m_Element;
+  if (!loaded_ || !element_) automation::Raise(automation::err::ObjectNotSet);
+  return *element_;
 }
 
 // ---- loading and write-back ----
 
 void layoutField::LoadEntity(const CEntityElementPtr& eleEnty, float OriX, float OriY) {
   if (!eleEnty) return;
-  m_Element = eleEnty;
+  element_ = eleEnty;
   const double tx = automation::TwipsPerPixelX();
   const double ty = automation::TwipsPerPixelY();
-  const double left = m_Element->Left() / tx - OriX;
-  const double top = m_Element->Top() / ty - OriY;
-  const double width = m_Element->Width() / tx;
-  const double height = m_Element->Height() / ty;
+  const double left = element_->Left() / tx - OriX;
+  const double top = element_->Top() / ty - OriY;
+  const double width = element_->Width() / tx;
+  const double height = element_->Height() / ty;
   // An origin that is no number leaves the control where it was.
-  m_CappedWidth = width > kMaxExtent ? static_cast<int>(kMaxExtent) : -1;
-  m_CappedHeight = height > kMaxExtent ? static_cast<int>(kMaxExtent) : -1;
+  cappedWidth_ = width > kMaxExtent ? static_cast<int>(kMaxExtent) : -1;
+  cappedHeight_ = height > kMaxExtent ? static_cast<int>(kMaxExtent) : -1;
   if (std::isfinite(left) && std::isfinite(top))
     setDragPlacement(QRect(ToPixels(left, -kMaxPosition, kMaxPosition),
                            ToPixels(top, -kMaxPosition, kMaxPosition),
                            ToPixels(width, 0, kMaxExtent), ToPixels(height, 0, kMaxExtent)));
   applyElementFont();
-  ui::Surface::setForeColor(static_cast<uint32_t>(m_Element->FontColor()));
-  ui::Surface::setBackColor(static_cast<uint32_t>(m_Element->BackColor()));
-  m_Loaded = true;
+  ui::Surface::setForeColor(static_cast<uint32_t>(element_->FontColor()));
+  ui::Surface::setBackColor(static_cast<uint32_t>(element_->BackColor()));
+  loaded_ = true;
   Redraw();
 }
 
 std::string layoutField::GetEntityName() const {
-  return m_Loaded && m_Element ? m_Element->Name() : std::string();
+  return loaded_ && element_ ? element_->Name() : std::string();
 }
 
 void layoutField::NotifyMoved(float OriX, float OriY) {
@@ -228,14 +228,14 @@ void layoutField::NotifyResnapped(float OriX, float OriY) {
 }
 
 void layoutField::writeBack(float OriX, float OriY, bool resnapped) {
-  if (!m_Loaded || !m_Element) return;
+  if (!loaded_ || !element_) return;
   const double tx = automation::TwipsPerPixelX();
   const double ty = automation::TwipsPerPixelY();
   const QRect placed = DragPlacement();
   const double left = (placed.x() + double(OriX)) * tx;
   const double top = (placed.y() + double(OriY)) * ty;
-  if (std::isfinite(left)) m_Element->setLeft(ToTwips(left));
-  if (std::isfinite(top)) m_Element->setTop(ToTwips(top));
+  if (std::isfinite(left)) element_->setLeft(ToTwips(left));
+  if (std::isfinite(top)) element_->setTop(ToTwips(top));
   // A control at the cap shows the start of a larger element, whose size
   // stays through moves and through the re-snap after a ruler drag (which
   // saw only the control's edge); a size the user drags it to is written.
@@ -249,15 +249,15 @@ void layoutField::writeBack(float OriX, float OriY, bool resnapped) {
     capped = -1;
     return ToTwips(shown * twipsPerPixel);
   };
-  m_Element->setWidth(extent(m_CappedWidth, placed.width(), tx, m_Element->Width()));
-  m_Element->setHeight(extent(m_CappedHeight, placed.height(), ty, m_Element->Height()));
+  element_->setWidth(extent(cappedWidth_, placed.width(), tx, element_->Width()));
+  element_->setHeight(extent(cappedHeight_, placed.height(), ty, element_->Height()));
 }
 
 ElementBounds layoutField::BoundsFor(const QRect& placement, float OriX, float OriY) const {
-  if (!m_Loaded || !m_Element) return {};
+  if (!loaded_ || !element_) return {};
   const double tx = automation::TwipsPerPixelX();
   const double ty = automation::TwipsPerPixelY();
-  ElementBounds b = ElementBounds::Of(*m_Element);
+  ElementBounds b = ElementBounds::Of(*element_);
   const double left = (placement.x() + double(OriX)) * tx;
   const double top = (placement.y() + double(OriY)) * ty;
   if (std::isfinite(left)) b.left = ToTwips(left);
@@ -266,14 +266,14 @@ ElementBounds layoutField::BoundsFor(const QRect& placement, float OriX, float O
   const auto extent = [](int capped, int shown, double twipsPerPixel, int32_t own) {
     return capped >= 0 && shown == capped ? own : ToTwips(shown * twipsPerPixel);
   };
-  b.width = extent(m_CappedWidth, placement.width(), tx, b.width);
-  b.height = extent(m_CappedHeight, placement.height(), ty, b.height);
+  b.width = extent(cappedWidth_, placement.width(), tx, b.width);
+  b.height = extent(cappedHeight_, placement.height(), ty, b.height);
   return b;
 }
 
 QRect layoutField::DragPlacement() const {
   const QRect shown = GeometryInContainer();
-  if (shown == m_ShownAt) return m_Placement;
+  if (shown == shownAt_) return placement_;
   // Moved by other means than the placement: taken back from the screen.
   const double z = zoom();
   if (z == 1.0) return shown;
@@ -282,8 +282,8 @@ QRect layoutField::DragPlacement() const {
 }
 
 void layoutField::setDragPlacement(const QRect& placement) {
-  m_Placement = placement;
-  QRect shown = m_Mapping ? m_Mapping->ToScreen(placement) : placement;
+  placement_ = placement;
+  QRect shown = mapping_ ? mapping_->ToScreen(placement) : placement;
   // The control keeps an image of its whole area: at a zoom above 100 % the
   // screen shows a part of an element larger than that.
   const int cap = static_cast<int>(kMaxExtent);
@@ -291,78 +291,78 @@ void layoutField::setDragPlacement(const QRect& placement) {
     shown.setSize(shown.size().boundedTo(
         QSize(std::max(cap, placement.width()), std::max(cap, placement.height()))));
   setGeometryInContainer(shown);
-  m_ShownAt = GeometryInContainer();
+  shownAt_ = GeometryInContainer();
 }
 
 void layoutField::CarriedTo(const QRect& placement) {
-  m_Placement = placement;
-  m_ShownAt = GeometryInContainer();
+  placement_ = placement;
+  shownAt_ = GeometryInContainer();
 }
 
 void layoutField::Rezoom() {
   setDragPlacement(DragPlacement());
-  if (!m_Loaded || !m_Element) return;
+  if (!loaded_ || !element_) return;
   applyElementFont();
   Redraw();
   // A text being typed in place stays open over the whole control.
-  if (m_Editing && m_txtEdit) {
-    m_txtEdit->setGeometry(0, 0, width(), height());
-    m_txtEdit->setFont(DrawFont());
+  if (editing_ && txtEdit_) {
+    txtEdit_->setGeometry(0, 0, width(), height());
+    txtEdit_->setFont(DrawFont());
   }
 }
 
 // ---- properties ----
 
 automation::FontPtr layoutField::Font() const {
-  return m_Loaded && m_Element ? m_Element->Font() : m_OwnFont;
+  return loaded_ && element_ ? element_->Font() : ownFont_;
 }
 
 void layoutField::setFont(const automation::FontPtr& font) {
   if (!font) automation::Raise(automation::err::ObjectNotSet);
-  if (m_Loaded && m_Element)
-    m_Element->setFont(font);
+  if (loaded_ && element_)
+    element_->setFont(font);
   else
-    m_OwnFont = font;
+    ownFont_ = font;
   setDrawFont(ui::ToQFont(*font));
 }
 
 int32_t layoutField::ForeColor() const {
-  if (m_Loaded && m_Element) return m_Element->FontColor();
+  if (loaded_ && element_) return element_->FontColor();
   return static_cast<int32_t>(ui::Surface::ForeColor());
 }
 
 void layoutField::setForeColor(int32_t color) {
-  if (m_Loaded && m_Element) m_Element->setFontColor(color);
+  if (loaded_ && element_) element_->setFontColor(color);
   ui::Surface::setForeColor(static_cast<uint32_t>(color));
 }
 
 int32_t layoutField::BackColor() const {
-  if (m_Loaded && m_Element) return m_Element->BackColor();
+  if (loaded_ && element_) return element_->BackColor();
   return static_cast<int32_t>(ui::Surface::BackColor());
 }
 
 void layoutField::setBackColor(int32_t color) {
-  if (m_Loaded && m_Element) m_Element->setBackColor(color);
+  if (loaded_ && element_) element_->setBackColor(color);
   ui::Surface::setBackColor(static_cast<uint32_t>(color));
 }
 
 std::string layoutField::Text() const {
-  return m_Loaded && m_Element ? m_Element->value() : std::string();
+  return loaded_ && element_ ? element_->value() : std::string();
 }
 
 void layoutField::setText(const std::string& text) {
-  if (!m_Loaded || !m_Element) {
+  if (!loaded_ || !element_) {
     txtEdit()->setText(QString::fromStdString(text));
     automation::Raise(automation::err::ObjectNotSet);
   }
-  m_Element->setValue(text);
-  m_Element->setDataSource(mCommFunc::DataSourceOf(text));
+  element_->setValue(text);
+  element_->setDataSource(mCommFunc::DataSourceOf(text));
   txtEdit()->setText(QString::fromStdString(text));
   Redraw();
 }
 
 void layoutField::setBarGapSource(BarGapSource source) {
-  m_BarGap = source ? std::move(source) : BarGapSource(RandomGap);
+  barGap_ = source ? std::move(source) : BarGapSource(RandomGap);
 }
 
 void layoutField::setEditModel(EditModel* model) {
@@ -370,7 +370,7 @@ void layoutField::setEditModel(EditModel* model) {
 }
 
 void layoutField::applyElementFont() {
-  QFont font = ui::ToQFont(*m_Element->Font());
+  QFont font = ui::ToQFont(*element_->Font());
   // The picture is drawn at the view's zoom, its text too.
   const double z = zoom();
   if (z != 1.0) {
@@ -385,20 +385,20 @@ void layoutField::applyElementFont() {
 // ---- drawing ----
 
 void layoutField::Redraw() {
-  if (!m_Loaded || !m_Element) return;
+  if (!loaded_ || !element_) return;
   const int w = width();
   const int h = height();
-  m_DrawnSize = size();
+  drawnSize_ = size();
   setAutoRedraw(true);
   Cls();
   drawPicture(w, h);
-  const uint32_t frame = m_Element->Border() == 0 ? ui::kButtonFace : ui::kBlack;
+  const uint32_t frame = element_->Border() == 0 ? ui::kButtonFace : ui::kBlack;
   Box(0, 0, w - 1, h - 1, frame);
   // The button-face frame hardly shows on a white page: an element without a
   // border gets a dotted outline over it, so that it can be found and
   // grabbed. This control only ever draws on the design surface; printed and
   // rendered labels are painted from the layout and carry no outline.
-  if (m_Element->Border() == 0) {
+  if (element_->Border() == 0) {
     const int style = DrawStyle();
     setDrawStyle(ui::dsDot);
     Box(0, 0, w - 1, h - 1, kDesignOutline);
@@ -409,7 +409,7 @@ void layoutField::Redraw() {
 
 // The picture's fixed offsets are pixels at 100 %, scaled by the zoom.
 void layoutField::drawPicture(int w, int h) {
-  const CEntityElement& e = *m_Element;
+  const CEntityElement& e = *element_;
   const double z = zoom();
   switch (e.TypeCode()) {
     case betField:
@@ -460,7 +460,7 @@ void layoutField::drawPlacedText(const std::string& text, int w, int h) {
   const double tw = TextWidth(text);
   const double margin = 2 * zoom();
   double x = 0;
-  switch (m_Element->Align()) {
+  switch (element_->Align()) {
     case 0:
       x = margin;
       break;
@@ -501,13 +501,13 @@ void layoutField::drawDropDownButton(int w, int h) {
 }
 
 int layoutField::nextBarGap() {
-  return std::clamp(m_BarGap(), 1, 3);
+  return std::clamp(barGap_(), 1, 3);
 }
 
 // The resize that a control placed while its page was hidden receives when
 // the page is shown has the size of the picture already drawn.
 void layoutField::onResized() {
-  if (size() != m_DrawnSize) Redraw();
+  if (size() != drawnSize_) Redraw();
 }
 
 // ---- mouse ----
@@ -564,26 +564,26 @@ void layoutField::updateMenuChecks() {
 // ---- editing ----
 
 void layoutField::EditContent() {
-  if (!m_Loaded || !m_Element) return;
-  const EnumBillElementType type = m_Element->TypeCode();
+  if (!loaded_ || !element_) return;
+  const EnumBillElementType type = element_->TypeCode();
   if (type == betBarcode) return;
   if (type == betLabel) {
     QLineEdit* editor = txtEdit();
-    editor->setText(QString::fromStdString(m_Element->value()));
+    editor->setText(QString::fromStdString(element_->value()));
     editor->setGeometry(0, 0, width(), height());
     editor->setFont(DrawFont());
-    m_Editing = true;
+    editing_ = true;
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
     editor->raise();
     return;
   }
-  std::string NewValue = m_Element->value();
+  std::string NewValue = element_->value();
   QPointer<layoutField> self(this);
-  const CEntityElementPtr element = m_Element;
+  const CEntityElementPtr element = element_;
   const ElementEdit edit(edits_, {element}, "field");
   emit OnEditContent(NewValue);
-  if (!self || element != m_Element || NewValue == m_Element->value()) return;
+  if (!self || element != element_ || NewValue == element_->value()) return;
   // "caption,field": the caption is shown, the field becomes the data source;
   // further parts are ignored, and an empty answer has no caption at all.
   if (NewValue.empty()) return;
@@ -595,7 +595,7 @@ void layoutField::EditContent() {
     field = NewValue.substr(comma + 1, next == std::string::npos ? next : next - comma - 1);
   }
   const bool hasField = comma != std::string::npos;
-  changeElements({m_Element}, "field", [&](CEntityElement& x) {
+  changeElements({element_}, "field", [&](CEntityElement& x) {
     x.setValue(caption);
     x.setDataSource(hasField ? field : mCommFunc::DataSourceOf(caption));
   });
@@ -603,7 +603,7 @@ void layoutField::EditContent() {
 }
 
 bool layoutField::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_txtEdit && event->type() == QEvent::FocusOut) {
+  if (watched == txtEdit_ && event->type() == QEvent::FocusOut) {
     // Switching windows or opening the editor's own context menu is no end
     // of the edit.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -613,20 +613,20 @@ bool layoutField::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void layoutField::CommitEdit() {
-  if (!m_Editing) return;
-  m_Editing = false;
+  if (!editing_) return;
+  editing_ = false;
   // Hiding the editor that has the focus would hand it to the next widget
   // of the window (a font box); the page keeps the keys instead.
-  if (m_txtEdit->hasFocus())
+  if (txtEdit_->hasFocus())
     if (QWidget* page = container()) page->setFocus(Qt::OtherFocusReason);
-  if (m_Loaded && m_Element) {
-    const std::string text = m_txtEdit->text().toStdString();
-    changeElements({m_Element}, "text", [&text](CEntityElement& x) {
+  if (loaded_ && element_) {
+    const std::string text = txtEdit_->text().toStdString();
+    changeElements({element_}, "text", [&text](CEntityElement& x) {
       x.setValue(text);
       x.setDataSource(mCommFunc::DataSourceOf(text));
     });
   }
-  m_txtEdit->hide();
+  txtEdit_->hide();
 }
 
 // ---- style ----
@@ -653,10 +653,10 @@ void layoutField::changeElements(const std::vector<CEntityElementPtr>& elements,
 }
 
 void layoutField::showElement() {
-  if (!m_Loaded || !m_Element) return;
+  if (!loaded_ || !element_) return;
   applyElementFont();
-  ui::Surface::setForeColor(static_cast<uint32_t>(m_Element->FontColor()));
-  ui::Surface::setBackColor(static_cast<uint32_t>(m_Element->BackColor()));
+  ui::Surface::setForeColor(static_cast<uint32_t>(element_->FontColor()));
+  ui::Surface::setBackColor(static_cast<uint32_t>(element_->BackColor()));
   Redraw();
 }
 
@@ -665,7 +665,7 @@ void layoutField::chooseFont() {
   CEntityElement& e = loadedElement();
   frmPropField form;
   const automation::FontPtr font = form.EditFont(e.Font());
-  changeElements({m_Element}, "font", [&font](CEntityElement& x) { x.setFont(font); });
+  changeElements({element_}, "font", [&font](CEntityElement& x) { x.setFont(font); });
 }
 
 void layoutField::chooseFontColor() {
@@ -673,7 +673,7 @@ void layoutField::chooseFontColor() {
   CEntityElement& e = loadedElement();
   frmPropField form;
   const int32_t color = form.EditColor(e.FontColor());
-  changeElements({m_Element}, "font colour", [color](CEntityElement& x) { x.setFontColor(color); });
+  changeElements({element_}, "font colour", [color](CEntityElement& x) { x.setFontColor(color); });
 }
 
 void layoutField::chooseBackColor() {
@@ -681,34 +681,34 @@ void layoutField::chooseBackColor() {
   CEntityElement& e = loadedElement();
   frmPropField form;
   const int32_t color = form.EditColor(e.BackColor());
-  changeElements({m_Element}, "back colour", [color](CEntityElement& x) { x.setBackColor(color); });
+  changeElements({element_}, "back colour", [color](CEntityElement& x) { x.setBackColor(color); });
 }
 
 void layoutField::setAlign(int32_t align) {
   CommitEdit();
   loadedElement();
-  changeElements({m_Element}, "align", [align](CEntityElement& x) { x.setAlign(align); });
+  changeElements({element_}, "align", [align](CEntityElement& x) { x.setAlign(align); });
 }
 
 void layoutField::setBorder(uint8_t border) {
   CommitEdit();
   loadedElement();
-  changeElements({m_Element}, "border", [border](CEntityElement& x) { x.setBorder(border); });
+  changeElements({element_}, "border", [border](CEntityElement& x) { x.setBorder(border); });
 }
 
 void layoutField::setSymbology(const std::string& symbology) {
   CommitEdit();
   loadedElement();
-  if (m_Element->Symbology() == symbology) return;
-  changeElements({m_Element}, "symbology",
+  if (element_->Symbology() == symbology) return;
+  changeElements({element_}, "symbology",
                  [&symbology](CEntityElement& x) { x.setSymbology(symbology); });
 }
 
 void layoutField::toggleShowText() {
   CommitEdit();
   loadedElement();
-  const bool show = !m_Element->ShowText();
-  changeElements({m_Element}, "barcode text", [show](CEntityElement& x) { x.setShowText(show); });
+  const bool show = !element_->ShowText();
+  changeElements({element_}, "barcode text", [show](CEntityElement& x) { x.setShowText(show); });
 }
 
 void layoutField::FontChanged(const std::string& FontName, int32_t FontSize) {
@@ -718,7 +718,7 @@ void layoutField::FontChanged(const std::string& FontName, int32_t FontSize) {
   automation::Font probe;
   probe.setName(FontName);
   probe.setSize(automation::Currency::fromInteger(FontSize));
-  changeElements({m_Element}, "font", [&probe](CEntityElement& x) {
+  changeElements({element_}, "font", [&probe](CEntityElement& x) {
     const automation::FontPtr font = x.Font();
     if (!font) return;
     font->setName(probe.Name());
@@ -743,13 +743,13 @@ void layoutField::BindStyleToolBar(ui::ToolBar* styleToolbar) {
   if (!styleToolbar) {
     if (!m_StyleToolbar) return;
     for (const char* key : kStyleButtons) SetButton(*m_StyleToolbar, key, ui::tbrUnpressed);
-    disconnect(m_ToolbarConnection);
+    disconnect(toolbarConnection_);
     m_StyleToolbar = nullptr;
     return;
   }
-  if (m_ToolbarConnection) disconnect(m_ToolbarConnection);
+  if (toolbarConnection_) disconnect(toolbarConnection_);
   m_StyleToolbar = styleToolbar;
-  m_ToolbarConnection =
+  toolbarConnection_ =
       connect(styleToolbar, &ui::ToolBar::ButtonClick, this, &layoutField::onToolbarClick);
 }
 
@@ -757,7 +757,7 @@ void layoutField::syncStyleToolbar() {
   if (!m_StyleToolbar) return;
   ui::ToolBar& bar = *m_StyleToolbar;
   const CEntityElement& e = loadedElement();
-  const automation::FontPtr font = m_Element->Font();
+  const automation::FontPtr font = element_->Font();
   // The two text controls show the font; a toolbar that cannot show a value
   // (a fixed list without this font) keeps its text, the buttons still follow.
   if (bar.ContainedControlCount() >= 2) {
@@ -790,11 +790,10 @@ void layoutField::syncStyleToolbar() {
 
 std::vector<CEntityElementPtr> layoutField::otherSelected() const {
   std::vector<CEntityElementPtr> others;
-  if (!edits_ || !m_Element || edits_->Selection().size() < 2 ||
-      !edits_->IsSelected(m_Element.get()))
+  if (!edits_ || !element_ || edits_->Selection().size() < 2 || !edits_->IsSelected(element_.get()))
     return others;
   for (const CEntityElementPtr& e : edits_->Selection())
-    if (e != m_Element) others.push_back(e);
+    if (e != element_) others.push_back(e);
   return others;
 }
 
@@ -806,7 +805,7 @@ void layoutField::onToolbarClick(ui::ToolButton* button) {
   CommitEdit();
   CEntityElement& e = loadedElement();
   const std::vector<CEntityElementPtr> others = otherSelected();
-  std::vector<CEntityElementPtr> all{m_Element};
+  std::vector<CEntityElementPtr> all{element_};
   all.insert(all.end(), others.begin(), others.end());
   const std::string& key = button->Key();
   const auto is = [&key](const char* name) { return automation::EqualsAsciiNoCase(key, name); };

@@ -80,7 +80,7 @@ public:
   // How the container shows page pixels (null: as they are); the picture is
   // drawn at that zoom. Rezoom places and draws the control again after the
   // mapping changed.
-  void setMapping(const ScreenMapping* mapping) { m_Mapping = mapping; }
+  void setMapping(const ScreenMapping* mapping) { mapping_ = mapping; }
   // The control was carried on the screen (its layer moved) to where
   // `placement` shows: only the placement is taken, no window is moved.
   void CarriedTo(const QRect& placement);
@@ -116,8 +116,8 @@ public:
   void Redraw();
 
   // State, for the canvas and for tests.
-  const CEntityElementPtr& Element() const { return m_Element; }
-  bool Loaded() const { return m_Loaded; }
+  const CEntityElementPtr& Element() const { return element_; }
+  bool Loaded() const { return loaded_; }
   ui::ToolBar* StyleToolbar() const { return m_StyleToolbar.data(); }
   // The in-place editor and the popup menu are made when first needed, so
   // that a page of many elements does not carry thousands of idle widgets.
@@ -182,25 +182,25 @@ private:
   void drawDropDownButton(int w, int h);
   int nextBarGap();
 
-  CEntityElementPtr m_Element;
-  bool m_Loaded = false;
-  QPointer<ui::ToolBar> m_StyleToolbar;
-  QMetaObject::Connection m_ToolbarConnection;
-  mutable QLineEdit* m_txtEdit = nullptr;
-  mutable ui::PopupMenu* m_mnuRoot = nullptr;
-  automation::FontPtr m_OwnFont;  // the font while not loaded
-  BarGapSource m_BarGap;
-  bool m_Editing = false;
+  CEntityElementPtr element_;
+  bool loaded_ = false;
+  QPointer<ui::ToolBar> m_StyleToolbar;  // fixed name
+  QMetaObject::Connection toolbarConnection_;
+  mutable QLineEdit* txtEdit_ = nullptr;
+  mutable ui::PopupMenu* mnuRoot_ = nullptr;
+  automation::FontPtr ownFont_;  // the font while not loaded
+  BarGapSource barGap_;
+  bool editing_ = false;
   QPointer<EditModel> edits_;
-  QSize m_DrawnSize{-1, -1};  // the size of the last picture
+  QSize drawnSize_{-1, -1};  // the size of the last picture
   // The placed size where the element's own one was larger than a control
   // may be: a write-back of that size keeps the element's.
-  int m_CappedWidth = -1;
-  int m_CappedHeight = -1;
-  const ScreenMapping* m_Mapping = nullptr;
-  double zoom() const { return m_Mapping ? m_Mapping->Zoom() : 1.0; }
-  QRect m_Placement;              // page pixels from the origin
-  QRect m_ShownAt{0, 0, -1, -1};  // where that placement put the control on the screen
+  int cappedWidth_ = -1;
+  int cappedHeight_ = -1;
+  const ScreenMapping* mapping_ = nullptr;
+  double zoom() const { return mapping_ ? mapping_->Zoom() : 1.0; }
+  QRect placement_;              // page pixels from the origin
+  QRect shownAt_{0, 0, -1, -1};  // where that placement put the control on the screen
 };
 
 }  // namespace tfcanvas

@@ -90,11 +90,11 @@ layoutor::layoutor(QWidget* parent)
     : ui::Control(parent), shown_(std::make_unique<LabelScaleSource>()) {
   setScaleMode(ui::ScaleModeCode::smPixels);
   setMinimumSize(kMinimumSize, kMinimumSize);
-  m_picTop = new ui::Surface(this);
-  m_picLeft = new ui::Surface(this);
-  m_picMain = new ui::Surface(this);
-  m_picMain->setFocusPolicy(Qt::ClickFocus);
-  m_picMain->installEventFilter(this);
+  picTop_ = new ui::Surface(this);
+  picLeft_ = new ui::Surface(this);
+  picMain_ = new ui::Surface(this);
+  picMain_->setFocusPolicy(Qt::ClickFocus);
+  picMain_->installEventFilter(this);
   hbar_ = new QScrollBar(Qt::Horizontal, this);
   vbar_ = new QScrollBar(Qt::Vertical, this);
   for (QScrollBar* bar : {hbar_, vbar_}) {
@@ -108,69 +108,69 @@ layoutor::layoutor(QWidget* parent)
   // The page's events reach the canvas first: these connections are made
   // before the driver connects (it does so when it binds a target), so over a
   // handle the driver's sizing cursor replaces the canvas's hover cursor.
-  connect(m_picMain, &ui::Surface::Paint, this, &layoutor::pagePaint, Qt::DirectConnection);
-  connect(m_picMain, &ui::Control::MouseDown, this, &layoutor::pageMouseDown, Qt::DirectConnection);
-  connect(m_picMain, &ui::Control::MouseMove, this, &layoutor::pageMouseMove, Qt::DirectConnection);
-  connect(m_picMain, &ui::Control::MouseUp, this, &layoutor::pageMouseUp, Qt::DirectConnection);
-  connect(m_picMain, &ui::Control::KeyDown, this, &layoutor::pageKeyDown, Qt::DirectConnection);
-  connect(m_picMain, &ui::Control::KeyPress, this, &layoutor::pageKeyPress, Qt::DirectConnection);
+  connect(picMain_, &ui::Surface::Paint, this, &layoutor::pagePaint, Qt::DirectConnection);
+  connect(picMain_, &ui::Control::MouseDown, this, &layoutor::pageMouseDown, Qt::DirectConnection);
+  connect(picMain_, &ui::Control::MouseMove, this, &layoutor::pageMouseMove, Qt::DirectConnection);
+  connect(picMain_, &ui::Control::MouseUp, this, &layoutor::pageMouseUp, Qt::DirectConnection);
+  connect(picMain_, &ui::Control::KeyDown, this, &layoutor::pageKeyDown, Qt::DirectConnection);
+  connect(picMain_, &ui::Control::KeyPress, this, &layoutor::pageKeyPress, Qt::DirectConnection);
 
-  m_dragDriver = new CDraggerDriver(this);
-  m_dragCell = new CDraggerCellLayoutEx(this);
-  m_dragDriver->setMapping(&mapping_);
-  m_dragCell->setMapping(&mapping_);
-  m_dragCell->setScaleSource(shown_.get());
-  connect(m_dragDriver, &CDraggerDriver::OnDraged, this, &layoutor::driverDraged,
+  dragDriver_ = new CDraggerDriver(this);
+  dragCell_ = new CDraggerCellLayoutEx(this);
+  dragDriver_->setMapping(&mapping_);
+  dragCell_->setMapping(&mapping_);
+  dragCell_->setScaleSource(shown_.get());
+  connect(dragDriver_, &CDraggerDriver::OnDraged, this, &layoutor::driverDraged,
           Qt::DirectConnection);
-  connect(m_dragCell, &CDraggerCellLayoutEx::OnCellResized, this, &layoutor::cellResized,
+  connect(dragCell_, &CDraggerCellLayoutEx::OnCellResized, this, &layoutor::cellResized,
           Qt::DirectConnection);
-  m_SnapLayout = m_dragCell;
-  m_SnapLayout->SetDriver(m_picMain, m_dragDriver);
+  snapLayout_ = dragCell_;
+  snapLayout_->SetDriver(picMain_, dragDriver_);
   // Around the end of a ruler drag the page is taken off the screen: the cell
   // layout then moves every element control, and each move of a shown child
   // (and each child repainted on its own afterwards) costs the window system
   // a walk over all its siblings. Shown again, the page repaints once.
   // These run before and after the cell layout's own handlers.
-  for (ui::Surface* ruler : {m_picTop, m_picLeft}) {
+  for (ui::Surface* ruler : {picTop_, picLeft_}) {
     connect(ruler, &ui::Control::MouseUp, this, [this] { holdPageForResnap(true); });
     connect(ruler, &ui::Control::MouseMove, this, [this](int button, int, float, float) {
       holdPageForResnap(button != ui::MaskOf(ui::MouseButton::mbLeft));
     });
   }
-  m_dragCell->SetScaleHeader(m_picTop, m_picLeft);
-  for (ui::Surface* ruler : {m_picTop, m_picLeft}) {
+  dragCell_->SetScaleHeader(picTop_, picLeft_);
+  for (ui::Surface* ruler : {picTop_, picLeft_}) {
     connect(ruler, &ui::Control::MouseUp, this, &layoutor::releasePage);
     connect(ruler, &ui::Control::MouseMove, this, &layoutor::releasePage);
     // A ruler takes the focus on a press; the page's keys (Delete, Ctrl+S)
     // work again once the drag is over.
-    connect(ruler, &ui::Control::MouseUp, this, [this] { m_picMain->SetFocus(); });
+    connect(ruler, &ui::Control::MouseUp, this, [this] { picMain_->SetFocus(); });
     // The lists a ruler drag starts from, for its undo step: the cell layout
     // stores every move of it in the label.
     connect(ruler, &ui::Control::MouseDown, this, [this] {
-      if (!m_dragCell->RulerDragging() || colScalesBefore_) return;
+      if (!dragCell_->RulerDragging() || colScalesBefore_) return;
       colScalesBefore_ = ShownLabel()->ColScales()->Clone();
       rowScalesBefore_ = ShownLabel()->RowScales()->Clone();
     });
   }
-  m_SnapLayout->Start();
+  snapLayout_->Start();
   // The cell layout draws from the page's corner again when the page or a
   // ruler is resized; the page keeps its scroll position.
-  for (ui::Surface* part : {m_picMain, m_picTop, m_picLeft})
+  for (ui::Surface* part : {picMain_, picTop_, picLeft_})
     connect(part, &ui::Control::Resize, this, [this] {
-      if (scrollX_ != 0 || scrollY_ != 0) m_SnapLayout->Refresh(scrollX_, scrollY_);
+      if (scrollX_ != 0 || scrollY_ != 0) snapLayout_->Refresh(scrollX_, scrollY_);
     });
 
-  auto* templ = new layoutField(m_picMain);
+  auto* templ = new layoutField(picMain_);
   templ->setMapping(&mapping_);
   templ->hide();
   templ->Move(-100, -100);
-  m_txtElement.emplace(0, templ);
+  txtElement_.emplace(0, templ);
 }
 
 layoutor::~layoutor() {
   // The driver goes before the controls it may still hold.
-  m_dragDriver->UnBindTarget();
-  m_dragCell->setScaleSource(nullptr);
+  dragDriver_->UnBindTarget();
+  dragCell_->setScaleSource(nullptr);
 }
 
 void layoutor::resizeEvent(QResizeEvent* event) {
@@ -195,9 +195,9 @@ void layoutor::placeParts() {
   down = down || (across && pageH > roomH - barH);
   across = across || (down && pageW > roomW - barW);
   const int viewW = roomW - (down ? barW : 0), viewH = roomH - (across ? barH : 0);
-  m_picLeft->setGeometry(0, kTopRulerHeight - 1, kLeftRulerWidth, viewH + 1);
-  m_picTop->setGeometry(kLeftRulerWidth - 1, 0, viewW + 1, kTopRulerHeight);
-  m_picMain->setGeometry(kLeftRulerWidth, kTopRulerHeight, m_picTop->width(), m_picLeft->height());
+  picLeft_->setGeometry(0, kTopRulerHeight - 1, kLeftRulerWidth, viewH + 1);
+  picTop_->setGeometry(kLeftRulerWidth - 1, 0, viewW + 1, kTopRulerHeight);
+  picMain_->setGeometry(kLeftRulerWidth, kTopRulerHeight, picTop_->width(), picLeft_->height());
   hbar_->setVisible(across);
   vbar_->setVisible(down);
   // The bars count page pixels: the scroll position is a page point.
@@ -226,19 +226,19 @@ void layoutor::ScrollTo(int x, int y) {
   scrollY_ = y;
   {
     const PageHold hold(*this);
-    for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+    for (auto it = std::next(txtElement_.begin()); it != txtElement_.end(); ++it)
       if (layoutField* control = it->second.data())
         control->setDragPlacement(control->DragPlacement().translated(shift));
-    m_SnapLayout->Refresh(x, y);
+    snapLayout_->Refresh(x, y);
   }
   if (hbar_->value() != x) hbar_->setValue(x);
   if (vbar_->value() != y) vbar_->setValue(y);
-  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
-  m_picMain->Refresh();
+  if (dragDriver_->TargethWnd() > 0) dragDriver_->Refresh();
+  picMain_->Refresh();
 }
 
 void layoutor::setZoom(double zoom) {
-  setZoom(zoom, QPointF(m_picMain->width() / 2.0, m_picMain->height() / 2.0));
+  setZoom(zoom, QPointF(picMain_->width() / 2.0, picMain_->height() / 2.0));
 }
 
 // The page point under the anchor stays there; every control is placed and
@@ -266,17 +266,17 @@ void layoutor::setZoom(double zoom, QPointF anchor) {
     scrollY_ = y;
     hbar_->setValue(x);
     vbar_->setValue(y);
-    for (auto it = m_txtElement.begin(); it != m_txtElement.end(); ++it) {
+    for (auto it = txtElement_.begin(); it != txtElement_.end(); ++it) {
       layoutField* control = it->second.data();
       if (!control) continue;
       if (it->first != 0 && !shift.isNull())
         control->setDragPlacement(control->DragPlacement().translated(shift));
       control->Rezoom();
     }
-    m_SnapLayout->Refresh(scrollX_, scrollY_);
+    snapLayout_->Refresh(scrollX_, scrollY_);
   }
-  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
-  m_picMain->Refresh();
+  if (dragDriver_->TargethWnd() > 0) dragDriver_->Refresh();
+  picMain_->Refresh();
   emit ZoomChanged(mapping_.Zoom());
 }
 
@@ -302,11 +302,11 @@ void layoutor::stepZoom(bool in, QPointF anchor) {
 }
 
 void layoutor::ZoomIn() {
-  stepZoom(true, QPointF(m_picMain->width() / 2.0, m_picMain->height() / 2.0));
+  stepZoom(true, QPointF(picMain_->width() / 2.0, picMain_->height() / 2.0));
 }
 
 void layoutor::ZoomOut() {
-  stepZoom(false, QPointF(m_picMain->width() / 2.0, m_picMain->height() / 2.0));
+  stepZoom(false, QPointF(picMain_->width() / 2.0, picMain_->height() / 2.0));
 }
 
 double layoutor::FitZoom() const {
@@ -321,7 +321,7 @@ double layoutor::FitZoom() const {
 
 bool layoutor::eventFilter(QObject* watched, QEvent* event) {
   // Before the focus chain takes the key.
-  if (watched == m_picMain && edits_ && event->type() == QEvent::KeyPress) {
+  if (watched == picMain_ && edits_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
@@ -329,7 +329,7 @@ bool layoutor::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == m_picMain && event->type() == QEvent::Wheel) {
+  if (watched == picMain_ && event->type() == QEvent::Wheel) {
     const auto* wheel = static_cast<QWheelEvent*>(event);
     if (wheel->modifiers() & Qt::ControlModifier) {
       const int turn = wheel->angleDelta().y();
@@ -349,51 +349,51 @@ bool layoutor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 CRegistBook& layoutor::registry() {
-  if (!m_Registry) m_Registry = std::make_shared<CRegistBook>();
-  return *m_Registry;
+  if (!registry_) registry_ = std::make_shared<CRegistBook>();
+  return *registry_;
 }
 
 double layoutor::originX() const {
-  return m_SnapLayout->OriX();
+  return snapLayout_->OriX();
 }
 double layoutor::originY() const {
-  return m_SnapLayout->OriY();
+  return snapLayout_->OriY();
 }
 
 layoutField* layoutor::txtElement(int index) const {
-  const auto it = m_txtElement.find(index);
-  return it == m_txtElement.end() ? nullptr : it->second.data();
+  const auto it = txtElement_.find(index);
+  return it == txtElement_.end() ? nullptr : it->second.data();
 }
 
 layoutField* layoutor::ControlOf(const std::string& name) const {
-  if (!m_Registry) return nullptr;
-  const automation::Variant v = m_Registry->GetKeyValue(name, automation::Variant(nullptr));
+  if (!registry_) return nullptr;
+  const automation::Variant v = registry_->GetKeyValue(name, automation::Variant(nullptr));
   const auto ref = std::dynamic_pointer_cast<RegisteredControl>(v.ToObject());
   return ref ? ref->control() : nullptr;
 }
 
 layoutField* layoutor::selectedControl() const {
-  if (m_dragDriver->TargethWnd() <= 0) return nullptr;
-  IDragTarget* target = m_dragDriver->Target();
+  if (dragDriver_->TargethWnd() <= 0) return nullptr;
+  IDragTarget* target = dragDriver_->Target();
   return target ? qobject_cast<layoutField*>(target->DragControl()) : nullptr;
 }
 
 automation::CollectionPtr layoutor::ColScales() const {
-  return m_dragCell->ColScales();
+  return dragCell_->ColScales();
 }
 automation::CollectionPtr layoutor::RowScales() const {
-  return m_dragCell->RowScales();
+  return dragCell_->RowScales();
 }
 
 layoutField* layoutor::newElementControl() {
-  const int index = m_txtElement.rbegin()->first + 1;
+  const int index = txtElement_.rbegin()->first + 1;
   // In a layer of the page: the window system then walks a few dozen
   // siblings, not every element, on each repaint of part of the page or move
   // of an element. The control stays opaque, as every surface is: a repaint
   // then skips the page and the layers wherever elements cover them, and
   // gathering the covered region costs one layer's controls, not the page's.
-  auto* control = new layoutField(ui::ControlLayer::ParentFor(m_picMain));
-  m_txtElement.emplace(index, control);
+  auto* control = new layoutField(ui::ControlLayer::ParentFor(picMain_));
+  txtElement_.emplace(index, control);
   control->setMapping(&mapping_);
   control->setEditModel(edits_);
   wireElementControl(control);
@@ -404,42 +404,42 @@ void layoutor::wireElementControl(layoutField* control) {
   connect(
       control, &layoutField::MouseDown, this,
       [this, control](int16_t&, int16_t& shift, float& x, float& y) {
-        const EventScope scope(m_ElementEventDepth);
+        const EventScope scope(elementEventDepth_);
         elementMouseDown(control, shift, x, y);
       },
       Qt::DirectConnection);
   connect(
       control, &layoutField::OnDelete, this,
       [this, control](const std::string& elementName) {
-        const EventScope scope(m_ElementEventDepth);
+        const EventScope scope(elementEventDepth_);
         raiseDelete(control, elementName);
       },
       Qt::DirectConnection);
   connect(
       control, &layoutField::StackingChanged, this,
       [this, control](int position) {
-        const EventScope scope(m_ElementEventDepth);
+        const EventScope scope(elementEventDepth_);
         emit OnElementStacking(control, position);
       },
       Qt::DirectConnection);
   connect(
       control, &layoutField::OnArrange, this,
       [this](int arrangement) {
-        const EventScope scope(m_ElementEventDepth);
+        const EventScope scope(elementEventDepth_);
         Arrange(static_cast<Arrangement>(arrangement));
       },
       Qt::DirectConnection);
   connect(
       control, &layoutField::OnEditFieldRender, this,
       [this](const std::string& FieldName) {
-        const EventScope scope(m_ElementEventDepth);
+        const EventScope scope(elementEventDepth_);
         emit OnEditFieldRender(FieldName);
       },
       Qt::DirectConnection);
   connect(
       control, &layoutField::OnEditContent, this,
       [this](std::string& NewValue) {
-        const EventScope scope(m_ElementEventDepth);
+        const EventScope scope(elementEventDepth_);
         emit OnEditFieldContent(NewValue);
       },
       Qt::DirectConnection);
@@ -450,7 +450,7 @@ void layoutor::wireElementControl(layoutField* control) {
 // once that event has been handled.
 void layoutor::discard(layoutField* control) {
   if (!control) return;
-  if (m_ElementEventDepth > 0) {
+  if (elementEventDepth_ > 0) {
     control->hide();
     control->deleteLater();
   } else {
@@ -475,15 +475,15 @@ void layoutor::UnLoadEntity(const std::string& eleName) {
 
 void layoutor::UnLoadControl(layoutField* control) {
   if (!control) return;
-  if (m_dragDriver->TargethWnd() == control->hWnd()) {
-    m_dragDriver->UnBindTarget();
+  if (dragDriver_->TargethWnd() == control->hWnd()) {
+    dragDriver_->UnBindTarget();
     emit OnElementDeSelect();
   }
   const std::string name = control->GetEntityName();
   if (ControlOf(name) == control) registry().RemoveByKey(name);
-  for (auto it = m_txtElement.begin(); it != m_txtElement.end(); ++it) {
+  for (auto it = txtElement_.begin(); it != txtElement_.end(); ++it) {
     if (it->first != 0 && it->second == control) {
-      m_txtElement.erase(it);
+      txtElement_.erase(it);
       break;
     }
   }
@@ -491,17 +491,17 @@ void layoutor::UnLoadControl(layoutField* control) {
 }
 
 void layoutor::Clear() {
-  m_dragDriver->UnBindTarget();
+  dragDriver_->UnBindTarget();
   emit OnElementDeSelect();
   freeControls();
-  if (m_Registry) m_Registry->Clear();
+  if (registry_) registry_->Clear();
 }
 
 void layoutor::setEditModel(EditModel* model) {
   if (edits_) disconnect(edits_, nullptr, this, nullptr);
   edits_ = model;
   if (!model) return;
-  connect(model, &EditModel::SelectionChanged, this, [this] { m_picMain->Refresh(); });
+  connect(model, &EditModel::SelectionChanged, this, [this] { picMain_->Refresh(); });
   connect(model, &EditModel::ElementsRestacked, this, &layoutor::restack, Qt::DirectConnection);
 }
 
@@ -520,7 +520,7 @@ void layoutor::restack(const std::vector<CEntityElementPtr>& elements, bool toFr
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
       if (layoutField* control = controlOf(it->get())) control->ZOrder(1);
   }
-  m_picMain->Refresh();
+  picMain_->Refresh();
 }
 
 void layoutor::Arrange(Arrangement arrangement) {
@@ -613,13 +613,13 @@ void layoutor::Arrange(Arrangement arrangement) {
     bool cancel = false;
     if (sizing) {
       DragRect r{t.left(), t.top(), t.left() + t.width(), t.top() + t.height()};
-      m_SnapLayout->m_Dragger_OnResizing(cancel, r);
+      snapLayout_->m_Dragger_OnResizing(cancel, r);
       const DragRect n = DragGeometry::Normalised(r);
       if (!cancel) t = QRect(n.Left, n.Top, n.Width(), n.Height());
     } else {
       auto left = static_cast<float>(t.left());
       auto top = static_cast<float>(t.top());
-      m_SnapLayout->m_Dragger_OnMoving(cancel, left, top);
+      snapLayout_->m_Dragger_OnMoving(cancel, left, top);
       if (!cancel) t.moveTo(Nearest(left), Nearest(top));
     }
     if (cancel || t == m.placed || t.width() < 1 || t.height() < 1) continue;
@@ -628,7 +628,7 @@ void layoutor::Arrange(Arrangement arrangement) {
   if (changes.empty()) return;
   // The model moves the elements; their controls follow them.
   edits_->MoveElements(std::move(changes), "arrange", 0);
-  m_picMain->Refresh();
+  picMain_->Refresh();
   emit OnElementPropertyChange(members.front().element->Name());
 }
 
@@ -640,8 +640,8 @@ void layoutor::ShowEntities(const std::vector<CEntityElementPtr>& elements) {
   constexpr std::size_t kFew = 64;
   std::unordered_map<const CEntityElement*, layoutField*> controls;
   if (elements.size() > kFew) {
-    controls.reserve(m_txtElement.size());
-    for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+    controls.reserve(txtElement_.size());
+    for (auto it = std::next(txtElement_.begin()); it != txtElement_.end(); ++it)
       if (layoutField* control = it->second.data())
         controls.emplace(control->Element().get(), control);
   }
@@ -658,11 +658,11 @@ void layoutor::ShowEntities(const std::vector<CEntityElementPtr>& elements) {
     }
     if (control) control->LoadEntity(e, ox, oy);
   }
-  if (m_dragDriver->TargethWnd() > 0) m_dragDriver->Refresh();
+  if (dragDriver_->TargethWnd() > 0) dragDriver_->Refresh();
 }
 
 void layoutor::CommitEdits() {
-  for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+  for (auto it = std::next(txtElement_.begin()); it != txtElement_.end(); ++it)
     if (layoutField* control = it->second.data()) control->CommitEdit();
 }
 
@@ -671,21 +671,21 @@ void layoutor::freeControls() {
   // while it paints an update for later. Handed out now, in one pass over
   // the queue, they no longer make Qt search the whole queue again for each
   // control freed below.
-  if (m_txtElement.size() > 1) {
+  if (txtElement_.size() > 1) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
   }
-  for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+  for (auto it = std::next(txtElement_.begin()); it != txtElement_.end(); ++it)
     discard(it->second.data());
-  m_txtElement.erase(std::next(m_txtElement.begin()), m_txtElement.end());
+  txtElement_.erase(std::next(txtElement_.begin()), txtElement_.end());
 }
 
 void layoutor::InitScales(const automation::CollectionPtr& ColScales,
                           const automation::CollectionPtr& RowScales) {
-  m_dragCell->setColScales(ColScales);
-  m_dragCell->setRowScales(RowScales);
+  dragCell_->setColScales(ColScales);
+  dragCell_->setRowScales(RowScales);
   // The scroll position stays: the controls were placed for it.
-  m_SnapLayout->Refresh(scrollX_, scrollY_);
+  snapLayout_->Refresh(scrollX_, scrollY_);
   placeParts();
   pagePaint();
 }
@@ -713,7 +713,7 @@ const CEntityLabelPtr& layoutor::ShownLabel() const {
 
 void layoutor::SizeChanged() {
   placeParts();
-  m_picMain->Refresh();
+  picMain_->Refresh();
 }
 
 void layoutor::BindStyleToolBar(ui::ToolBar* styleToolbar) {
@@ -741,12 +741,12 @@ void layoutor::pagePaint() {
   if (BillWidth() < 1 || BillHeight() < 1) return;
   const double pw = std::nearbyint(mapping_.ToScreen(BillWidth() - originX()));
   const double ph = std::nearbyint(mapping_.ToScreen(BillHeight() - originY()));
-  const double reachX = m_picMain->width() + 1.0;
-  const double reachY = m_picMain->height() + 1.0;
-  m_picMain->setDrawStyle(ui::dsDot);
-  if (ph <= reachY) m_picMain->Line(-1, ph, std::min(pw, reachX), ph, kEdgeColor);
-  if (pw <= reachX) m_picMain->Line(pw, -1, pw, std::min(ph, reachY), kEdgeColor);
-  m_picMain->setDrawStyle(ui::dsSolid);
+  const double reachX = picMain_->width() + 1.0;
+  const double reachY = picMain_->height() + 1.0;
+  picMain_->setDrawStyle(ui::dsDot);
+  if (ph <= reachY) picMain_->Line(-1, ph, std::min(pw, reachX), ph, kEdgeColor);
+  if (pw <= reachX) picMain_->Line(pw, -1, pw, std::min(ph, reachY), kEdgeColor);
+  picMain_->setDrawStyle(ui::dsSolid);
   drawSelectionFrames();
 }
 
@@ -756,14 +756,14 @@ void layoutor::drawSelectionFrames() {
   if (!edits_ || edits_->Selection().size() < 2) return;
   // While the selection is dragged the moving controls show where it is;
   // the frames come back with the release.
-  if (m_dragDriver->Dragging()) return;
+  if (dragDriver_->Dragging()) return;
   layoutField* bound = selectedControl();
-  m_picMain->setFillStyle(ui::fsTransparent);
+  picMain_->setFillStyle(ui::fsTransparent);
   for (const CEntityElementPtr& e : edits_->Selection()) {
     layoutField* control = controlOf(e.get());
     if (!control || control == bound) continue;
     const QRect r = control->GeometryInContainer();
-    m_picMain->BoxStep(r.x() - 2, r.y() - 2, r.width() + 3, r.height() + 3, kSelectionColor);
+    picMain_->BoxStep(r.x() - 2, r.y() - 2, r.width() + 3, r.height() + 3, kSelectionColor);
   }
 }
 
@@ -789,24 +789,24 @@ void layoutor::pageMouseDown(int button, int /*shift*/, float x, float y) {
     return;
   }
   nudgeKey_ = 0;
-  if (m_dragDriver->TargethWnd() > 0 && m_dragDriver->IsResizeCtrlVertex(x, y)) {
+  if (dragDriver_->TargethWnd() > 0 && dragDriver_->IsResizeCtrlVertex(x, y)) {
     beginDragRecord(selectedControl());
     return;
   }
-  m_dragDriver->UnBindTarget();
+  dragDriver_->UnBindTarget();
   if (edits_) edits_->Select(nullptr);
   emit OnElementDeSelect();
   const PageEdge edge = EdgeAt(x, y);
   if (edge != PageEdge::None) {
-    m_PageResizing = true;
-    m_PageResizeMode = edge;
+    pageResizing_ = true;
+    pageResizeMode_ = edge;
     pageResizeFrom_ = QSize(BillWidth(), BillHeight());
     return;
   }
-  if (m_CreateMode) {
-    m_Creating = true;
-    m_StartCell = m_SnapLayout->GetLocalCell(Nearest(pageX(x)), Nearest(pageY(y)));
-    mCommFunc::ClearRect(m_CurrentCell);
+  if (createMode_) {
+    creating_ = true;
+    startCell_ = snapLayout_->GetLocalCell(Nearest(pageX(x)), Nearest(pageY(y)));
+    mCommFunc::ClearRect(currentCell_);
   } else if (edits_ && button == ui::MaskOf(ui::MouseButton::mbLeft)) {
     banding_ = true;
     bandStart_ = bandEnd_ = QPoint(Nearest(x), Nearest(y));
@@ -814,69 +814,69 @@ void layoutor::pageMouseDown(int button, int /*shift*/, float x, float y) {
 }
 
 void layoutor::pageMouseMove(int button, int /*shift*/, float x, float y) {
-  if (m_CreateMode && m_Creating) {
+  if (createMode_ && creating_) {
     creationStep(x, y);
     return;
   }
   if (banding_) {
     if (button != ui::MaskOf(ui::MouseButton::mbLeft)) {
       banding_ = false;
-      m_picMain->Refresh();
+      picMain_->Refresh();
     } else {
       bandStep(x, y);
     }
     return;
   }
-  if (m_PageResizing) {
+  if (pageResizing_) {
     pageResizeStep(x, y);
     return;
   }
   switch (EdgeAt(x, y)) {
     case PageEdge::Corner:
-      m_picMain->setMousePointer(ui::ccSizeNWSE);
+      picMain_->setMousePointer(ui::ccSizeNWSE);
       break;
     case PageEdge::Right:
-      m_picMain->setMousePointer(ui::ccSizeWE);
+      picMain_->setMousePointer(ui::ccSizeWE);
       break;
     case PageEdge::Bottom:
-      m_picMain->setMousePointer(ui::ccSizeNS);
+      picMain_->setMousePointer(ui::ccSizeNS);
       break;
     case PageEdge::None:
-      m_picMain->setMousePointer(ui::ccDefault);
+      picMain_->setMousePointer(ui::ccDefault);
       break;
   }
 }
 
 void layoutor::creationStep(float x, float y) {
-  const DragRect cell = m_SnapLayout->GetLocalCell(Nearest(pageX(x)), Nearest(pageY(y)));
-  if (mCommFunc::SameRect(cell, m_CurrentCell)) return;
-  m_CurrentCell = cell;
-  const DragRect& s = m_StartCell;
-  const DragRect& c = m_CurrentCell;
+  const DragRect cell = snapLayout_->GetLocalCell(Nearest(pageX(x)), Nearest(pageY(y)));
+  if (mCommFunc::SameRect(cell, currentCell_)) return;
+  currentCell_ = cell;
+  const DragRect& s = startCell_;
+  const DragRect& c = currentCell_;
   const int32_t left = mCommFunc::Smaller(s.Left, c.Left);
   const int32_t right = s.Left < c.Left ? c.Right : s.Right;
   const int32_t top = mCommFunc::Smaller(s.Top, c.Top);
   const int32_t bottom = s.Top < c.Top ? c.Bottom : s.Bottom;
-  m_Band = {left, top, right - left, bottom - top};
-  m_picMain->Refresh();
-  m_picMain->setFillStyle(ui::fsTransparent);
-  m_picMain->setDrawWidth(2);
-  const QRect band = mapping_.ToScreen(QRect(m_Band.x, m_Band.y, m_Band.w, m_Band.h));
-  m_picMain->BoxStep(band.x(), band.y(), band.width(), band.height(), ui::kBlack);
-  m_picMain->setDrawWidth(1);
+  band_ = {left, top, right - left, bottom - top};
+  picMain_->Refresh();
+  picMain_->setFillStyle(ui::fsTransparent);
+  picMain_->setDrawWidth(2);
+  const QRect band = mapping_.ToScreen(QRect(band_.x, band_.y, band_.w, band_.h));
+  picMain_->BoxStep(band.x(), band.y(), band.width(), band.height(), ui::kBlack);
+  picMain_->setDrawWidth(1);
 }
 
 // The label takes every step; the edit model records the drag as one step
 // at its end.
 void layoutor::pageResizeStep(float x, float y) {
   int32_t width = BillWidth(), height = BillHeight();
-  if (m_PageResizeMode == PageEdge::Right || m_PageResizeMode == PageEdge::Corner)
+  if (pageResizeMode_ == PageEdge::Right || pageResizeMode_ == PageEdge::Corner)
     width = Nearest(originX() + pageX(x));
-  if (m_PageResizeMode == PageEdge::Bottom || m_PageResizeMode == PageEdge::Corner)
+  if (pageResizeMode_ == PageEdge::Bottom || pageResizeMode_ == PageEdge::Corner)
     height = Nearest(originY() + pageY(y));
   setBillWidth(mCommFunc::Larger(width, kMinimumPage));
   setBillHeight(mCommFunc::Larger(height, kMinimumPage));
-  m_picMain->Refresh();
+  picMain_->Refresh();
 }
 
 void layoutor::pageMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
@@ -886,24 +886,24 @@ void layoutor::pageMouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y
   }
   // The frames a drag of the selection left out, once the driver has ended
   // the drag (it hears the release after the canvas).
-  if (edits_ && edits_->Selection().size() > 1 && m_dragDriver->Dragging())
+  if (edits_ && edits_->Selection().size() > 1 && dragDriver_->Dragging())
     QMetaObject::invokeMethod(
-        this, [this] { m_picMain->Refresh(); }, Qt::QueuedConnection);
-  if (m_CreateMode && m_Creating) {
-    m_picMain->Refresh();
-    m_Creating = false;
-    m_CreateMode = false;
-    const DragRect& c = m_CurrentCell;
+        this, [this] { picMain_->Refresh(); }, Qt::QueuedConnection);
+  if (createMode_ && creating_) {
+    picMain_->Refresh();
+    creating_ = false;
+    createMode_ = false;
+    const DragRect& c = currentCell_;
     if (c.Left == c.Right || c.Top == c.Bottom) return;
-    emit OnElementCreate(static_cast<uint8_t>(m_CreateCtrlType),
-                         static_cast<float>(originX() + m_Band.x), static_cast<float>(m_Band.w),
-                         static_cast<float>(originY() + m_Band.y), static_cast<float>(m_Band.h));
+    emit OnElementCreate(static_cast<uint8_t>(createCtrlType_),
+                         static_cast<float>(originX() + band_.x), static_cast<float>(band_.w),
+                         static_cast<float>(originY() + band_.y), static_cast<float>(band_.h));
     return;
   }
-  if (m_PageResizing) {
+  if (pageResizing_) {
     // Ended before the event, so that a listener that fails leaves no drag
     // running.
-    m_PageResizing = false;
+    pageResizing_ = false;
     const CEntityLabelPtr label = ShownLabel();
     emit OnBillResize();
     if (!edits_ || edits_->Label() != label) return;
@@ -932,18 +932,18 @@ void layoutor::pageKeyDown(int& keyCode, int shift) {
 
 void layoutor::pageKeyPress(int& keyAscii) {
   if (keyAscii != kEscape) return;
-  m_Creating = false;
-  mCommFunc::ClearRect(m_CurrentCell);
+  creating_ = false;
+  mCommFunc::ClearRect(currentCell_);
   if (edits_ && !edits_->Selection().empty()) {
-    m_dragDriver->UnBindTarget();
+    dragDriver_->UnBindTarget();
     edits_->Select(nullptr);
     emit OnElementDeSelect();
   }
-  m_picMain->Refresh();
+  picMain_->Refresh();
 }
 
 layoutField* layoutor::DeletingControl() const {
-  return m_DeletingControl.data();
+  return deletingControl_.data();
 }
 
 void layoutor::raiseDelete(layoutField* control, const std::string& elementName) {
@@ -952,8 +952,8 @@ void layoutor::raiseDelete(layoutField* control, const std::string& elementName)
     QPointer<layoutField>& slot;
     QPointer<layoutField> outer;
     ~Restore() { slot = outer; }
-  } restore{m_DeletingControl, m_DeletingControl};
-  m_DeletingControl = control;
+  } restore{deletingControl_, deletingControl_};
+  deletingControl_ = control;
   emit OnElementDelete(elementName);
 }
 
@@ -968,9 +968,9 @@ void layoutor::elementMouseDown(layoutField* control, int shift, float x, float 
     if (toggle) {
       edits_->ToggleSelected(element);
       if (!edits_->IsSelected(element.get())) {
-        m_dragDriver->UnBindTarget();
+        dragDriver_->UnBindTarget();
         dragGroup_.clear();
-        m_picMain->SetFocus();
+        picMain_->SetFocus();
         return;
       }
     } else if (!edits_->IsSelected(element.get())) {
@@ -980,9 +980,9 @@ void layoutor::elementMouseDown(layoutField* control, int shift, float x, float 
     }
   }
   beginDragRecord(control);
-  m_dragDriver->BindTarget(control, x * static_cast<float>(automation::TwipsPerPixelX()),
-                           y * static_cast<float>(automation::TwipsPerPixelY()));
-  m_picMain->SetFocus();
+  dragDriver_->BindTarget(control, x * static_cast<float>(automation::TwipsPerPixelX()),
+                          y * static_cast<float>(automation::TwipsPerPixelY()));
+  picMain_->SetFocus();
   emit OnElementSelect(control->GetEntityName());
 }
 
@@ -990,7 +990,7 @@ layoutField* layoutor::controlOf(const CEntityElement* element) const {
   if (!element) return nullptr;
   layoutField* control = ControlOf(element->Name());
   if (control && control->Element().get() == element) return control;
-  for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it)
+  for (auto it = std::next(txtElement_.begin()); it != txtElement_.end(); ++it)
     if (it->second && it->second->Element().get() == element) return it->second.data();
   return nullptr;
 }
@@ -1082,7 +1082,7 @@ void layoutor::moveGroup(layoutField* target) {
   }
   groupOffset_ = offset;
   // One repaint, with the page's own drawing, when the step is done.
-  m_picMain->Invalidate(true);
+  picMain_->Invalidate(true);
 }
 
 void layoutor::driverDraged() {
@@ -1090,7 +1090,7 @@ void layoutor::driverDraged() {
   if (!target) return;
   target->NotifyMoved(static_cast<float>(originX()), static_cast<float>(originY()));
   const bool ours = !dragGroup_.empty() && dragGroup_.front().control == target;
-  if (ours && dragGroup_.size() > 1 && m_dragDriver->DragMode() == CDraggerDriver::Mode::ModeMove)
+  if (ours && dragGroup_.size() > 1 && dragDriver_->DragMode() == CDraggerDriver::Mode::ModeMove)
     moveGroup(target);
   if (ours) recordDrag();
   emit OnElementPropertyChange(target->GetEntityName());
@@ -1099,13 +1099,13 @@ void layoutor::driverDraged() {
 // A drag on empty page with no tool selects the elements the band touches.
 void layoutor::bandStep(float x, float y) {
   bandEnd_ = QPoint(Nearest(x), Nearest(y));
-  m_picMain->Refresh();
+  picMain_->Refresh();
   const QRect band = QRect(bandStart_, bandEnd_).normalized();
   if (band.width() < kBandThreshold && band.height() < kBandThreshold) return;
-  m_picMain->setFillStyle(ui::fsTransparent);
-  m_picMain->setDrawStyle(ui::dsDot);
-  m_picMain->BoxStep(band.x(), band.y(), band.width(), band.height(), ui::kBlack);
-  m_picMain->setDrawStyle(ui::dsSolid);
+  picMain_->setFillStyle(ui::fsTransparent);
+  picMain_->setDrawStyle(ui::dsDot);
+  picMain_->BoxStep(band.x(), band.y(), band.width(), band.height(), ui::kBlack);
+  picMain_->setDrawStyle(ui::dsSolid);
 }
 
 void layoutor::bandEnd() {
@@ -1124,7 +1124,7 @@ void layoutor::bandEnd() {
     edits_->setSelection(std::move(touched), current);
     bindCurrent();
   }
-  m_picMain->Refresh();
+  picMain_->Refresh();
 }
 
 void layoutor::DeleteSelection() {
@@ -1173,23 +1173,23 @@ void layoutor::tabTo(bool forward) {
 void layoutor::bindCurrent() {
   layoutField* control = edits_ && edits_->Current() ? controlOf(edits_->Current().get()) : nullptr;
   if (!control || selectedControl() == control) return;
-  m_dragDriver->BindTarget(control, 0, 0);
+  dragDriver_->BindTarget(control, 0, 0);
   // A bind starts a drag, as a press does; the release that ends it comes
   // here at once, so the control takes presses again.
-  emit m_picMain->MouseUp(ui::MaskOf(ui::MouseButton::mbLeft), 0, 0, 0);
+  emit picMain_->MouseUp(ui::MaskOf(ui::MouseButton::mbLeft), 0, 0, 0);
   emit OnElementSelect(control->GetEntityName());
 }
 
 QPoint layoutor::NextCellOffset(const CEntityElement& element) {
   const int64_t x = Nearest(element.Left() / automation::TwipsPerPixelX() - originX());
   const int64_t y = Nearest(element.Top() / automation::TwipsPerPixelY() - originY());
-  const DragRect cell = m_SnapLayout->GetLocalCell(Clamp32(x + 1), Clamp32(y + 1));
-  const DragRect next = m_SnapLayout->GetLocalCell(Clamp32(int64_t{cell.Right} + 2),
-                                                   Clamp32(int64_t{cell.Bottom} + 2));
+  const DragRect cell = snapLayout_->GetLocalCell(Clamp32(x + 1), Clamp32(y + 1));
+  const DragRect next = snapLayout_->GetLocalCell(Clamp32(int64_t{cell.Right} + 2),
+                                                  Clamp32(int64_t{cell.Bottom} + 2));
   bool cancel = false;
   auto left = static_cast<float>(x + next.Left - int64_t{cell.Left});
   auto top = static_cast<float>(y + next.Top - int64_t{cell.Top});
-  m_SnapLayout->m_Dragger_OnMoving(cancel, left, top);
+  snapLayout_->m_Dragger_OnMoving(cancel, left, top);
   if (cancel) return {};
   return {Clamp32(int64_t{Nearest(left)} - x, kMaxStep),
           Clamp32(int64_t{Nearest(top)} - y, kMaxStep)};
@@ -1219,16 +1219,16 @@ void layoutor::nudge(int keyCode, int shift) {
   } else if (resize) {
     // The far edge to the far border of the next (or the previous) cell,
     // then snapped as a drag of the corner handle would be.
-    const DragRect last = m_SnapLayout->GetLocalCell(Clamp32(right0 - 2), Clamp32(bottom0 - 2));
+    const DragRect last = snapLayout_->GetLocalCell(Clamp32(right0 - 2), Clamp32(bottom0 - 2));
     int64_t right = right0, bottom = bottom0;
     if (dirX != 0) {
-      const DragRect next = m_SnapLayout->GetLocalCell(
+      const DragRect next = snapLayout_->GetLocalCell(
           Clamp32(dirX > 0 ? int64_t{last.Right} + 2 : int64_t{last.Left} - 2),
           Clamp32(int64_t{last.Top} + 1));
       right += int64_t{next.Right} - last.Right;
     }
     if (dirY != 0) {
-      const DragRect next = m_SnapLayout->GetLocalCell(
+      const DragRect next = snapLayout_->GetLocalCell(
           Clamp32(int64_t{last.Left} + 1),
           Clamp32(dirY > 0 ? int64_t{last.Bottom} + 2 : int64_t{last.Top} - 2));
       bottom += int64_t{next.Bottom} - last.Bottom;
@@ -1237,25 +1237,25 @@ void layoutor::nudge(int keyCode, int shift) {
     DragRect proposal{first.left(), first.top(), Clamp32(right, kMaxStep),
                       Clamp32(bottom, kMaxStep)};
     bool cancel = false;
-    m_SnapLayout->m_Dragger_OnResizing(cancel, proposal);
+    snapLayout_->m_Dragger_OnResizing(cancel, proposal);
     if (cancel) return;
     const DragRect n = DragGeometry::Normalised(proposal);
     grow = QSize(Clamp32(int64_t{n.Right} - n.Left - first.width(), kMaxStep),
                  Clamp32(int64_t{n.Bottom} - n.Top - first.height(), kMaxStep));
   } else {
     // Into the next cell, snapped there as a drag would be.
-    const DragRect cell = m_SnapLayout->GetLocalCell(Clamp32(left0 + 1), Clamp32(top0 + 1));
+    const DragRect cell = snapLayout_->GetLocalCell(Clamp32(left0 + 1), Clamp32(top0 + 1));
     const int64_t x = dirX > 0   ? int64_t{cell.Right} + 2
                       : dirX < 0 ? int64_t{cell.Left} - 2
                                  : int64_t{cell.Left} + 1;
     const int64_t y = dirY > 0   ? int64_t{cell.Bottom} + 2
                       : dirY < 0 ? int64_t{cell.Top} - 2
                                  : int64_t{cell.Top} + 1;
-    const DragRect next = m_SnapLayout->GetLocalCell(Clamp32(x), Clamp32(y));
+    const DragRect next = snapLayout_->GetLocalCell(Clamp32(x), Clamp32(y));
     bool cancel = false;
     auto left = static_cast<float>(left0 + next.Left - int64_t{cell.Left});
     auto top = static_cast<float>(top0 + next.Top - int64_t{cell.Top});
-    m_SnapLayout->m_Dragger_OnMoving(cancel, left, top);
+    snapLayout_->m_Dragger_OnMoving(cancel, left, top);
     if (cancel || !std::isfinite(left) || !std::isfinite(top)) return;
     offset = QPoint(Clamp32(int64_t{Nearest(left)} - left0, kMaxStep),
                     Clamp32(int64_t{Nearest(top)} - top0, kMaxStep));
@@ -1290,40 +1290,40 @@ void layoutor::nudge(int keyCode, int shift) {
   }
   // The model moves the elements; their controls follow them.
   edits_->MoveElements(std::move(changes), "nudge", nudgeKey_);
-  m_picMain->Refresh();
+  picMain_->Refresh();
   emit OnElementPropertyChange(members.front().element->Name());
 }
 
 void layoutor::holdPageForResnap(bool dragEnds) {
-  if (!dragEnds || !m_dragCell->RulerDragging() || m_ResnapHold) return;
-  m_ResnapHold = true;
+  if (!dragEnds || !dragCell_->RulerDragging() || resnapHold_) return;
+  resnapHold_ = true;
   HoldPage();
 }
 
 void layoutor::releasePage() {
-  if (!m_ResnapHold) return;
-  m_ResnapHold = false;
+  if (!resnapHold_) return;
+  resnapHold_ = false;
   ReleasePage();
 }
 
 // A page that is not shown takes its children's moves and appearances
 // without asking the window system to walk the siblings of each.
 void layoutor::HoldPage() {
-  if (m_PageHolds++ > 0) return;
-  m_PageWasShown = m_picMain->isVisibleTo(this);
-  m_PageHadFocus = m_picMain->hasFocus();
+  if (pageHolds_++ > 0) return;
+  pageWasShown_ = picMain_->isVisibleTo(this);
+  pageHadFocus_ = picMain_->hasFocus();
   // The focus waits on the canvas itself: left to the window system it
   // would pass to the next widget of the window, which may act on getting
   // and losing it (a box choosing its entry).
-  if (m_PageHadFocus) setFocus(Qt::OtherFocusReason);
-  m_picMain->hide();
+  if (pageHadFocus_) setFocus(Qt::OtherFocusReason);
+  picMain_->hide();
 }
 
 void layoutor::ReleasePage() {
-  if (m_PageHolds <= 0 || --m_PageHolds > 0) return;
-  if (!m_PageWasShown) return;
-  m_picMain->show();
-  if (m_PageHadFocus) m_picMain->setFocus();
+  if (pageHolds_ <= 0 || --pageHolds_ > 0) return;
+  if (!pageWasShown_) return;
+  picMain_->show();
+  if (pageHadFocus_) picMain_->setFocus();
 }
 
 // Every registered control writes its re-snapped placement back. The walk is
@@ -1346,7 +1346,7 @@ void layoutor::cellResized() {
     oldRows = ShownLabel()->RowScales()->Clone();
   }
   std::vector<EditModel::BoundsChange> moved;
-  for (auto it = std::next(m_txtElement.begin()); it != m_txtElement.end(); ++it) {
+  for (auto it = std::next(txtElement_.begin()); it != txtElement_.end(); ++it) {
     layoutField* control = it->second.data();
     if (!control || ControlOf(control->GetEntityName()) != control) continue;
     if (!record || !control->Loaded() || !control->Element()) {

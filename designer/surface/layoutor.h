@@ -63,10 +63,10 @@ public:
   explicit layoutor(QWidget* parent = nullptr);
   ~layoutor() override;
 
-  bool CreateMode() const { return m_CreateMode; }
-  void setCreateMode(bool on) { m_CreateMode = on; }
-  EnumBillElementType CreateCtrlType() const { return m_CreateCtrlType; }
-  void setCreateCtrlType(EnumBillElementType type) { m_CreateCtrlType = type; }
+  bool CreateMode() const { return createMode_; }
+  void setCreateMode(bool on) { createMode_ = on; }
+  EnumBillElementType CreateCtrlType() const { return createCtrlType_; }
+  void setCreateCtrlType(EnumBillElementType type) { createCtrlType_ = type; }
   // The page size is the shown label's: read from it and written into it.
   int32_t BillWidth() const;
   void setBillWidth(int32_t width);
@@ -165,28 +165,28 @@ public:
   automation::CollectionPtr RowScales() const;
 
   // The child parts, for the designer and for tests.
-  ui::Surface* picTop() const { return m_picTop; }    // fixed name
-  ui::Surface* picLeft() const { return m_picLeft; }  // fixed name
-  ui::Surface* picMain() const { return m_picMain; }  // fixed name
-  CDraggerDriver* dragDriver() const { return m_dragDriver; }
+  ui::Surface* picTop() const { return picTop_; }    // fixed name
+  ui::Surface* picLeft() const { return picLeft_; }  // fixed name
+  ui::Surface* picMain() const { return picMain_; }  // fixed name
+  CDraggerDriver* dragDriver() const { return dragDriver_; }
   // The snap layout, as every layout is driven; the rulers and their border
   // lists belong to the cell layout with scales behind it (dragCell).
-  IDragLayout* SnapLayout() const { return m_SnapLayout; }
-  CDraggerCellLayoutEx* dragCell() const { return m_dragCell; }
+  IDragLayout* SnapLayout() const { return snapLayout_; }
+  CDraggerCellLayoutEx* dragCell() const { return dragCell_; }
   // The control of `index` (0 is the hidden template), or null.
   layoutField* txtElement(int index) const;  // fixed name
   // The control registered under `name` (letter case ignored), or null.
   layoutField* ControlOf(const std::string& name) const;
   // How many element controls exist (the template not counted).
-  int ElementControlCount() const { return static_cast<int>(m_txtElement.size()) - 1; }
+  int ElementControlCount() const { return static_cast<int>(txtElement_.size()) - 1; }
   // The page edge at a point of the page area (screen pixels), after the hit
   // test of the page edges.
   PageEdge EdgeAt(double X, double Y) const;
   // While OnElementDelete is raised: the control it was raised for (two
   // elements may share a name); null otherwise.
   layoutField* DeletingControl() const;
-  bool Creating() const { return m_Creating; }
-  bool PageResizing() const { return m_PageResizing; }
+  bool Creating() const { return creating_; }
+  bool PageResizing() const { return pageResizing_; }
 
 signals:
   void OnElementCreate(uint8_t elementType, float xLeft, float xWidth, float yTop, float yHeight);
@@ -267,33 +267,33 @@ private:
   void releasePage();
   void raiseDelete(layoutField* control, const std::string& elementName);
 
-  ui::Surface* m_picTop = nullptr;
-  ui::Surface* m_picLeft = nullptr;
-  ui::Surface* m_picMain = nullptr;
-  CDraggerDriver* m_dragDriver = nullptr;
-  CDraggerCellLayoutEx* m_dragCell = nullptr;
-  IDragLayout* m_SnapLayout = nullptr;
+  ui::Surface* picTop_ = nullptr;
+  ui::Surface* picLeft_ = nullptr;
+  ui::Surface* picMain_ = nullptr;
+  CDraggerDriver* dragDriver_ = nullptr;
+  CDraggerCellLayoutEx* dragCell_ = nullptr;
+  IDragLayout* snapLayout_ = nullptr;
   // Index -> control; index 0 is the template and is never removed.
-  std::map<int, QPointer<layoutField>> m_txtElement;
-  std::shared_ptr<CRegistBook> m_Registry;
+  std::map<int, QPointer<layoutField>> txtElement_;
+  std::shared_ptr<CRegistBook> registry_;
 
-  int m_ElementEventDepth = 0;  // element events being handled
-  int m_PageHolds = 0;          // HoldPage calls not yet released
-  bool m_PageWasShown = false;
-  bool m_PageHadFocus = false;
-  bool m_ResnapHold = false;  // a hold for the end of a ruler drag
-  QPointer<layoutField> m_DeletingControl;
+  int elementEventDepth_ = 0;  // element events being handled
+  int pageHolds_ = 0;          // HoldPage calls not yet released
+  bool pageWasShown_ = false;
+  bool pageHadFocus_ = false;
+  bool resnapHold_ = false;  // a hold for the end of a ruler drag
+  QPointer<layoutField> deletingControl_;
 
-  bool m_CreateMode = false;
-  EnumBillElementType m_CreateCtrlType = betField;
+  bool createMode_ = false;
+  EnumBillElementType createCtrlType_ = betField;
   std::unique_ptr<LabelScaleSource> shown_;
 
-  bool m_Creating = false;
-  DragRect m_StartCell;
-  DragRect m_CurrentCell;
-  Band m_Band;
-  bool m_PageResizing = false;
-  PageEdge m_PageResizeMode = PageEdge::None;
+  bool creating_ = false;
+  DragRect startCell_;
+  DragRect currentCell_;
+  Band band_;
+  bool pageResizing_ = false;
+  PageEdge pageResizeMode_ = PageEdge::None;
   QSize pageResizeFrom_;  // the page size when the edge drag began
   // The shown label's scale lists when the ruler drag began.
   CStringsPtr colScalesBefore_, rowScalesBefore_;

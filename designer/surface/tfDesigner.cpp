@@ -48,57 +48,56 @@ int32_t PixelsOf(int32_t twips, double twipsPerPixel) {
 
 tfDesigner::tfDesigner(QWidget* parent) : ui::Control(parent) {
   edits_ = new EditModel(this);
-  m_layoutor1 = new layoutor(this);
-  m_layoutor1->setEditModel(edits_);
+  layoutor1_ = new layoutor(this);
+  layoutor1_->setEditModel(edits_);
   // What a step, its undo or its redo changed is shown from the label.
-  connect(edits_, &EditModel::ElementsChanged, m_layoutor1, &layoutor::ShowEntities,
+  connect(edits_, &EditModel::ElementsChanged, layoutor1_, &layoutor::ShowEntities,
           Qt::DirectConnection);
   connect(
-      edits_, &EditModel::ElementInserted, m_layoutor1,
-      [this](const CEntityElementPtr& element) { m_layoutor1->LoadEntity(element); },
+      edits_, &EditModel::ElementInserted, layoutor1_,
+      [this](const CEntityElementPtr& element) { layoutor1_->LoadEntity(element); },
       Qt::DirectConnection);
   connect(
-      edits_, &EditModel::ElementRemoving, m_layoutor1,
+      edits_, &EditModel::ElementRemoving, layoutor1_,
       [this](const CEntityElementPtr& element) {
-        if (layoutField* control = m_layoutor1->ControlFor(element.get()))
-          m_layoutor1->UnLoadControl(control);
+        if (layoutField* control = layoutor1_->ControlFor(element.get()))
+          layoutor1_->UnLoadControl(control);
         else
-          m_layoutor1->UnLoadEntity(element->Name());
+          layoutor1_->UnLoadEntity(element->Name());
       },
       Qt::DirectConnection);
   connect(edits_, &EditModel::PageSizeChanged, this, &tfDesigner::showPageSize,
           Qt::DirectConnection);
   connect(edits_, &EditModel::ScalesChanged, this, &tfDesigner::showScales, Qt::DirectConnection);
-  m_layoutor1->setCreateMode(false);
-  m_layoutor1->setGeometry(0, 0, width(), height());
-  connect(m_layoutor1, &layoutor::ZoomChanged, this, &tfDesigner::ZoomChanged);
-  connect(m_layoutor1, &layoutor::OnElementCreate, this, &tfDesigner::layoutor1_OnElementCreate,
+  layoutor1_->setCreateMode(false);
+  layoutor1_->setGeometry(0, 0, width(), height());
+  connect(layoutor1_, &layoutor::ZoomChanged, this, &tfDesigner::ZoomChanged);
+  connect(layoutor1_, &layoutor::OnElementCreate, this, &tfDesigner::layoutor1_OnElementCreate,
           Qt::DirectConnection);
-  connect(m_layoutor1, &layoutor::OnElementDelete, this, &tfDesigner::layoutor1_OnElementDelete,
+  connect(layoutor1_, &layoutor::OnElementDelete, this, &tfDesigner::layoutor1_OnElementDelete,
           Qt::DirectConnection);
-  connect(m_layoutor1, &layoutor::OnElementSelect, this, &tfDesigner::layoutor1_OnElementSelect,
+  connect(layoutor1_, &layoutor::OnElementSelect, this, &tfDesigner::layoutor1_OnElementSelect,
           Qt::DirectConnection);
-  connect(m_layoutor1, &layoutor::OnElementStacking, this, &tfDesigner::layoutor1_OnElementStacking,
+  connect(layoutor1_, &layoutor::OnElementStacking, this, &tfDesigner::layoutor1_OnElementStacking,
           Qt::DirectConnection);
   // OnBillResize and OnScaleChanged need nothing here: the canvas has written
   // the page size and the scales into the label it shows, and recorded the step.
   connect(
-      m_layoutor1, &layoutor::OnEditFieldRender, this,
+      layoutor1_, &layoutor::OnEditFieldRender, this,
       [this](const std::string& FieldName) { emit OnEditFieldRender(FieldName); },
       Qt::DirectConnection);
   connect(
-      m_layoutor1, &layoutor::OnEditFieldContent, this,
+      layoutor1_, &layoutor::OnEditFieldContent, this,
       [this](std::string& NewValue) { emit OnEditFieldContent(NewValue); }, Qt::DirectConnection);
   connect(
-      m_layoutor1, &layoutor::OnBillSave, this, [this] { emit OnBillSave(); },
-      Qt::DirectConnection);
+      layoutor1_, &layoutor::OnBillSave, this, [this] { emit OnBillSave(); }, Qt::DirectConnection);
 }
 
 tfDesigner::~tfDesigner() = default;
 
 void tfDesigner::resizeEvent(QResizeEvent* event) {
   ui::Control::resizeEvent(event);
-  m_layoutor1->setGeometry(0, 0, width(), height());
+  layoutor1_->setGeometry(0, 0, width(), height());
 }
 
 void tfDesigner::Init(const CEntityLabelPtr& LabelEntity) {
@@ -109,22 +108,22 @@ void tfDesigner::Init(const CEntityLabelPtr& LabelEntity) {
   if (label_->BillHeight() < 1) label_->setBillHeight(kDefaultBillHeight);
   edits_->setLabel(label_);
   // The canvas shows the page size and the scales from the label itself.
-  m_layoutor1->ShowLabel(label_);
+  layoutor1_->ShowLabel(label_);
   // The page is shown again, and repainted once, when all is loaded.
-  const layoutor::PageHold hold(*m_layoutor1);
-  m_layoutor1->Clear();
+  const layoutor::PageHold hold(*layoutor1_);
+  layoutor1_->Clear();
   // Items that are not elements (a collection filled by a host) are passed
   // over; the canvas shows what it can.
-  for (const automation::Variant& item : *elements_) m_layoutor1->LoadEntity(ElementOf(item));
-  m_layoutor1->InitScales(nullptr, nullptr);
+  for (const automation::Variant& item : *elements_) layoutor1_->LoadEntity(ElementOf(item));
+  layoutor1_->InitScales(nullptr, nullptr);
 }
 
 void tfDesigner::BindElementToolBar(ui::ToolBar* elementToolbar) {
-  QObject::disconnect(m_ElementToolbarClicks);
+  QObject::disconnect(elementToolbarClicks_);
   m_ElementToolbar = elementToolbar;
   if (elementToolbar)
-    m_ElementToolbarClicks = connect(elementToolbar, &ui::ToolBar::ButtonClick, this,
-                                     &tfDesigner::elementToolbarClick, Qt::DirectConnection);
+    elementToolbarClicks_ = connect(elementToolbar, &ui::ToolBar::ButtonClick, this,
+                                    &tfDesigner::elementToolbarClick, Qt::DirectConnection);
 }
 
 void tfDesigner::BindStyleToolBar(ui::ToolBar* styleToolbar) {
@@ -140,28 +139,28 @@ void tfDesigner::SizeChanged() {
 
 void tfDesigner::showPageSize() {
   if (!label_) return;
-  m_layoutor1->SizeChanged();
+  layoutor1_->SizeChanged();
 }
 
 void tfDesigner::FontChanged(const std::string& FontName, int32_t FontSize) {
-  m_layoutor1->FontChanged(FontName, FontSize);
+  layoutor1_->FontChanged(FontName, FontSize);
 }
 
 void tfDesigner::CommitEdits() {
-  m_layoutor1->CommitEdits();
+  layoutor1_->CommitEdits();
 }
 
 bool tfDesigner::CreateMode() const {
-  return m_layoutor1->CreateMode();
+  return layoutor1_->CreateMode();
 }
 void tfDesigner::setCreateMode(bool on) {
-  m_layoutor1->setCreateMode(on);
+  layoutor1_->setCreateMode(on);
 }
 EnumBillElementType tfDesigner::CreateCtrlType() const {
-  return m_layoutor1->CreateCtrlType();
+  return layoutor1_->CreateCtrlType();
 }
 void tfDesigner::setCreateCtrlType(EnumBillElementType type) {
-  m_layoutor1->setCreateCtrlType(type);
+  layoutor1_->setCreateCtrlType(type);
 }
 
 int32_t tfDesigner::Width() const {
@@ -260,7 +259,7 @@ void tfDesigner::layoutor1_OnElementCreate(uint8_t /*elementType*/, float xLeft,
   if (label_ && elements_ == label_->BillElements()) {
     edits_->InsertElement(element, 0, "create");
   } else {
-    m_layoutor1->LoadEntity(element);
+    layoutor1_->LoadEntity(element);
     elements_->Add(automation::Variant(element));
   }
   showCreateCursor();
@@ -284,7 +283,7 @@ void tfDesigner::PasteElements(const std::vector<CEntityElementPtr>& elements) {
     if (covers) break;
   }
   if (covers) {
-    const QPoint offset = m_layoutor1->NextCellOffset(*pasted.front());
+    const QPoint offset = layoutor1_->NextCellOffset(*pasted.front());
     const double tx = automation::TwipsPerPixelX();
     const double ty = automation::TwipsPerPixelY();
     // Places from the clipboard may lie anywhere in 32 bits; they stay there.
@@ -303,12 +302,12 @@ void tfDesigner::PasteElements(const std::vector<CEntityElementPtr>& elements) {
     edits_->InsertElement(e, 0, "paste");
   }
   stack->endMacro();
-  m_layoutor1->dragDriver()->UnBindTarget();
+  layoutor1_->dragDriver()->UnBindTarget();
   edits_->setSelection(pasted, pasted.front());
 }
 
 void tfDesigner::Arrange(Arrangement arrangement) {
-  m_layoutor1->Arrange(arrangement);
+  layoutor1_->Arrange(arrangement);
 }
 
 void tfDesigner::DeleteSelection() {
@@ -316,14 +315,14 @@ void tfDesigner::DeleteSelection() {
     layoutor1_OnElementDelete(edits_->Selection().front()->Name());
     return;
   }
-  m_layoutor1->DeleteSelection();
+  layoutor1_->DeleteSelection();
 }
 
 // The element removed is the one the control shows: names may repeat, or
 // differ in letter case only, and page and layout must lose the same one.
 void tfDesigner::layoutor1_OnElementDelete(const std::string& elementName) {
-  layoutField* control = m_layoutor1->DeletingControl();
-  if (!control) control = m_layoutor1->ControlOf(elementName);
+  layoutField* control = layoutor1_->DeletingControl();
+  if (!control) control = layoutor1_->ControlOf(elementName);
   const int32_t i = control ? IndexOfElement(control->Element()) : FindElementIndex(elementName);
   if (i <= 0) return;
   const CEntityElementPtr element = ElementOf(elements_->Item(i));
@@ -333,9 +332,9 @@ void tfDesigner::layoutor1_OnElementDelete(const std::string& elementName) {
     return;
   }
   if (control)
-    m_layoutor1->UnLoadControl(control);
+    layoutor1_->UnLoadControl(control);
   else
-    m_layoutor1->UnLoadEntity(elementName);
+    layoutor1_->UnLoadEntity(elementName);
   elements_->Remove(automation::Variant(i));
 }
 
@@ -365,33 +364,33 @@ void tfDesigner::layoutor1_OnElementStacking(layoutField* control, int position)
 
 void tfDesigner::layoutor1_OnElementSelect(const std::string& elementName) {
   ui::DoEvents();
-  if (FindElementIndex(elementName) > 0) m_layoutor1->BindStyleToolBar(m_StyleToolbar.data());
+  if (FindElementIndex(elementName) > 0) layoutor1_->BindStyleToolBar(m_StyleToolbar.data());
 }
 
 // The cell layout reads the label's lists again as they changed.
 void tfDesigner::showScales() {
   if (!label_) return;
-  m_layoutor1->InitScales(nullptr, nullptr);
+  layoutor1_->InitScales(nullptr, nullptr);
 }
 
 double tfDesigner::Zoom() const {
-  return m_layoutor1->Zoom();
+  return layoutor1_->Zoom();
 }
 
 void tfDesigner::setZoom(double zoom) {
-  m_layoutor1->setZoom(zoom);
+  layoutor1_->setZoom(zoom);
 }
 
 void tfDesigner::ZoomIn() {
-  m_layoutor1->ZoomIn();
+  layoutor1_->ZoomIn();
 }
 
 void tfDesigner::ZoomOut() {
-  m_layoutor1->ZoomOut();
+  layoutor1_->ZoomOut();
 }
 
 double tfDesigner::FitZoom() const {
-  return m_layoutor1->FitZoom();
+  return layoutor1_->FitZoom();
 }
 
 std::span<const int> tfDesigner::ZoomSteps() {
@@ -399,11 +398,11 @@ std::span<const int> tfDesigner::ZoomSteps() {
 }
 
 void tfDesigner::FocusPage() {
-  m_layoutor1->picMain()->setFocus();
+  layoutor1_->picMain()->setFocus();
 }
 
 layoutor* CanvasOf(const tfDesigner& designer) {
-  return designer.m_layoutor1;
+  return designer.layoutor1_;
 }
 
 }  // namespace tfcanvas

@@ -145,13 +145,13 @@ private:
   void showPageSize();
   void showScales();
 
-  layoutor* m_layoutor1 = nullptr;
+  layoutor* layoutor1_ = nullptr;
   EditModel* edits_ = nullptr;
   CEntityLabelPtr label_;
   automation::CollectionPtr elements_;
-  QPointer<ui::ToolBar> m_ElementToolbar;
-  QMetaObject::Connection m_ElementToolbarClicks;
-  QPointer<ui::ToolBar> m_StyleToolbar;
+  QPointer<ui::ToolBar> m_ElementToolbar;  // fixed name
+  QMetaObject::Connection elementToolbarClicks_;
+  QPointer<ui::ToolBar> m_StyleToolbar;  // fixed name
 };
 
 }  // namespace tfcanvas
