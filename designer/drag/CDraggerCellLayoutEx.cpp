@@ -217,9 +217,12 @@ void CDraggerCellLayoutEx::redraw() {
   page->Box(0, 0, W, H, ui::kWhite, true);
   if (top) top->BoxStep(0, -1, W, hh, ui::kBlack);
   if (left) left->BoxStep(-1, 0, hw, H, ui::kBlack);
+  // Below 100 % the rulers' labels get smaller with the cells, down to a
+  // size still read easily.
+  const double labelSize = zoom < 1 ? kLabelFontSize * std::max(zoom, 0.6) : kLabelFontSize;
   for (ui::Surface* s : surfaces) {
     if (!s) continue;
-    s->setFontSize(kLabelFontSize);
+    s->setFontSize(s == page ? kLabelFontSize : labelSize);
     s->setForeColor(ui::kBlack);
   }
   const int32_t ty = top ? RoundToInt32((hh - top->TextHeight("W")) / 2.0) : 0;
