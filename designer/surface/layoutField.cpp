@@ -208,11 +208,8 @@ void layoutField::LoadEntity(const CEntityElementPtr& eleEnty, float OriX, float
     setDragPlacement(QRect(ToPixels(left, -kMaxPosition, kMaxPosition),
                            ToPixels(top, -kMaxPosition, kMaxPosition),
                            ToPixels(width, 0, kMaxExtent), ToPixels(height, 0, kMaxExtent)));
-  applyElementFont();
-  ui::Surface::setForeColor(static_cast<uint32_t>(element_->FontColor()));
-  ui::Surface::setBackColor(static_cast<uint32_t>(element_->BackColor()));
   loaded_ = true;
-  Redraw();
+  showElement();
 }
 
 std::string layoutField::GetEntityName() const {
@@ -638,17 +635,17 @@ void layoutField::moveInStack(int position) {
 }
 
 // A gesture's change of elements is the edit model's to make: it changes
-// them as one step and has their controls drawn again; this control is then
-// drawn from what its element holds. Without a model the control changes its
-// own element.
+// them as one step and the canvas draws their controls, this one included,
+// from what they then hold. Without a model the control changes its own
+// element and draws itself.
 void layoutField::changeElements(const std::vector<CEntityElementPtr>& elements, const char* text,
                                  const std::function<void(CEntityElement&)>& change) {
   if (edits_) {
     edits_->ChangeElements(elements, text, change);
-  } else {
-    for (const CEntityElementPtr& e : elements)
-      if (e) change(*e);
+    return;
   }
+  for (const CEntityElementPtr& e : elements)
+    if (e) change(*e);
   showElement();
 }
 

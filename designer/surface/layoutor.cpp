@@ -503,6 +503,9 @@ void layoutor::setEditModel(EditModel* model) {
   if (!model) return;
   connect(model, &EditModel::SelectionChanged, this, [this] { picMain_->Refresh(); });
   connect(model, &EditModel::ElementsRestacked, this, &layoutor::restack, Qt::DirectConnection);
+  // What a step, its undo or its redo changed is shown from the label: the
+  // element controls this canvas hands the model to rely on it.
+  connect(model, &EditModel::ElementsChanged, this, &layoutor::ShowEntities, Qt::DirectConnection);
 }
 
 void layoutor::restack(const std::vector<CEntityElementPtr>& elements, bool toFront) {
@@ -733,14 +736,20 @@ void layoutor::FontChanged(const std::string& FontName, int32_t FontSize) {
     if (m.control) m.control->FontChanged(FontName, FontSize);
 }
 
+// The page's far corner in the page area's pixels, on whole pixels. In
+// double: a page near the 32-bit limit at 400 % stays a number.
+std::pair<double, double> layoutor::pageEndOnScreen() const {
+  return {std::nearbyint(mapping_.ToScreen(BillWidth() - originX())),
+          std::nearbyint(mapping_.ToScreen(BillHeight() - originY()))};
+}
+
 // The edges are drawn without persistence over the grid that the cell
 // layout keeps in the page's image. Lines are cut to the visible page so that
 // a page size from a file far beyond the screen costs no more to draw; the
 // dots keep their phase, as every line starts at -1.
 void layoutor::pagePaint() {
   if (BillWidth() < 1 || BillHeight() < 1) return;
-  const double pw = std::nearbyint(mapping_.ToScreen(BillWidth() - originX()));
-  const double ph = std::nearbyint(mapping_.ToScreen(BillHeight() - originY()));
+  const auto [pw, ph] = pageEndOnScreen();
   const double reachX = picMain_->width() + 1.0;
   const double reachY = picMain_->height() + 1.0;
   picMain_->setDrawStyle(ui::dsDot);
@@ -771,8 +780,7 @@ layoutor::PageEdge layoutor::EdgeAt(double X, double Y) const {
   if (BillWidth() <= 0 || BillHeight() <= 0) return PageEdge::None;
   // In double: a page width near the 32-bit limit plus the grab distance
   // must not wrap. The edges are grabbed where the screen shows them.
-  const double pw = std::nearbyint(mapping_.ToScreen(BillWidth() - originX()));
-  const double ph = std::nearbyint(mapping_.ToScreen(BillHeight() - originY()));
+  const auto [pw, ph] = pageEndOnScreen();
   const bool right = pw - kEdgeGrab <= X && X <= pw + kEdgeGrab && Y < ph;
   const bool bottom = ph - kEdgeGrab <= Y && Y <= ph + kEdgeGrab && X < pw;
   const bool corner = (right && ph - kCornerGrab <= Y && Y <= ph + kCornerGrab) ||

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "designer/drag/DragRect.h"
@@ -226,6 +227,7 @@ private:
   // Page pixels from the origin, from the page area's pixels.
   double pageX(double screenX) const { return mapping_.ToPage(screenX); }
   double pageY(double screenY) const { return mapping_.ToPage(screenY); }
+  std::pair<double, double> pageEndOnScreen() const;
   void stepZoom(bool in, QPointF anchor);
 
   void pagePaint();

@@ -50,9 +50,6 @@ tfDesigner::tfDesigner(QWidget* parent) : ui::Control(parent) {
   edits_ = new EditModel(this);
   layoutor1_ = new layoutor(this);
   layoutor1_->setEditModel(edits_);
-  // What a step, its undo or its redo changed is shown from the label.
-  connect(edits_, &EditModel::ElementsChanged, layoutor1_, &layoutor::ShowEntities,
-          Qt::DirectConnection);
   connect(
       edits_, &EditModel::ElementInserted, layoutor1_,
       [this](const CEntityElementPtr& element) { layoutor1_->LoadEntity(element); },
