@@ -1,6 +1,8 @@
 #include "labelhost/frmVisualStudio.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,12 +14,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextEdit>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "common/xmlbag/CXmlPropertyBag.h"
 #include "designer/edit/EditModel.h"
@@ -325,7 +330,8 @@ void frmVisualStudio::showZoom(double zoom) {
 }
 
 // Keys of the whole window, wherever the focus is (a ruler keeps it after a
-// drag); a text box still takes its own undo keys.
+// drag). The editing keys give way to a text box that has the focus (see
+// event()).
 void frmVisualStudio::addShortcuts() {
   const auto add = [this](QList<QKeySequence> keys, auto action) {
     auto* a = new QAction(this);
@@ -333,15 +339,19 @@ void frmVisualStudio::addShortcuts() {
     a->setShortcutContext(Qt::WindowShortcut);
     connect(a, &QAction::triggered, this, action);
     addAction(a);
+    return a;
+  };
+  const auto edit = [this, &add](QList<QKeySequence> keys, auto action) {
+    editingKeys_.push_back(add(std::move(keys), action));
   };
   add({QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { Save(); });
-  add({QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
-  add({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-      [this] { Redo(); });
-  add({QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { Copy(); });
-  add({QKeySequence(Qt::CTRL | Qt::Key_X)}, [this] { Cut(); });
-  add({QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { Paste(); });
-  add({QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { Duplicate(); });
+  edit({QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { Undo(); });
+  edit({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+       [this] { Redo(); });
+  edit({QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] { Copy(); });
+  edit({QKeySequence(Qt::CTRL | Qt::Key_X)}, [this] { Cut(); });
+  edit({QKeySequence(Qt::CTRL | Qt::Key_V)}, [this] { Paste(); });
+  edit({QKeySequence(Qt::CTRL | Qt::Key_D)}, [this] { Duplicate(); });
   add({QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { Print(); });
   add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, [this] { PrintPreview(); });
   // Ctrl++ is Ctrl+= on most keyboards, and Ctrl+Shift+= with the plus.
@@ -654,6 +664,38 @@ bool frmVisualStudio::confirmClose() {
 void frmVisualStudio::closeEvent(QCloseEvent* event) {
   if (!confirmClose()) return event->ignore();
   QDialog::closeEvent(event);
+}
+
+namespace {
+
+// A widget that edits text of its own: there the editing keys act on that
+// text. A box's or a spin box's line edit hands its focus to the box.
+bool EditsText(const QWidget* w) {
+  if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+      qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+    return true;
+  const auto* box = qobject_cast<const QComboBox*>(w);
+  return box && box->isEditable();
+}
+
+}  // namespace
+
+// Qt offers a key to the focus widget and then to its parents before a
+// shortcut of the window takes it; a text editor takes its own standard keys
+// (copy, paste, undo), but not Ctrl+D, nor any of them when read-only. The
+// window takes the rest of the editing keys for the text box, which then
+// gets them as key presses: the elements are not touched while one is
+// being typed in. Saving, printing and zooming stay the window's.
+bool frmVisualStudio::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && EditsText(QApplication::focusWidget())) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* action : editingKeys_)
+      if (action->shortcuts().contains(pressed)) {
+        event->accept();
+        return true;
+      }
+  }
+  return QDialog::event(event);
 }
 
 void frmVisualStudio::keyPressEvent(QKeyEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <string>
+#include <vector>
 
 #include "designer/model/CEntityLabel.h"
 #include "lumerak_export.h"
@@ -92,6 +93,7 @@ public:
   tfcanvas::tfDesigner* tfDesigner1() const { return tfDesigner1_; }  // fixed name
 
 protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -136,6 +138,8 @@ private:
   std::string fileName_;
   tfcanvas::CEntityLabelPtr label_;
   std::string saved_;
+  // The window's keys that act on the elements (undo, the clipboard).
+  std::vector<QAction*> editingKeys_;
 };
 
 }  // namespace lumerak

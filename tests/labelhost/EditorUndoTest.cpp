@@ -644,6 +644,99 @@ TEST_F(EditorUndoTest, CtrlSSavesWhereverTheFocusIs) {
   }
 }
 
+// While a text box of the window has the focus (the font boxes, the zoom
+// box, an element's in-place editor) the editing keys act on its text:
+// none touches the elements, the selection or the undo stack, and the box's
+// own undo takes back its own typing. On the page the same keys act again.
+TEST_F(EditorUndoTest, EditingKeysInATextBoxActOnItsTextNotOnTheElements) {
+  using Names = std::vector<std::string>;
+  QUndoStack* stack = window_.tfDesigner1()->Edits()->UndoStack();
+  const std::string b0 = Serialised(window_.Label());
+  Select("制表元素_1");
+  Key(Qt::Key_D, Qt::ControlModifier);
+  ASSERT_EQ(window_.Label()->BillElements()->Count(), 3);
+  // An undone step a stray redo would bring back.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(Serialised(window_.Label()), b0);
+
+  const std::pair<const char*, std::function<QWidget*()>> boxes[] = {
+      {"font name", [this] { return window_.cmbFontNames(); }},
+      {"font size", [this] { return window_.cmbFontSize(); }},
+      {"zoom", [this] { return window_.cmbZoom(); }},
+      {"in-place editor",
+       [this] {
+         DoubleClick(page(), centreOf("制表元素_1"));
+         return canvas()->ControlOf("制表元素_1")->txtEdit();
+       }},
+  };
+  for (const auto& [name, open] : boxes) {
+    SCOPED_TRACE(name);
+    // Elements on the clipboard, both selected.
+    Select("制表元素_1");
+    Key(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(
+        QGuiApplication::clipboard()->mimeData()->hasFormat(frmVisualStudio::ClipboardMimeType));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    QWidget* box = open();
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    auto* combo = qobject_cast<QComboBox*>(box);
+    QLineEdit* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(box);
+    ASSERT_NE(line, nullptr);
+    const Names selected = SelectedNames(window_);
+    const auto untouched = [&](const char* after) {
+      EXPECT_EQ(Serialised(window_.Label()), b0) << after;
+      EXPECT_EQ(stack->count(), 1) << after;
+      EXPECT_EQ(stack->index(), 0) << after;
+      EXPECT_EQ(SelectedNames(window_), selected) << after;
+      EXPECT_EQ(QApplication::focusWidget(), box) << after;
+    };
+
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_1);
+    Key(Qt::Key_2);
+    const QString typed = line->text();
+    ASSERT_TRUE(typed.startsWith("12"));  // the zoom box completes it
+    Key(Qt::Key_V, Qt::ControlModifier);
+    untouched("paste");
+    EXPECT_NE(line->text(), typed);
+    Key(Qt::Key_D, Qt::ControlModifier);
+    untouched("duplicate");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    untouched("undo");
+    EXPECT_EQ(line->text(), typed);  // the paste taken back, the typing kept
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    untouched("redo");
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    untouched("redo with shift");
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    untouched("copy");
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    EXPECT_FALSE(copied->hasFormat(frmVisualStudio::ClipboardMimeType));
+    EXPECT_EQ(copied->text(), line->text());
+    // Up and down in a box choose its next entry, as a box does.
+    for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Escape}) {
+      Key(key);
+      untouched("arrow or escape");
+    }
+    if (!combo) {
+      Key(Qt::Key_Up);
+      Key(Qt::Key_Down);
+      untouched("up and down");
+    }
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    untouched("cut");
+    EXPECT_EQ(line->text(), "");
+    Key(Qt::Key_1);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_Delete);
+    untouched("delete");
+    EXPECT_EQ(line->text(), "");
+  }
+}
+
 }  // namespace
 
 namespace {
