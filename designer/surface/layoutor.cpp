@@ -625,7 +625,9 @@ void layoutor::Arrange(Arrangement arrangement) {
       snapLayout_->m_Dragger_OnMoving(cancel, left, top);
       if (!cancel) t.moveTo(Nearest(left), Nearest(top));
     }
-    if (cancel || t == m.placed || t.width() < 1 || t.height() < 1) continue;
+    if (cancel || t.width() < 1 || t.height() < 1) continue;
+    t = keepOnPage(t, m.placed, sizing);
+    if (t == m.placed) continue;
     changes.push_back({m.element, m.bounds, m.control->BoundsFor(t, ox, oy)});
   }
   if (changes.empty()) return;
@@ -1039,23 +1041,83 @@ void layoutor::recordDrag() {
   edits_->RecordBounds(std::move(changes), "move", dragKey_);
 }
 
+layoutor::PageBounds layoutor::pageBounds() const {
+  return {Nearest(-originX()) + int64_t{CDraggerCellLayoutEx::kFirstBorder},
+          Nearest(-originY()) + int64_t{CDraggerCellLayoutEx::kFirstBorder},
+          Nearest(BillWidth() - originX()), Nearest(BillHeight() - originY())};
+}
+
+// On each axis where the element lay wholly on the page before and its
+// snapped place `t` leaves it, the place goes back onto the page, snapped:
+// a moved element to the nearest border that keeps it on; a sized one with
+// its far edge at the last border on the page (one past it, as a resize
+// snaps) and its near edge back by the extent it was given, to the nearest
+// border. Where no snapped place fits, the axis keeps its place before.
+// Elements already (partly) outside are not held back, as in a drag.
+QRect layoutor::keepOnPage(QRect t, const QRect& before, bool sized) {
+  const PageBounds page = pageBounds();
+  const bool snapping = snapLayout_->Active();
+  for (const bool across : {true, false}) {
+    const int64_t lo = across ? page.left : page.top;
+    const int64_t hi = across ? page.right : page.bottom;
+    const int64_t was = across ? before.left() : before.top();
+    const int64_t wasExtent = across ? before.width() : before.height();
+    int64_t at = across ? t.left() : t.top();
+    const int64_t extent = across ? t.width() : t.height();
+    if (was < lo || was + wasExtent > hi || (at >= lo && at + extent <= hi)) continue;
+    // The borders around v on this axis.
+    const auto cell = [&](int64_t v) {
+      if (!snapping) return std::pair<int64_t, int64_t>(v, v);
+      const DragRect c = across ? snapLayout_->GetLocalCell(Clamp32(v), before.top())
+                                : snapLayout_->GetLocalCell(before.left(), Clamp32(v));
+      return across ? std::pair<int64_t, int64_t>(c.Left, c.Right)
+                    : std::pair<int64_t, int64_t>(c.Top, c.Bottom);
+    };
+    const auto atOrBelow = [&](int64_t v) { return cell(v).first; };
+    const auto atOrAbove = [&](int64_t v) {
+      const auto [below, above] = cell(v);
+      return below >= v ? below : above;
+    };
+    int64_t end = at + extent;
+    if (sized) {
+      if (end > hi) {
+        end = atOrBelow(hi - 1) + 1;
+        const int64_t want = end - extent;
+        const auto [below, above] = cell(want);
+        at = want - below <= above - want ? below : above;
+      }
+      if (at < lo) at = atOrAbove(lo);
+    } else if (end > hi) {
+      at = atOrBelow(hi - extent);
+      end = at + extent;
+    } else {
+      at = atOrAbove(lo);
+      end = at + extent;
+    }
+    if (at < lo || end > hi || end <= at) {
+      at = was;
+      end = was + wasExtent;
+    }
+    if (across)
+      t.setRect(Clamp32(at), t.top(), Clamp32(end - at), t.height());
+    else
+      t.setRect(t.left(), Clamp32(at), t.width(), Clamp32(end - at));
+  }
+  return t;
+}
+
 // The others move by the offset the snap gave the grabbed element, cut so
 // that none leaves the page (elements already outside it are not held back).
 void layoutor::moveGroup(layoutField* target) {
   const QRect start = dragGroup_.front().placed;
   QPoint offset = target->DragPlacement().topLeft() - start.topLeft();
-  // The page begins at the first cell border (-1): an element snapped into
-  // the first row or column lies there.
-  const int64_t pageLeft = Nearest(-originX()) + CDraggerCellLayoutEx::kFirstBorder;
-  const int64_t pageTop = Nearest(-originY()) + CDraggerCellLayoutEx::kFirstBorder;
-  const int64_t pageRight = Nearest(BillWidth() - originX());
-  const int64_t pageBottom = Nearest(BillHeight() - originY());
+  const PageBounds page = pageBounds();
   int64_t dxMin = INT32_MIN, dxMax = INT32_MAX, dyMin = dxMin, dyMax = dxMax;
   for (const Member& m : dragGroup_) {
-    dxMin = std::max(dxMin, pageLeft - m.placed.left());
-    dxMax = std::min(dxMax, pageRight - m.placed.left() - m.placed.width());
-    dyMin = std::max(dyMin, pageTop - m.placed.top());
-    dyMax = std::min(dyMax, pageBottom - m.placed.top() - m.placed.height());
+    dxMin = std::max(dxMin, page.left - m.placed.left());
+    dxMax = std::min(dxMax, page.right - m.placed.left() - m.placed.width());
+    dyMin = std::max(dyMin, page.top - m.placed.top());
+    dyMax = std::min(dyMax, page.bottom - m.placed.top() - m.placed.height());
   }
   if (dxMin <= dxMax) offset.setX(Clamp32(std::clamp<int64_t>(offset.x(), dxMin, dxMax)));
   if (dyMin <= dyMax) offset.setY(Clamp32(std::clamp<int64_t>(offset.y(), dyMin, dyMax)));
@@ -1270,16 +1332,13 @@ void layoutor::nudge(int keyCode, int shift) {
   }
   if (!offset.isNull()) {
     // None leaves the page.
-    const int64_t pageLeft = Nearest(-originX()) + CDraggerCellLayoutEx::kFirstBorder;
-    const int64_t pageTop = Nearest(-originY()) + CDraggerCellLayoutEx::kFirstBorder;
-    const int64_t pageRight = Nearest(BillWidth() - originX());
-    const int64_t pageBottom = Nearest(BillHeight() - originY());
+    const PageBounds page = pageBounds();
     for (const Member& m : members) {
-      if (offset.x() < 0 && m.placed.left() + offset.x() < pageLeft) offset.setX(0);
-      if (offset.x() > 0 && m.placed.left() + m.placed.width() + offset.x() > pageRight)
+      if (offset.x() < 0 && m.placed.left() + offset.x() < page.left) offset.setX(0);
+      if (offset.x() > 0 && m.placed.left() + m.placed.width() + offset.x() > page.right)
         offset.setX(0);
-      if (offset.y() < 0 && m.placed.top() + offset.y() < pageTop) offset.setY(0);
-      if (offset.y() > 0 && m.placed.top() + m.placed.height() + offset.y() > pageBottom)
+      if (offset.y() < 0 && m.placed.top() + offset.y() < page.top) offset.setY(0);
+      if (offset.y() > 0 && m.placed.top() + m.placed.height() + offset.y() > page.bottom)
         offset.setY(0);
     }
   }

@@ -249,6 +249,14 @@ private:
     QRect placed;
   };
   std::vector<Member> selectedMembers(layoutField* first) const;
+  // The page in drag placements: from the first cell border (-1), where an
+  // element snapped into the first row or column lies, to the far edges.
+  struct PageBounds {
+    int64_t left, top, right, bottom;
+  };
+  PageBounds pageBounds() const;
+  // An arranged element's snapped place, kept on the page where it was.
+  QRect keepOnPage(QRect place, const QRect& before, bool sized);
   void moveGroup(layoutField* target);
   void bandStep(float x, float y);
   void bandEnd();

@@ -35,6 +35,8 @@
 #include "labelhost/dlgFields.h"
 #include "labelhost/dlgLabelProp.h"
 #include "labelhost/frmVisualStudio.h"
+#include "platform/automation/Display.h"
+#include "platform/automation/Rounding.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Surface.h"
 #include "platform/ui/ToolBar.h"
@@ -459,6 +461,80 @@ TEST_F(EditorUndoTest, ArrowsNudgeByACellAndARunOfThemIsOneStep) {
   Key(Qt::Key_Down);
   EXPECT_EQ(stack->count(), 2);
   EXPECT_NE(e1->Top(), 15);
+}
+
+// Alignment and same size keep on the page every element that was on it,
+// snapped to its cells; one that was off the page is not pulled onto it.
+// Each is one step back to the bytes before it.
+TEST_F(EditorUndoTest, ArrangingKeepsElementsOnThePageSnappedToCells) {
+  auto label = window_.Label();
+  label->BillElements()->Clear();
+  // In page pixels: the cells are.
+  const auto add = [&label](const char* name, int left, int top, int width, int height) {
+    const double tx = automation::TwipsPerPixelX(), ty = automation::TwipsPerPixelY();
+    auto e = std::make_shared<tfcanvas::CEntityElement>();
+    e->setName(name);
+    e->setTypeCode(tfcanvas::betLabel);
+    e->SetBound(automation::RoundToInt32(left * tx), automation::RoundToInt32(top * ty),
+                automation::RoundToInt32(width * tx), automation::RoundToInt32(height * ty));
+    label->BillElements()->Add(automation::Variant(e));
+  };
+  add("宽", 1, 1, 199, 29);     // columns A and B, row 1
+  add("右", 201, 31, 99, 29);   // column C at the right edge, row 2
+  add("外", 301, 61, 99, 29);   // right of the page, row 3
+  add("低", 1, 61, 99, 29);     // column A, row 3 at the bottom edge
+  add("高", 101, 31, 99, 119);  // column B, rows 2 and 3
+  window_.tfDesigner1()->Init(label);
+  QCoreApplication::processEvents();
+  const std::string b0 = Serialised(label);
+  const QRect onPage(-1, -1, 301, 151);
+  const auto shown = [this](const char* name) {
+    return canvas()->ControlOf(name)->GeometryInContainer();
+  };
+  struct Case {
+    const char* what;
+    const char* first;
+    const char* reference;  // the current element, added with Ctrl
+    const char* button;
+    const char* moved;
+    QRect expected;
+  };
+  const Case cases[] = {
+      // 200 wide from column C: back to columns B and C.
+      {"same width at the right edge", "右", "宽", "tbSameWidth", "右", QRect(100, 30, 200, 31)},
+      // Right-aligned to the element off the page: the last column place on it.
+      {"align right to an element off the page", "宽", "外", "tbArrangeRight", "宽",
+       QRect(100, -1, 199, 29)},
+      // 120 high from row 3: back to rows 2 and 3.
+      {"same height at the bottom edge", "低", "高", "tbSameHeight", "低", QRect(-1, 30, 102, 120)},
+      // Moved to row 2 (snapped to the page's last border across, as
+      // before): still off the page across.
+      {"an element off the page stays off it", "外", "右", "tbArrangeTop", "外",
+       QRect(299, 30, 99, 29)},
+  };
+  QUndoStack* stack = window_.tfDesigner1()->Edits()->UndoStack();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = Screen();
+    Select(c.first);
+    const QPoint at = centreOf(c.reference);
+    Press(page(), at, Qt::LeftButton, Qt::ControlModifier);
+    Release(page(), at, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(window_.tfDesigner1()->Edits()->Current()->Name(), c.reference);
+    QTest::mouseClick(window_.tbEdit()->Buttons(c.button), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(c.moved), c.expected);
+    EXPECT_EQ(stack->count(), 1);
+    for (const auto& [name, rect] : Screen()) {
+      if (name != "page" && onPage.contains(before.at(name))) {
+        EXPECT_TRUE(onPage.contains(rect)) << name;
+      }
+    }
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Serialised(label), b0);
+    EXPECT_EQ(Screen(), before);
+    stack->clear();
+  }
 }
 
 // ---- clipboard ----
