@@ -34,10 +34,11 @@ CStringsPtr CopyOf(const CStringsPtr& list) {
 
 EditModel::EditModel(QObject* parent) : QObject(parent), stack_(new QUndoStack(this)) {
   stack_->setUndoLimit(kUndoLimit);
-  // Views build macros on the stack itself; a closed macro beyond the limit
-  // is trimmed once the stack has told everyone of it.
+  // A macro a host built on the stack itself, beyond the limit, is trimmed
+  // once the stack has told everyone of it; the model's own macros are
+  // trimmed as they close.
   connect(stack_, &QUndoStack::indexChanged, this, [this] {
-    if (undoBytes_ <= undoByteLimit_ || trimPending_) return;
+    if (undoBytes_ <= undoByteLimit_ || trimPending_ || macroDepth_ > 0) return;
     trimPending_ = true;
     QMetaObject::invokeMethod(
         this,
@@ -227,6 +228,19 @@ void EditModel::trimUndo() {
 }
 
 // ---- gestures ----
+
+void EditModel::BeginMacro(const std::string& text) {
+  ++macroDepth_;
+  stack_->beginMacro(QString::fromStdString(text));
+}
+
+// The stack has told of the closed macro when endMacro returns: the rebuild
+// of a trim no longer runs inside its signals.
+void EditModel::EndMacro() {
+  if (macroDepth_ == 0) return;
+  stack_->endMacro();
+  if (--macroDepth_ == 0) trimUndo();
+}
 
 void EditModel::InsertElement(const CEntityElementPtr& element, std::int32_t index,
                               const std::string& text) {

@@ -74,6 +74,23 @@ public:
   void setSelection(std::vector<CEntityElementPtr> elements, CEntityElementPtr current);
 
   // ---- gestures ----
+  // One step of the commands pushed until the matching EndMacro (a paste or
+  // a delete of several elements); nested pairs make one step. The memory
+  // limit applies to the stack as soon as the outermost one closes.
+  void BeginMacro(const std::string& text);
+  void EndMacro();
+  // A macro closed however the scope is left (a host's handler of a delete
+  // may raise).
+  class Macro {
+  public:
+    Macro(EditModel* model, const std::string& text) : model_(model) { model_->BeginMacro(text); }
+    ~Macro() { model_->EndMacro(); }
+    Macro(const Macro&) = delete;
+    Macro& operator=(const Macro&) = delete;
+
+  private:
+    EditModel* model_;
+  };
   // Inserts at `index` (1-based; 0 or beyond the end appends).
   void InsertElement(const CEntityElementPtr& element, std::int32_t index, const std::string& text);
   // Changes these elements by `change` in one step (one with the step of a
@@ -162,6 +179,7 @@ private:
   std::size_t undoBytes_ = 0;
   std::size_t undoByteLimit_ = kUndoByteLimit;
   bool trimPending_ = false;
+  int macroDepth_ = 0;
   // The label's page size as the model last saw it (set, recorded or
   // applied): the before of a change a host made to the label directly.
   std::int32_t pageWidth_ = 0;

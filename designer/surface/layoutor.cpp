@@ -1205,10 +1205,9 @@ void layoutor::DeleteSelection() {
     if (e->TypeCode() != betBarcode)
       if (layoutField* control = controlOf(e.get())) controls.emplace_back(control);
   if (controls.empty()) return;
-  edits_->UndoStack()->beginMacro(QStringLiteral("delete"));
+  const EditModel::Macro step(edits_, "delete");
   for (const QPointer<layoutField>& control : controls)
     if (control) raiseDelete(control, control->GetEntityName());
-  edits_->UndoStack()->endMacro();
 }
 
 void layoutor::tabTo(bool forward) {

@@ -292,13 +292,13 @@ void tfDesigner::PasteElements(const std::vector<CEntityElementPtr>& elements) {
       e->setTop(shifted(e->Top(), offset.y() * ty));
     }
   }
-  QUndoStack* stack = edits_->UndoStack();
-  stack->beginMacro(QStringLiteral("paste"));
-  for (const CEntityElementPtr& e : pasted) {
-    e->setName(UniqueElementName());
-    edits_->InsertElement(e, 0, "paste");
+  {
+    const EditModel::Macro step(edits_, "paste");
+    for (const CEntityElementPtr& e : pasted) {
+      e->setName(UniqueElementName());
+      edits_->InsertElement(e, 0, "paste");
+    }
   }
-  stack->endMacro();
   layoutor1_->dragDriver()->UnBindTarget();
   edits_->setSelection(pasted, pasted.front());
 }

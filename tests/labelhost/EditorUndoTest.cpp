@@ -575,6 +575,40 @@ TEST_F(EditorUndoTest, CopyPasteNamesTheCopiesAndMovesThemOffTheirOriginals) {
   EXPECT_EQ(window_.tfDesigner1()->Edits()->UndoStack()->count(), 2);
 }
 
+// A paste and a delete of several elements are one step each, and the
+// stack keeps its memory limit as soon as the key has been handled: nothing
+// waits for the event loop.
+TEST_F(EditorUndoTest, PasteAndDeleteKeepTheUndoMemoryLimitAtOnce) {
+  tfcanvas::EditModel* edits = window_.tfDesigner1()->Edits();
+  QUndoStack* stack = edits->UndoStack();
+  Select("制表元素_1");
+  for (int i = 0; i < 4; ++i)
+    QTest::mouseClick(window_.tbStyle()->Buttons("tbFntBold"), Qt::LeftButton);
+  ASSERT_EQ(stack->count(), 4);
+  edits->setUndoByteLimit(edits->UndoBytes());
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  // Straight to the focus widget, with no events processed after.
+  const auto press = [](int key, Qt::KeyboardModifiers mods) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+  };
+  press(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(window_.Label()->BillElements()->Count(), 4);
+  EXPECT_LE(edits->UndoBytes(), edits->UndoByteLimit());
+  EXPECT_LT(stack->count(), 5);
+  EXPECT_EQ(stack->undoText(), "paste");
+  press(Qt::Key_A, Qt::ControlModifier);
+  press(Qt::Key_Delete, {});
+  ASSERT_EQ(window_.Label()->BillElements()->Count(), 0);
+  EXPECT_LE(edits->UndoBytes(), edits->UndoByteLimit());
+  EXPECT_EQ(stack->undoText(), "delete");
+  const int kept = stack->count();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(stack->count(), kept);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window_.Label()->BillElements()->Count(), 4);
+}
+
 TEST_F(EditorUndoTest, PasteOfTextNotOursOrOfBrokenXmlPastesNothingAndSaysWhy) {
   const std::string b0 = Serialised(window_.Label());
   const auto paste = [this, &b0](QMimeData* mime) {

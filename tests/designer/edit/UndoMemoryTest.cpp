@@ -90,6 +90,8 @@ void Step(const CEntityLabelPtr& label, tfcanvas::EditModel& model, int k) {
       break;
     }
     default:
+      // Built on the stack itself, as a host may: trimmed once the stack
+      // has told of it.
       model.UndoStack()->beginMacro(QStringLiteral("paste"));
       model.InsertElement(MakeElement("p" + std::to_string(k), 10 * k), 0, "paste");
       model.InsertElement(MakeElement("q" + std::to_string(k), 20 * k), 0, "paste");
@@ -191,6 +193,30 @@ TEST_F(UndoMemoryTest, OldestStepsGoAndEveryKeptStepUndoesToItsBytes) {
 
   model_.setLabel(label_);
   EXPECT_EQ(model_.UndoBytes(), 0u);
+}
+
+// The model's own macros (nested ones make one step) keep the limit as
+// they close, before any event is processed.
+TEST_F(UndoMemoryTest, AMacroOfTheModelIsTrimmedAsItCloses) {
+  Push(0, 3);
+  model_.setUndoByteLimit(model_.UndoBytes());
+  for (int k = 0; k < 3; ++k) {
+    before_.push_back(Saved(label_));
+    model_.BeginMacro("paste");
+    model_.InsertElement(MakeElement("p" + std::to_string(k), 10 * k), 0, "paste");
+    {
+      const tfcanvas::EditModel::Macro inner(&model_, "paste");
+      model_.InsertElement(MakeElement("q" + std::to_string(k), 20 * k), 0, "paste");
+      EXPECT_FALSE(stack()->canUndo());
+    }
+    model_.EndMacro();
+    EXPECT_LE(model_.UndoBytes(), model_.UndoByteLimit()) << "macro " << k;
+    EXPECT_EQ(stack()->undoText(), "paste");
+    EXPECT_EQ(stack()->command(stack()->count() - 1)->childCount(), 2);
+  }
+  after_ = Saved(label_);
+  EXPECT_LT(stack()->count(), 6);
+  UndoAndRedoAll();
 }
 
 // Lowering the limit with steps undone drops only done steps; the undone
