@@ -384,13 +384,9 @@ void EditModel::ApplyStates(const std::vector<StateChange>& changes, bool after)
   emit ElementsChanged(changed);
 }
 
-void EditModel::InsertAt(const CEntityElementPtr& element, std::int32_t index) {
-  const automation::CollectionPtr elements = label_->BillElements();
-  if (index <= elements->Count())
-    elements->Add(automation::Variant(element), automation::Variant::Missing(),
-                  automation::Variant(index));
-  else
-    elements->Add(automation::Variant(element));
+void EditModel::InsertAt(const CEntityElementPtr& element, std::int32_t index,
+                         const std::string& key) {
+  PutAt(element, index, key);
   emit ElementInserted(element);
 }
 
@@ -405,7 +401,7 @@ std::int32_t EditModel::IndexOf(const CEntityElement* element) const {
   return 0;
 }
 
-void EditModel::RemoveAt(std::int32_t index) {
+std::string EditModel::RemoveAt(std::int32_t index) {
   const automation::CollectionPtr elements = label_->BillElements();
   const CEntityElementPtr element = ElementOf(elements->Item(index));
   if (element) {
@@ -414,7 +410,9 @@ void EditModel::RemoveAt(std::int32_t index) {
     if (current_ == element) current_.reset();
     emit ElementRemoving(element);
   }
+  std::string key = elements->KeyAt(index);
   elements->Remove(automation::Variant(index));
+  return key;
 }
 
 std::string EditModel::TakeAt(std::int32_t index) {
@@ -428,8 +426,11 @@ std::string EditModel::TakeAt(std::int32_t index) {
 void EditModel::PutAt(const CEntityElementPtr& element, std::int32_t index,
                       const std::string& key) {
   const automation::CollectionPtr elements = label_->BillElements();
-  const automation::Variant keyArg =
-      key.empty() ? automation::Variant::Missing() : automation::Variant(key);
+  // A host may have added an entry with the key meanwhile (keys ignore
+  // letter case); the element then comes back without one.
+  const automation::Variant keyArg = key.empty() || elements->Exists(key)
+                                         ? automation::Variant::Missing()
+                                         : automation::Variant(key);
   if (index <= elements->Count())
     elements->Add(automation::Variant(element), keyArg, automation::Variant(index));
   else

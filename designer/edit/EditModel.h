@@ -135,13 +135,17 @@ public:
   // ---- for the commands ----
   void ApplyBounds(const std::vector<BoundsChange>& changes, bool after);
   void ApplyStates(const std::vector<StateChange>& changes, bool after);
-  void InsertAt(const CEntityElementPtr& element, std::int32_t index);
+  // An element enters or leaves the label with the key its entry of the
+  // collection has (empty for none): a removal hands it back for the
+  // insertion that undoes it.
+  void InsertAt(const CEntityElementPtr& element, std::int32_t index, const std::string& key = {});
   // 1-based position of `element` in the label; 0 when absent.
   std::int32_t IndexOf(const CEntityElement* element) const;
-  void RemoveAt(std::int32_t index);
+  std::string RemoveAt(std::int32_t index);
   void ApplyPageSize(std::int32_t width, std::int32_t height);
   // Moving within the storage order: no element leaves the label.
-  // The key the entry had (empty for none) comes back to PutAt.
+  // The key the entry had (empty for none) comes back to PutAt; a key that
+  // another entry has taken meanwhile is not given again.
   std::string TakeAt(std::int32_t index);
   void PutAt(const CEntityElementPtr& element, std::int32_t index, const std::string& key);
   void ShowRestacked(const std::vector<CEntityElementPtr>& elements, bool toFront) {

@@ -6,12 +6,16 @@ namespace tfcanvas {
 
 ElementListCommand::ElementListCommand(EditModel& model, std::vector<Placed> elements, bool insert,
                                        const QString& text)
-    : EditCommand(model, text), elements_(std::move(elements)), insert_(insert) {
+    : EditCommand(model, text),
+      elements_(std::move(elements)),
+      keys_(elements_.size()),
+      insert_(insert) {
   std::sort(elements_.begin(), elements_.end(),
             [](const Placed& a, const Placed& b) { return a.first < b.first; });
   // The elements count in full: undone (or done, for a delete) this step is
   // what keeps them.
-  std::size_t held = sizeof(*this) + elements_.capacity() * sizeof(Placed);
+  std::size_t held = sizeof(*this) + elements_.capacity() * sizeof(Placed) +
+                     keys_.capacity() * sizeof(std::string);
   for (const Placed& p : elements_)
     if (p.second) held += ElementState::BytesOf(*p.second);
   setHeldBytes(held);
@@ -27,12 +31,13 @@ void ElementListCommand::redo() {
 
 // Ascending, so that every element lands at the index it had.
 void ElementListCommand::insertAll() {
-  for (const Placed& p : elements_) model_.InsertAt(p.second, p.first);
+  for (std::size_t i = 0; i < elements_.size(); ++i)
+    model_.InsertAt(elements_[i].second, elements_[i].first, keys_[i]);
 }
 
 // Descending, so that the indices of those still to go stay valid.
 void ElementListCommand::removeAll() {
-  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) model_.RemoveAt(it->first);
+  for (std::size_t i = elements_.size(); i-- > 0;) keys_[i] = model_.RemoveAt(elements_[i].first);
 }
 
 }  // namespace tfcanvas

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "designer/edit/EditCommand.h"
 #include "designer/edit/EditModel.h"
@@ -10,8 +12,9 @@
 namespace tfcanvas {
 
 // Elements entering or leaving the label (create, delete, paste), each with
-// its place in the storage order. The elements themselves are kept, not
-// copies: an undone delete gives back the very object.
+// its place in the storage order and the key of its entry in the label's
+// collection. The elements themselves are kept, not copies: an undone delete
+// gives back the very object, where it was and under its key.
 class ElementListCommand : public EditCommand {
 public:
   using Placed = std::pair<std::int32_t, CEntityElementPtr>;  // 1-based index, element
@@ -28,7 +31,8 @@ private:
   void insertAll();
   void removeAll();
 
-  std::vector<Placed> elements_;  // ascending indices
+  std::vector<Placed> elements_;   // ascending indices
+  std::vector<std::string> keys_;  // the entries' keys as they left (empty: none)
   bool insert_;
 };
 

@@ -537,6 +537,40 @@ TEST_F(EditorUndoTest, ArrangingKeepsElementsOnThePageSnappedToCells) {
   }
 }
 
+// A delete undone puts every element back under the key a host gave its
+// entry, in its place: the collection is as it was, not only the file.
+TEST_F(EditorUndoTest, AnUndoneDeleteKeepsTheKeysOfTheLabelsCollection) {
+  auto label = window_.Label();
+  auto e = std::make_shared<tfcanvas::CEntityElement>();
+  e->setName("制表元素_3");
+  e->setTypeCode(tfcanvas::betLabel);
+  e->SetBound(3015, 15, 1485, 435);
+  label->BillElements()->Add(automation::Variant(e), automation::Variant(std::string("c")),
+                             automation::Variant(1));
+  window_.tfDesigner1()->Init(label);
+  QCoreApplication::processEvents();
+  const auto entries = [&label] {
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (int32_t i = 1; i <= label->BillElements()->Count(); ++i)
+      seen.emplace_back(label->BillElements()->KeyAt(i), label->BillElement(i)->Name());
+    return seen;
+  };
+  const auto e0 = entries();
+  ASSERT_EQ(e0.front().first, "c");
+  const std::string b0 = Serialised(label);
+  Select("制表元素_3");
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(entries(), e0);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_Delete);
+  ASSERT_EQ(label->BillElements()->Count(), 0);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(entries(), e0);
+  EXPECT_EQ(Serialised(label), b0);
+  EXPECT_EQ(label->BillElements()->IndexOfKey("C"), 1);
+}
+
 // ---- clipboard ----
 
 TEST_F(EditorUndoTest, CopyPasteNamesTheCopiesAndMovesThemOffTheirOriginals) {
