@@ -299,13 +299,26 @@ void layoutField::CarriedTo(const QRect& placement) {
 void layoutField::Rezoom() {
   setDragPlacement(DragPlacement());
   if (!loaded_ || !element_) return;
-  applyElementFont();
-  Redraw();
-  // A text being typed in place stays open over the whole control.
+  // A text being typed in place stays open over the whole control, in the
+  // font of the new zoom at once.
   if (editing_ && txtEdit_) {
+    zoomPending_ = false;
+    applyElementFont();
+    Redraw();
     txtEdit_->setGeometry(0, 0, width(), height());
     txtEdit_->setFont(DrawFont());
+    return;
   }
+  zoomPending_ = true;
+  zoomedSize_ = size();
+  ShowStretched(drawnSize_);
+}
+
+void layoutField::RedrawZoomed() {
+  if (!zoomPending_) return;
+  zoomPending_ = false;
+  applyElementFont();
+  Redraw();
 }
 
 // ---- properties ----
@@ -383,6 +396,11 @@ void layoutField::applyElementFont() {
 
 void layoutField::Redraw() {
   if (!loaded_ || !element_) return;
+  // Any picture drawn now is drawn at the present zoom.
+  if (zoomPending_) {
+    zoomPending_ = false;
+    applyElementFont();
+  }
   const int w = width();
   const int h = height();
   drawnSize_ = size();
@@ -504,6 +522,9 @@ int layoutField::nextBarGap() {
 // The resize that a control placed while its page was hidden receives when
 // the page is shown has the size of the picture already drawn.
 void layoutField::onResized() {
+  // Placed by a zoom change: the stretched picture stands until the canvas
+  // draws it; any other size is drawn now.
+  if (zoomPending_ && size() == zoomedSize_) return;
   if (size() != drawnSize_) Redraw();
 }
 
@@ -564,6 +585,7 @@ void layoutField::EditContent() {
   if (!loaded_ || !element_) return;
   const EnumBillElementType type = element_->TypeCode();
   if (type == betBarcode) return;
+  RedrawZoomed();
   if (type == betLabel) {
     QLineEdit* editor = txtEdit();
     editor->setText(QString::fromStdString(element_->value()));

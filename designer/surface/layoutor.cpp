@@ -1,6 +1,7 @@
 #include "designer/surface/layoutor.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointF>
 #include <QResizeEvent>
@@ -276,8 +277,55 @@ void layoutor::setZoom(double zoom, QPointF anchor) {
     snapLayout_->Refresh(scrollX_, scrollY_);
   }
   if (dragDriver_->TargethWnd() > 0) dragDriver_->Refresh();
-  picMain_->Refresh();
+  // Painted with everything else in the next pass: shown again, the page and
+  // every control on it are to be painted anyway.
+  picMain_->Invalidate(true);
+  queueZoomRedraw();
   emit ZoomChanged(mapping_.Zoom());
+}
+
+void layoutor::queueZoomRedraw() {
+  zoomQueue_.clear();
+  zoomNext_ = 0;
+  const QRect view = picMain_->rect();
+  std::vector<QPointer<layoutField>> later;
+  for (auto it = std::next(txtElement_.begin()); it != txtElement_.end(); ++it) {
+    layoutField* control = it->second.data();
+    if (!control || !control->ZoomPending()) continue;
+    (control->GeometryInContainer().intersects(view) ? zoomQueue_ : later).push_back(control);
+  }
+  zoomQueue_.insert(zoomQueue_.end(), later.begin(), later.end());
+  if (zoomQueue_.empty() || zoomPassPosted_) return;
+  zoomPassPosted_ = true;
+  QMetaObject::invokeMethod(this, &layoutor::zoomRedrawPass, Qt::QueuedConnection);
+}
+
+// A few milliseconds of drawing, so that the window keeps answering while a
+// large page sharpens.
+void layoutor::zoomRedrawPass() {
+  zoomPassPosted_ = false;
+  constexpr qint64 kPassNanoseconds = 8'000'000;
+  QElapsedTimer clock;
+  clock.start();
+  while (zoomNext_ < zoomQueue_.size()) {
+    if (layoutField* control = zoomQueue_[zoomNext_].data()) control->RedrawZoomed();
+    ++zoomNext_;
+    if (clock.nsecsElapsed() > kPassNanoseconds) break;
+  }
+  if (zoomNext_ < zoomQueue_.size()) {
+    zoomPassPosted_ = true;
+    QMetaObject::invokeMethod(this, &layoutor::zoomRedrawPass, Qt::QueuedConnection);
+    return;
+  }
+  zoomQueue_.clear();
+  zoomNext_ = 0;
+}
+
+void layoutor::FinishZoomRedraw() {
+  for (; zoomNext_ < zoomQueue_.size(); ++zoomNext_)
+    if (layoutField* control = zoomQueue_[zoomNext_].data()) control->RedrawZoomed();
+  zoomQueue_.clear();
+  zoomNext_ = 0;
 }
 
 void layoutor::stepZoom(bool in, QPointF anchor) {
@@ -1325,13 +1373,18 @@ void layoutor::HoldPage() {
   // and losing it (a box choosing its entry).
   if (pageHadFocus_) setFocus(Qt::OtherFocusReason);
   picMain_->hide();
+  // The table is drawn once, when the page comes back.
+  if (dragCell_) dragCell_->HoldRedraw();
 }
 
 void layoutor::ReleasePage() {
   if (pageHolds_ <= 0 || --pageHolds_ > 0) return;
-  if (!pageWasShown_) return;
-  picMain_->show();
-  if (pageHadFocus_) picMain_->setFocus();
+  // The page's resize, held back while it was hidden, asks for the table
+  // again as it is shown: the one drawing comes after that.
+  if (pageWasShown_) picMain_->show();
+  ui::ControlLayer::SettleShapes(picMain_);
+  if (dragCell_) dragCell_->ReleaseRedraw();
+  if (pageWasShown_ && pageHadFocus_) picMain_->setFocus();
 }
 
 // Every registered control writes its re-snapped placement back. The walk is

@@ -137,6 +137,12 @@ public:
   double FitZoom() const;
   // The mapping the page, rulers and elements are shown with.
   const ScreenMapping& Mapping() const { return mapping_; }
+  // A zoom change shows the elements' last pictures stretched and draws them
+  // at the new zoom in the event-loop passes that follow, the ones on the
+  // screen first (a few milliseconds per pass). True while some wait.
+  bool ZoomRedrawPending() const { return zoomNext_ < zoomQueue_.size(); }
+  // Draws every waiting picture now.
+  void FinishZoomRedraw();
   // The zoom ladder, in per cent.
   static constexpr int kZoomSteps[] = {25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400};
 
@@ -229,6 +235,10 @@ private:
   double pageY(double screenY) const { return mapping_.ToPage(screenY); }
   std::pair<double, double> pageEndOnScreen() const;
   void stepZoom(bool in, QPointF anchor);
+  // Queues the controls' pictures for drawing at the zoom, and draws the
+  // next of them for one pass.
+  void queueZoomRedraw();
+  void zoomRedrawPass();
 
   void pagePaint();
   void pageMouseDown(int button, int shift, float x, float y);
@@ -301,6 +311,9 @@ private:
   CStringsPtr colScalesBefore_, rowScalesBefore_;
 
   ScreenMapping mapping_;
+  std::vector<QPointer<layoutField>> zoomQueue_;  // pictures to draw at the zoom
+  std::size_t zoomNext_ = 0;
+  bool zoomPassPosted_ = false;
   QPointer<EditModel> edits_;
   QScrollBar* hbar_ = nullptr;
   QScrollBar* vbar_ = nullptr;
