@@ -342,22 +342,29 @@ void EditModel::RecordScales(CStringsPtr oldCols, CStringsPtr oldRows,
   auto command = std::make_shared<ScalesCommand>(*this, std::move(oldCols), std::move(oldRows),
                                                  std::move(newCols), std::move(newRows),
                                                  QStringLiteral("scales"));
-  if (!resnapped.empty())
+  if (!resnapped.empty()) {
+    ApplyBounds(resnapped, true);
     command->setResnapped(
         std::make_unique<GeometryCommand>(*this, std::move(resnapped), QString(), 0));
+  }
   push(std::move(command));
 }
 
 // ---- for the commands ----
 
+// A listener that applies bounds again meanwhile finds the kept list taken
+// and makes one of its own.
 void EditModel::ApplyBounds(const std::vector<BoundsChange>& changes, bool after) {
-  std::vector<CEntityElementPtr> changed;
+  std::vector<CEntityElementPtr> changed = std::move(changedList_);
+  changed.clear();
   changed.reserve(changes.size());
   for (const BoundsChange& c : changes) {
     (after ? c.after : c.before).ApplyTo(*c.element);
     changed.push_back(c.element);
   }
   emit ElementsChanged(changed);
+  changed.clear();  // the elements are not held beyond the call
+  changedList_ = std::move(changed);
 }
 
 void EditModel::ApplyStates(const std::vector<StateChange>& changes, bool after) {

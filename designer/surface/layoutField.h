@@ -64,9 +64,17 @@ public:
   // NotifyMoved after the cell layout re-snapped the control to new cell
   // borders: a size the control shows only in part stays the element's.
   void NotifyResnapped(float OriX, float OriY);
-  // The bounds in twips NotifyMoved would store for the control at
-  // `placement`; nothing is written (a gesture hands them to the edit model).
-  ElementBounds BoundsFor(const QRect& placement, float OriX, float OriY) const;
+  // The bounds in twips NotifyMoved (NotifyResnapped when `resnapped`)
+  // would store for the control at `placement`; nothing is written (a
+  // gesture hands them to the edit model).
+  ElementBounds BoundsFor(const QRect& placement, float OriX, float OriY,
+                          bool resnapped = false) const;
+  // BoundsFor the control where it is now, taken as what its element holds
+  // from here on: a size shown at the cap keeps the element's own (and a
+  // size dragged away from it no longer does), as after NotifyMoved or
+  // NotifyResnapped. The element is not written: the caller hands the
+  // bounds to the edit model, and nothing places the control again.
+  ElementBounds TakePlacedBounds(float OriX, float OriY, bool resnapped);
   // The host picked a font name and size for the selected element.
   void FontChanged(const std::string& FontName, int32_t FontSize);  // fixed name
   // Binds the style toolbar whose clicks this control handles; null releases

@@ -41,11 +41,13 @@ class layoutField;
 // left, one element control per shown element, the drag driver and the cell
 // layout that snaps to the rulers' cells. It creates elements by a drag across
 // cells, resizes the page by its right and bottom edges, and reports every
-// user action through its events. A drag writes each step back through the
-// element control (the events report the element as it is then); nudges,
-// alignment and the element controls' style gestures go to the edit model,
-// which changes the elements and has their controls placed and drawn from
-// them. Private to the designer control (exported for it and for tests).
+// user action through its events. Drags, the re-snap after a ruler drag,
+// nudges, alignment and the element controls' style gestures go to the edit
+// model, which changes the elements (before the events report them) and has
+// their controls placed and drawn from them; during a drag the driver and the
+// cell layout place the controls themselves. Without an edit model a drag is
+// written back through the element controls. Private to the designer control
+// (exported for it and for tests).
 class TFCANVAS_EXPORT layoutor : public ui::Control {  // fixed name
   Q_OBJECT
 
@@ -274,7 +276,9 @@ private:
   void driverDraged();
   void cellResized();
   void beginDragRecord(layoutField* control);
-  void recordDrag();
+  // The elements of the drag group take what their controls show; with
+  // `group` every member moved, else the grabbed one alone.
+  void writeDrag(bool group);
   void holdPageForResnap(bool dragEnds);
   void releasePage();
   void raiseDelete(layoutField* control, const std::string& elementName);
@@ -322,6 +326,10 @@ private:
   // The element a press on it or on its handles may drag, and its place then.
   std::vector<Member> dragGroup_;  // the grabbed element first
   int dragKey_ = 0;
+  // Set while the model is handed a change the controls show already (a
+  // drag step, a re-snap): placed again from their elements they could
+  // land a pixel off the driver's or the cell layout's placement.
+  bool shownAlready_ = false;
   QPoint groupOffset_;  // where the last step of a group drag put the group
   int nudgeKey_ = 0;    // repeated nudges of one selection are one step
   bool banding_ = false;
