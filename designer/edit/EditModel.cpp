@@ -313,6 +313,17 @@ void EditModel::SetPageSize(std::int32_t width, std::int32_t height, const std::
                                          QString::fromStdString(text)));
 }
 
+void EditModel::ResizingPage(std::int32_t width, std::int32_t height) {
+  if (!label_) return;
+  label_->setBillWidth(width);
+  label_->setBillHeight(height);
+}
+
+void EditModel::StoreScales(bool rows, const CStringsPtr& scales) {
+  if (!label_ || !scales) return;
+  (rows ? label_->RowScales() : label_->ColScales())->Copy(scales);
+}
+
 void EditModel::Restack(const std::vector<CEntityElementPtr>& elements, bool toFront,
                         const std::string& text) {
   if (!label_) return;

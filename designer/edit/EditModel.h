@@ -97,6 +97,13 @@ public:
   void RecordPageSize(const std::string& text);
   // Changes the page size (nothing when it is the same).
   void SetPageSize(std::int32_t width, std::int32_t height, const std::string& text);
+  // The page size while the user drags the page's edge: the label takes it
+  // at once; the drag's step is recorded when it ends (RecordPageSize from
+  // the size at the press).
+  void ResizingPage(std::int32_t width, std::int32_t height);
+  // A scale list while the user drags a ruler border (the axis of rows or
+  // of columns): the label takes it at once; RecordScales records the drag.
+  void StoreScales(bool rows, const CStringsPtr& scales);
   // Brings them to the end of the storage order (the front) or its start.
   void Restack(const std::vector<CEntityElementPtr>& elements, bool toFront,
                const std::string& text);

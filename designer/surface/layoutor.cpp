@@ -549,6 +549,7 @@ void layoutor::Clear() {
 void layoutor::setEditModel(EditModel* model) {
   if (edits_) disconnect(edits_, nullptr, this, nullptr);
   edits_ = model;
+  shown_->setEditModel(model);
   if (!model) return;
   connect(model, &EditModel::SelectionChanged, this, [this] { picMain_->Refresh(); });
   connect(model, &EditModel::ElementsRestacked, this, &layoutor::restack, Qt::DirectConnection);
@@ -931,8 +932,14 @@ void layoutor::pageResizeStep(float x, float y) {
     width = Nearest(originX() + pageX(x));
   if (pageResizeMode_ == PageEdge::Bottom || pageResizeMode_ == PageEdge::Corner)
     height = Nearest(originY() + pageY(y));
-  setBillWidth(mCommFunc::Larger(width, kMinimumPage));
-  setBillHeight(mCommFunc::Larger(height, kMinimumPage));
+  width = mCommFunc::Larger(width, kMinimumPage);
+  height = mCommFunc::Larger(height, kMinimumPage);
+  if (edits_ && edits_->Label() == ShownLabel()) {
+    edits_->ResizingPage(width, height);
+  } else {
+    setBillWidth(width);
+    setBillHeight(height);
+  }
   picMain_->Refresh();
 }
 
