@@ -193,7 +193,21 @@ static bool NextBorder(const Collection& list, long i, int64_t& border, int32_t 
   return true;
 }
 
+void CDraggerCellLayoutEx::ReleaseRedraw() {
+  if (redrawHolds_ <= 0 || --redrawHolds_ > 0 || !redrawDue_) return;
+  redrawDue_ = false;
+  if (active_) drawTable();
+}
+
 void CDraggerCellLayoutEx::redraw() {
+  if (redrawHolds_ > 0) {
+    redrawDue_ = true;
+    return;
+  }
+  drawTable();
+}
+
+void CDraggerCellLayoutEx::drawTable() {
   ui::Surface* page = m_Container;
   ui::Surface* top = m_ColScaleHeader;
   ui::Surface* left = m_RowScaleHeader;

@@ -64,6 +64,13 @@ public:
 
   bool RulerDragging() const { return dragging_; }
 
+  // While held (calls nest), the table is not drawn; the last drawing asked
+  // for is made once at the release. For a canvas that changes its page's
+  // size, its rulers and the origin in one go while the page is off the
+  // screen.
+  void HoldRedraw() { ++redrawHolds_; }
+  void ReleaseRedraw();
+
   // Where the border lists are stored; null keeps them here. The lists are
   // then read from the source whenever its revision of an axis changed (an
   // empty stored list reads as a new one, (-1)), and a ruler drag, a reset
@@ -99,7 +106,9 @@ private:
   void store(bool rows, automation::CollectionPtr list);
   int32_t toPage(float screen) const;
   RulerHit hitTest(bool rows, float c);
+  // Draws now, or at the release of a hold.
   void redraw();
+  void drawTable();
   void resnapElements();
   void endRulerDrag();
   static automation::CollectionPtr ReadList(const automation::CollectionPtr& NewOne);
@@ -124,6 +133,8 @@ private:
   mutable std::uint64_t sourceRevision_[2] = {0, 0};
   int32_t oriX_ = 0;
   int32_t oriY_ = 0;
+  int redrawHolds_ = 0;
+  bool redrawDue_ = false;
 
   bool dragging_ = false;
   RulerHit drag_;

@@ -327,6 +327,17 @@ void EditModel::SetPageSize(std::int32_t width, std::int32_t height, const std::
                                          QString::fromStdString(text)));
 }
 
+void EditModel::ResizingPage(std::int32_t width, std::int32_t height) {
+  if (!label_) return;
+  label_->setBillWidth(width);
+  label_->setBillHeight(height);
+}
+
+void EditModel::StoreScales(bool rows, const CStringsPtr& scales) {
+  if (!label_ || !scales) return;
+  (rows ? label_->RowScales() : label_->ColScales())->Copy(scales);
+}
+
 void EditModel::Restack(const std::vector<CEntityElementPtr>& elements, bool toFront,
                         const std::string& text) {
   if (!label_) return;
@@ -356,22 +367,29 @@ void EditModel::RecordScales(CStringsPtr oldCols, CStringsPtr oldRows,
   auto command = std::make_shared<ScalesCommand>(*this, std::move(oldCols), std::move(oldRows),
                                                  std::move(newCols), std::move(newRows),
                                                  QStringLiteral("scales"));
-  if (!resnapped.empty())
+  if (!resnapped.empty()) {
+    ApplyBounds(resnapped, true);
     command->setResnapped(
         std::make_unique<GeometryCommand>(*this, std::move(resnapped), QString(), 0));
+  }
   push(std::move(command));
 }
 
 // ---- for the commands ----
 
+// A listener that applies bounds again meanwhile finds the kept list taken
+// and makes one of its own.
 void EditModel::ApplyBounds(const std::vector<BoundsChange>& changes, bool after) {
-  std::vector<CEntityElementPtr> changed;
+  std::vector<CEntityElementPtr> changed = std::move(changedList_);
+  changed.clear();
   changed.reserve(changes.size());
   for (const BoundsChange& c : changes) {
     (after ? c.after : c.before).ApplyTo(*c.element);
     changed.push_back(c.element);
   }
   emit ElementsChanged(changed);
+  changed.clear();  // the elements are not held beyond the call
+  changedList_ = std::move(changed);
 }
 
 void EditModel::ApplyStates(const std::vector<StateChange>& changes, bool after) {

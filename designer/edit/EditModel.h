@@ -26,9 +26,9 @@ class EditCommand;
 // what it changed. Views report gestures here and redraw on the signals,
 // which tell what a command (or its undo) changed.
 //
-// Gestures a view has already carried out (a drag step, a style click) are
-// recorded with their before state; the command then only changes the label
-// on undo and redo.
+// Gestures a view has already carried out (a style click) are recorded with
+// their before state; the command then only changes the label on undo and
+// redo.
 class TFCANVAS_EXPORT EditModel : public QObject {
   Q_OBJECT
 
@@ -104,7 +104,8 @@ public:
   void RecordBounds(std::vector<BoundsChange> changes, const std::string& text, int mergeKey);
   void RecordStates(std::vector<StateChange> changes, const std::string& text);
   // Moves and sizes the elements to their `after` bounds (one step, merged
-  // as RecordBounds merges) and has their controls placed again.
+  // as RecordBounds merges) and has their controls placed again. A drag
+  // hands each of its steps here, under one key.
   void MoveElements(std::vector<BoundsChange> changes, const std::string& text, int mergeKey);
   // The label already has its new page size.
   void RecordPageSize(std::int32_t oldWidth, std::int32_t oldHeight, const std::string& text);
@@ -113,10 +114,20 @@ public:
   void RecordPageSize(const std::string& text);
   // Changes the page size (nothing when it is the same).
   void SetPageSize(std::int32_t width, std::int32_t height, const std::string& text);
+  // The page size while the user drags the page's edge: the label takes it
+  // at once; the drag's step is recorded when it ends (RecordPageSize from
+  // the size at the press).
+  void ResizingPage(std::int32_t width, std::int32_t height);
+  // A scale list while the user drags a ruler border (the axis of rows or
+  // of columns): the label takes it at once; RecordScales records the drag.
+  void StoreScales(bool rows, const CStringsPtr& scales);
   // Brings them to the end of the storage order (the front) or its start.
   void Restack(const std::vector<CEntityElementPtr>& elements, bool toFront,
                const std::string& text);
-  // The label already holds its new scale lists and the re-snapped elements.
+  // The label already holds its new scale lists (a ruler drag stores each
+  // of its moves in it); the elements the drag re-snapped are moved to their
+  // `after` bounds here, their controls told as MoveElements tells them.
+  // One step with the lists.
   void RecordScales(CStringsPtr oldCols, CStringsPtr oldRows, std::vector<BoundsChange> resnapped);
 
   // A key for RecordBounds that no earlier gesture used.
@@ -179,6 +190,9 @@ private:
   std::vector<CEntityElementPtr> selection_;
   CEntityElementPtr current_;
   int mergeKeys_ = 0;
+  // The list ElementsChanged last carried, kept for its capacity: each step
+  // of a drag of many elements tells them all.
+  std::vector<CEntityElementPtr> changedList_;
   int recordingDepth_ = 0;
   std::size_t undoBytes_ = 0;
   std::size_t undoByteLimit_ = kUndoByteLimit;

@@ -27,7 +27,10 @@ void LabelScaleSource::WriteScales(bool rows, const automation::CollectionPtr& b
   if (!borders) return;
   auto texts = std::make_shared<CStrings>();
   texts->AddCollection(borders);
-  scales(rows)->Copy(texts);
+  if (edits_ && edits_->Label() == label_)
+    edits_->StoreScales(rows, texts);
+  else
+    scales(rows)->Copy(texts);
 }
 
 std::uint64_t LabelScaleSource::ScalesRevision(bool rows) {

@@ -4,7 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include <QPointer>
+
 #include "designer/drag/IScaleSource.h"
+#include "designer/edit/EditModel.h"
 #include "designer/model/CEntityLabel.h"
 #include "designer/model/CStrings.h"
 #include "tfcanvas_export.h"
@@ -22,6 +25,9 @@ public:
   const CEntityLabelPtr& Label() const { return label_; }
   // Null gives a blank label.
   void setLabel(CEntityLabelPtr label);
+  // The model that edits the label: the lists are then stored through it
+  // (while it edits the label shown). Null stores them straight.
+  void setEditModel(EditModel* edits) { edits_ = edits; }
 
   automation::CollectionPtr ReadScales(bool rows) override;
   // All items are converted before the label's list changes.
@@ -39,6 +45,7 @@ private:
     std::uint64_t revision = 0;
   };
   CEntityLabelPtr label_;
+  QPointer<EditModel> edits_;
   std::array<Seen, 2> seen_;  // columns, rows
 };
 

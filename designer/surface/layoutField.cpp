@@ -226,31 +226,11 @@ void layoutField::NotifyResnapped(float OriX, float OriY) {
 
 void layoutField::writeBack(float OriX, float OriY, bool resnapped) {
   if (!loaded_ || !element_) return;
-  const double tx = automation::TwipsPerPixelX();
-  const double ty = automation::TwipsPerPixelY();
-  const QRect placed = DragPlacement();
-  const double left = (placed.x() + double(OriX)) * tx;
-  const double top = (placed.y() + double(OriY)) * ty;
-  if (std::isfinite(left)) element_->setLeft(ToTwips(left));
-  if (std::isfinite(top)) element_->setTop(ToTwips(top));
-  // A control at the cap shows the start of a larger element, whose size
-  // stays through moves and through the re-snap after a ruler drag (which
-  // saw only the control's edge); a size the user drags it to is written.
-  const auto extent = [resnapped](int& capped, int shown, double twipsPerPixel,
-                                  int32_t own) -> int32_t {
-    if (capped < 0) return ToTwips(shown * twipsPerPixel);
-    if (resnapped || shown == capped) {
-      capped = shown;
-      return own;
-    }
-    capped = -1;
-    return ToTwips(shown * twipsPerPixel);
-  };
-  element_->setWidth(extent(cappedWidth_, placed.width(), tx, element_->Width()));
-  element_->setHeight(extent(cappedHeight_, placed.height(), ty, element_->Height()));
+  TakePlacedBounds(OriX, OriY, resnapped).ApplyTo(*element_);
 }
 
-ElementBounds layoutField::BoundsFor(const QRect& placement, float OriX, float OriY) const {
+ElementBounds layoutField::BoundsFor(const QRect& placement, float OriX, float OriY,
+                                     bool resnapped) const {
   if (!loaded_ || !element_) return {};
   const double tx = automation::TwipsPerPixelX();
   const double ty = automation::TwipsPerPixelY();
@@ -259,12 +239,28 @@ ElementBounds layoutField::BoundsFor(const QRect& placement, float OriX, float O
   const double top = (placement.y() + double(OriY)) * ty;
   if (std::isfinite(left)) b.left = ToTwips(left);
   if (std::isfinite(top)) b.top = ToTwips(top);
-  // As in a write-back: a control at the cap keeps the element's own size.
-  const auto extent = [](int capped, int shown, double twipsPerPixel, int32_t own) {
-    return capped >= 0 && shown == capped ? own : ToTwips(shown * twipsPerPixel);
+  // A control at the cap shows the start of a larger element, whose size
+  // stays through moves and through the re-snap after a ruler drag (which
+  // saw only the control's edge); a size the user drags it to is stored.
+  const auto extent = [resnapped](int capped, int shown, double twipsPerPixel, int32_t own) {
+    return capped >= 0 && (resnapped || shown == capped) ? own : ToTwips(shown * twipsPerPixel);
   };
   b.width = extent(cappedWidth_, placement.width(), tx, b.width);
   b.height = extent(cappedHeight_, placement.height(), ty, b.height);
+  return b;
+}
+
+ElementBounds layoutField::TakePlacedBounds(float OriX, float OriY, bool resnapped) {
+  if (!loaded_ || !element_) return {};
+  const QRect placed = DragPlacement();
+  const ElementBounds b = BoundsFor(placed, OriX, OriY, resnapped);
+  // The size kept at the cap is the one shown now; one dragged away from
+  // the cap is the element's own from now on.
+  const auto follow = [resnapped](int& capped, int shown) {
+    if (capped >= 0) capped = resnapped || shown == capped ? shown : -1;
+  };
+  follow(cappedWidth_, placed.width());
+  follow(cappedHeight_, placed.height());
   return b;
 }
 
@@ -299,13 +295,26 @@ void layoutField::CarriedTo(const QRect& placement) {
 void layoutField::Rezoom() {
   setDragPlacement(DragPlacement());
   if (!loaded_ || !element_) return;
-  applyElementFont();
-  Redraw();
-  // A text being typed in place stays open over the whole control.
+  // A text being typed in place stays open over the whole control, in the
+  // font of the new zoom at once.
   if (editing_ && txtEdit_) {
+    zoomPending_ = false;
+    applyElementFont();
+    Redraw();
     txtEdit_->setGeometry(0, 0, width(), height());
     txtEdit_->setFont(DrawFont());
+    return;
   }
+  zoomPending_ = true;
+  zoomedSize_ = size();
+  ShowStretched(drawnSize_);
+}
+
+void layoutField::RedrawZoomed() {
+  if (!zoomPending_) return;
+  zoomPending_ = false;
+  applyElementFont();
+  Redraw();
 }
 
 // ---- properties ----
@@ -383,6 +392,11 @@ void layoutField::applyElementFont() {
 
 void layoutField::Redraw() {
   if (!loaded_ || !element_) return;
+  // Any picture drawn now is drawn at the present zoom.
+  if (zoomPending_) {
+    zoomPending_ = false;
+    applyElementFont();
+  }
   const int w = width();
   const int h = height();
   drawnSize_ = size();
@@ -504,6 +518,9 @@ int layoutField::nextBarGap() {
 // The resize that a control placed while its page was hidden receives when
 // the page is shown has the size of the picture already drawn.
 void layoutField::onResized() {
+  // Placed by a zoom change: the stretched picture stands until the canvas
+  // draws it; any other size is drawn now.
+  if (zoomPending_ && size() == zoomedSize_) return;
   if (size() != drawnSize_) Redraw();
 }
 
@@ -564,6 +581,7 @@ void layoutField::EditContent() {
   if (!loaded_ || !element_) return;
   const EnumBillElementType type = element_->TypeCode();
   if (type == betBarcode) return;
+  RedrawZoomed();
   if (type == betLabel) {
     QLineEdit* editor = txtEdit();
     editor->setText(QString::fromStdString(element_->value()));

@@ -64,9 +64,17 @@ public:
   // NotifyMoved after the cell layout re-snapped the control to new cell
   // borders: a size the control shows only in part stays the element's.
   void NotifyResnapped(float OriX, float OriY);
-  // The bounds in twips NotifyMoved would store for the control at
-  // `placement`; nothing is written (a gesture hands them to the edit model).
-  ElementBounds BoundsFor(const QRect& placement, float OriX, float OriY) const;
+  // The bounds in twips NotifyMoved (NotifyResnapped when `resnapped`)
+  // would store for the control at `placement`; nothing is written (a
+  // gesture hands them to the edit model).
+  ElementBounds BoundsFor(const QRect& placement, float OriX, float OriY,
+                          bool resnapped = false) const;
+  // BoundsFor the control where it is now, taken as what its element holds
+  // from here on: a size shown at the cap keeps the element's own (and a
+  // size dragged away from it no longer does), as after NotifyMoved or
+  // NotifyResnapped. The element is not written: the caller hands the
+  // bounds to the edit model, and nothing places the control again.
+  ElementBounds TakePlacedBounds(float OriX, float OriY, bool resnapped);
   // The host picked a font name and size for the selected element.
   void FontChanged(const std::string& FontName, int32_t FontSize);  // fixed name
   // Binds the style toolbar whose clicks this control handles; null releases
@@ -78,13 +86,19 @@ public:
   QRect DragPlacement() const override;
   void setDragPlacement(const QRect& placement) override;
   // How the container shows page pixels (null: as they are); the picture is
-  // drawn at that zoom. Rezoom places and draws the control again after the
-  // mapping changed.
+  // drawn at that zoom. Rezoom places the control again after the mapping
+  // changed and shows its last picture stretched to the new size until
+  // RedrawZoomed (or any other redraw) draws it at the new zoom: a page of
+  // thousands of elements changes its zoom at once and its canvas sharpens
+  // the pictures in the passes that follow.
   void setMapping(const ScreenMapping* mapping) { mapping_ = mapping; }
   // The control was carried on the screen (its layer moved) to where
   // `placement` shows: only the placement is taken, no window is moved.
   void CarriedTo(const QRect& placement);
   void Rezoom();
+  // True while the picture shown is the stretched one of an earlier zoom.
+  bool ZoomPending() const { return zoomPending_; }
+  void RedrawZoomed();
 
   // hWnd, Enabled/setEnabled and MousePointer/setMousePointer come from
   // ui::Control.
@@ -193,6 +207,9 @@ private:
   bool editing_ = false;
   QPointer<EditModel> edits_;
   QSize drawnSize_{-1, -1};  // the size of the last picture
+  // Rezoom placed the control at zoomedSize_ and left the picture to come.
+  bool zoomPending_ = false;
+  QSize zoomedSize_;
   // The placed size where the element's own one was larger than a control
   // may be: a write-back of that size keeps the element's.
   int cappedWidth_ = -1;

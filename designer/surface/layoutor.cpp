@@ -1,9 +1,11 @@
 #include "designer/surface/layoutor.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointF>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QUndoStack>
@@ -276,8 +278,55 @@ void layoutor::setZoom(double zoom, QPointF anchor) {
     snapLayout_->Refresh(scrollX_, scrollY_);
   }
   if (dragDriver_->TargethWnd() > 0) dragDriver_->Refresh();
-  picMain_->Refresh();
+  // Painted with everything else in the next pass: shown again, the page and
+  // every control on it are to be painted anyway.
+  picMain_->Invalidate(true);
+  queueZoomRedraw();
   emit ZoomChanged(mapping_.Zoom());
+}
+
+void layoutor::queueZoomRedraw() {
+  zoomQueue_.clear();
+  zoomNext_ = 0;
+  const QRect view = picMain_->rect();
+  std::vector<QPointer<layoutField>> later;
+  for (auto it = std::next(txtElement_.begin()); it != txtElement_.end(); ++it) {
+    layoutField* control = it->second.data();
+    if (!control || !control->ZoomPending()) continue;
+    (control->GeometryInContainer().intersects(view) ? zoomQueue_ : later).push_back(control);
+  }
+  zoomQueue_.insert(zoomQueue_.end(), later.begin(), later.end());
+  if (zoomQueue_.empty() || zoomPassPosted_) return;
+  zoomPassPosted_ = true;
+  QMetaObject::invokeMethod(this, &layoutor::zoomRedrawPass, Qt::QueuedConnection);
+}
+
+// A few milliseconds of drawing, so that the window keeps answering while a
+// large page sharpens.
+void layoutor::zoomRedrawPass() {
+  zoomPassPosted_ = false;
+  constexpr qint64 kPassNanoseconds = 8'000'000;
+  QElapsedTimer clock;
+  clock.start();
+  while (zoomNext_ < zoomQueue_.size()) {
+    if (layoutField* control = zoomQueue_[zoomNext_].data()) control->RedrawZoomed();
+    ++zoomNext_;
+    if (clock.nsecsElapsed() > kPassNanoseconds) break;
+  }
+  if (zoomNext_ < zoomQueue_.size()) {
+    zoomPassPosted_ = true;
+    QMetaObject::invokeMethod(this, &layoutor::zoomRedrawPass, Qt::QueuedConnection);
+    return;
+  }
+  zoomQueue_.clear();
+  zoomNext_ = 0;
+}
+
+void layoutor::FinishZoomRedraw() {
+  for (; zoomNext_ < zoomQueue_.size(); ++zoomNext_)
+    if (layoutField* control = zoomQueue_[zoomNext_].data()) control->RedrawZoomed();
+  zoomQueue_.clear();
+  zoomNext_ = 0;
 }
 
 void layoutor::stepZoom(bool in, QPointF anchor) {
@@ -500,6 +549,7 @@ void layoutor::Clear() {
 void layoutor::setEditModel(EditModel* model) {
   if (edits_) disconnect(edits_, nullptr, this, nullptr);
   edits_ = model;
+  shown_->setEditModel(model);
   if (!model) return;
   connect(model, &EditModel::SelectionChanged, this, [this] { picMain_->Refresh(); });
   connect(model, &EditModel::ElementsRestacked, this, &layoutor::restack, Qt::DirectConnection);
@@ -638,7 +688,7 @@ void layoutor::Arrange(Arrangement arrangement) {
 }
 
 void layoutor::ShowEntities(const std::vector<CEntityElementPtr>& elements) {
-  if (elements.empty()) return;
+  if (elements.empty() || shownAlready_) return;
   const auto ox = static_cast<float>(originX());
   const auto oy = static_cast<float>(originY());
   // A few are found by name; many by one walk over the controls.
@@ -884,8 +934,14 @@ void layoutor::pageResizeStep(float x, float y) {
     width = Nearest(originX() + pageX(x));
   if (pageResizeMode_ == PageEdge::Bottom || pageResizeMode_ == PageEdge::Corner)
     height = Nearest(originY() + pageY(y));
-  setBillWidth(mCommFunc::Larger(width, kMinimumPage));
-  setBillHeight(mCommFunc::Larger(height, kMinimumPage));
+  width = mCommFunc::Larger(width, kMinimumPage);
+  height = mCommFunc::Larger(height, kMinimumPage);
+  if (edits_ && edits_->Label() == ShownLabel()) {
+    edits_->ResizingPage(width, height);
+  } else {
+    setBillWidth(width);
+    setBillHeight(height);
+  }
   picMain_->Refresh();
 }
 
@@ -1032,13 +1088,23 @@ void layoutor::beginDragRecord(layoutField* control) {
   dragKey_ = edits_->NewMergeKey();
 }
 
-void layoutor::recordDrag() {
-  if (!edits_ || dragGroup_.empty()) return;
+// Every step hands the whole group under the drag's key: the model merges
+// them into one step. A member its step left where it was keeps what it
+// stores (a place from a file need not be a whole pixel).
+void layoutor::writeDrag(bool group) {
+  const auto ox = static_cast<float>(originX());
+  const auto oy = static_cast<float>(originY());
   std::vector<EditModel::BoundsChange> changes;
   changes.reserve(dragGroup_.size());
-  for (const Member& m : dragGroup_)
-    changes.push_back({m.element, m.bounds, ElementBounds::Of(*m.element)});
-  edits_->RecordBounds(std::move(changes), "move", dragKey_);
+  for (std::size_t i = 0; i < dragGroup_.size(); ++i) {
+    const Member& m = dragGroup_[i];
+    const bool moved = m.control && (i == 0 || group);
+    changes.push_back(
+        {m.element, m.bounds,
+         moved ? m.control->TakePlacedBounds(ox, oy, false) : ElementBounds::Of(*m.element)});
+  }
+  const QScopedValueRollback<bool> shown(shownAlready_, true);
+  edits_->MoveElements(std::move(changes), "move", dragKey_);
 }
 
 layoutor::PageBounds layoutor::pageBounds() const {
@@ -1121,8 +1187,6 @@ void layoutor::moveGroup(layoutField* target) {
   }
   if (dxMin <= dxMax) offset.setX(Clamp32(std::clamp<int64_t>(offset.x(), dxMin, dxMax)));
   if (dyMin <= dyMax) offset.setY(Clamp32(std::clamp<int64_t>(offset.y(), dyMin, dyMax)));
-  const auto ox = static_cast<float>(originX());
-  const auto oy = static_cast<float>(originY());
   // A layer whose controls all move with the group is moved whole: one
   // window move for a few dozen controls (a selection of all, or of a band,
   // fills whole layers). Only where the screen shows the step exactly as
@@ -1148,21 +1212,29 @@ void layoutor::moveGroup(layoutField* target) {
       m.control->CarriedTo(to);
     else
       m.control->setDragPlacement(to);
-    m.control->NotifyMoved(ox, oy);
   }
   groupOffset_ = offset;
   // One repaint, with the page's own drawing, when the step is done.
   picMain_->Invalidate(true);
 }
 
+// The driver has placed the grabbed control; the others of a group follow,
+// and the model writes every element before the step is reported.
 void layoutor::driverDraged() {
   layoutField* target = selectedControl();
   if (!target) return;
-  target->NotifyMoved(static_cast<float>(originX()), static_cast<float>(originY()));
-  const bool ours = !dragGroup_.empty() && dragGroup_.front().control == target;
-  if (ours && dragGroup_.size() > 1 && dragDriver_->DragMode() == CDraggerDriver::Mode::ModeMove)
-    moveGroup(target);
-  if (ours) recordDrag();
+  const bool ours =
+      edits_ && edits_->Label() && !dragGroup_.empty() && dragGroup_.front().control == target;
+  if (ours) {
+    const bool group =
+        dragGroup_.size() > 1 && dragDriver_->DragMode() == CDraggerDriver::Mode::ModeMove;
+    if (group) moveGroup(target);
+    writeDrag(group);
+  } else {
+    // No edit model (or a drag this canvas did not see begin): the control
+    // writes its element itself.
+    target->NotifyMoved(static_cast<float>(originX()), static_cast<float>(originY()));
+  }
   emit OnElementPropertyChange(target->GetEntityName());
 }
 
@@ -1383,28 +1455,32 @@ void layoutor::HoldPage() {
   // and losing it (a box choosing its entry).
   if (pageHadFocus_) setFocus(Qt::OtherFocusReason);
   picMain_->hide();
+  // The table is drawn once, when the page comes back.
+  if (dragCell_) dragCell_->HoldRedraw();
 }
 
 void layoutor::ReleasePage() {
   if (pageHolds_ <= 0 || --pageHolds_ > 0) return;
-  if (!pageWasShown_) return;
-  picMain_->show();
-  if (pageHadFocus_) picMain_->setFocus();
+  // The page's resize, held back while it was hidden, asks for the table
+  // again as it is shown: the one drawing comes after that.
+  if (pageWasShown_) picMain_->show();
+  ui::ControlLayer::SettleShapes(picMain_);
+  if (dragCell_) dragCell_->ReleaseRedraw();
+  if (pageWasShown_ && pageHadFocus_) picMain_->setFocus();
 }
 
-// Every registered control writes its re-snapped placement back. The walk is
-// in control order and asks the registry whether each control is the one
-// found under its name: the order of the writes cannot be told apart (each
-// control writes only its own element), and this way the walk is not bound
-// by the registry's 16-bit count.
-//
-// Recorded as one step: the label's lists before the drag (the cell layout
-// has stored the new ones in it) and the elements whose place changed.
+// Every registered control gives the bounds its re-snapped placement stands
+// for, and the model writes them with the scale lists as one step (the
+// label's lists before the drag; the cell layout has stored the new ones in
+// it), before the events report the drag. The walk is in control order and
+// asks the registry whether each control is the one found under its name:
+// each control gives only its own element's bounds, and this way the walk is
+// not bound by the registry's 16-bit count. Without an edit model for the
+// shown label the controls write their elements themselves.
 void layoutor::cellResized() {
   const auto ox = static_cast<float>(originX());
   const auto oy = static_cast<float>(originY());
-  const QPointer<EditModel> edits = edits_;
-  const bool record = edits && edits->Label() && edits->Label() == ShownLabel();
+  const bool record = edits_ && edits_->Label() && edits_->Label() == ShownLabel();
   CStringsPtr oldCols = std::exchange(colScalesBefore_, nullptr);
   CStringsPtr oldRows = std::exchange(rowScalesBefore_, nullptr);
   if (record && (!oldCols || !oldRows)) {
@@ -1415,19 +1491,23 @@ void layoutor::cellResized() {
   for (auto it = std::next(txtElement_.begin()); it != txtElement_.end(); ++it) {
     layoutField* control = it->second.data();
     if (!control || ControlOf(control->GetEntityName()) != control) continue;
-    if (!record || !control->Loaded() || !control->Element()) {
+    if (!record) {
       control->NotifyResnapped(ox, oy);
       continue;
     }
+    if (!control->Loaded() || !control->Element()) continue;
     const CEntityElementPtr& element = control->Element();
     const ElementBounds before = ElementBounds::Of(*element);
-    control->NotifyResnapped(ox, oy);
-    const ElementBounds after = ElementBounds::Of(*element);
+    const ElementBounds after = control->TakePlacedBounds(ox, oy, true);
     if (!(before == after)) moved.push_back({element, before, after});
+  }
+  if (record) {
+    // The cell layout has placed the controls already.
+    const QScopedValueRollback<bool> shown(shownAlready_, true);
+    edits_->RecordScales(oldCols, oldRows, std::move(moved));
   }
   emit OnElementPropertyChange(std::string());
   emit OnScaleChanged();
-  if (record && edits) edits->RecordScales(oldCols, oldRows, std::move(moved));
 }
 
 }  // namespace tfcanvas

@@ -41,11 +41,13 @@ class layoutField;
 // left, one element control per shown element, the drag driver and the cell
 // layout that snaps to the rulers' cells. It creates elements by a drag across
 // cells, resizes the page by its right and bottom edges, and reports every
-// user action through its events. A drag writes each step back through the
-// element control (the events report the element as it is then); nudges,
-// alignment and the element controls' style gestures go to the edit model,
-// which changes the elements and has their controls placed and drawn from
-// them. Private to the designer control (exported for it and for tests).
+// user action through its events. Drags, the re-snap after a ruler drag,
+// nudges, alignment and the element controls' style gestures go to the edit
+// model, which changes the elements (before the events report them) and has
+// their controls placed and drawn from them; during a drag the driver and the
+// cell layout place the controls themselves. Without an edit model a drag is
+// written back through the element controls. Private to the designer control
+// (exported for it and for tests).
 class TFCANVAS_EXPORT layoutor : public ui::Control {  // fixed name
   Q_OBJECT
 
@@ -137,6 +139,12 @@ public:
   double FitZoom() const;
   // The mapping the page, rulers and elements are shown with.
   const ScreenMapping& Mapping() const { return mapping_; }
+  // A zoom change shows the elements' last pictures stretched and draws them
+  // at the new zoom in the event-loop passes that follow, the ones on the
+  // screen first (a few milliseconds per pass). True while some wait.
+  bool ZoomRedrawPending() const { return zoomNext_ < zoomQueue_.size(); }
+  // Draws every waiting picture now.
+  void FinishZoomRedraw();
   // The zoom ladder, in per cent.
   static constexpr int kZoomSteps[] = {25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400};
 
@@ -229,6 +237,10 @@ private:
   double pageY(double screenY) const { return mapping_.ToPage(screenY); }
   std::pair<double, double> pageEndOnScreen() const;
   void stepZoom(bool in, QPointF anchor);
+  // Queues the controls' pictures for drawing at the zoom, and draws the
+  // next of them for one pass.
+  void queueZoomRedraw();
+  void zoomRedrawPass();
 
   void pagePaint();
   void pageMouseDown(int button, int shift, float x, float y);
@@ -272,7 +284,9 @@ private:
   void driverDraged();
   void cellResized();
   void beginDragRecord(layoutField* control);
-  void recordDrag();
+  // The elements of the drag group take what their controls show; with
+  // `group` every member moved, else the grabbed one alone.
+  void writeDrag(bool group);
   void holdPageForResnap(bool dragEnds);
   void releasePage();
   void raiseDelete(layoutField* control, const std::string& elementName);
@@ -309,6 +323,9 @@ private:
   CStringsPtr colScalesBefore_, rowScalesBefore_;
 
   ScreenMapping mapping_;
+  std::vector<QPointer<layoutField>> zoomQueue_;  // pictures to draw at the zoom
+  std::size_t zoomNext_ = 0;
+  bool zoomPassPosted_ = false;
   QPointer<EditModel> edits_;
   QScrollBar* hbar_ = nullptr;
   QScrollBar* vbar_ = nullptr;
@@ -317,6 +334,10 @@ private:
   // The element a press on it or on its handles may drag, and its place then.
   std::vector<Member> dragGroup_;  // the grabbed element first
   int dragKey_ = 0;
+  // Set while the model is handed a change the controls show already (a
+  // drag step, a re-snap): placed again from their elements they could
+  // land a pixel off the driver's or the cell layout's placement.
+  bool shownAlready_ = false;
   QPoint groupOffset_;  // where the last step of a group drag put the group
   int nudgeKey_ = 0;    // repeated nudges of one selection are one step
   bool banding_ = false;

@@ -221,10 +221,20 @@ void ControlLayer::shapeChanged() {
   QMetaObject::invokeMethod(
       this,
       [this] {
+        if (!m_ShapePending) return;
         m_ShapePending = false;
         updateShape();
       },
       Qt::QueuedConnection);
+}
+
+void ControlLayer::SettleShapes(QWidget* container) {
+  if (!container) return;
+  for (QObject* o : container->children())
+    if (auto* layer = qobject_cast<ControlLayer*>(o); layer && layer->m_ShapePending) {
+      layer->m_ShapePending = false;
+      layer->updateShape();
+    }
 }
 
 // Qt finds the widget under the pointer by geometry and mask: without a

@@ -56,6 +56,10 @@ public:
   // The front and the back of all the container's controls.
   void BringToFront(Control* control);
   void SendToBack(Control* control);
+  // The shapes of `container`'s layers whose controls moved are taken now
+  // rather than in the next pass of the event loop: for a caller that moved
+  // many controls and wants them painted once, with their layers' new shapes.
+  static void SettleShapes(QWidget* container);
   // `control` is about to be destroyed: a layer left without controls goes.
   void Leaving(const QWidget* control);
 

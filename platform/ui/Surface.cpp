@@ -171,6 +171,7 @@ void Surface::ensureImageSize() {
 QImage& Surface::prepareTarget(const QRect& bounds) {
   ensureImageSize();
   if (m_AutoRedraw) {
+    m_Stretch = QSize();
     // As on the screen of old, persistent drawing invalidates the window: the
     // next repaint shows the image and raises Paint for the transient parts.
     m_CycleDue = true;
@@ -335,6 +336,7 @@ QBrush Surface::fillBrush() const {
 void Surface::Cls() {
   ensureImageSize();
   if (m_AutoRedraw) {
+    m_Stretch = QSize();
     m_Image.fill(Rgb(m_BackColor));
     m_CycleDue = true;
   }
@@ -559,7 +561,7 @@ double Surface::TextHeight(const std::string& text) {
 }
 
 void Surface::runPaintCycle() {
-  ensureImageSize();
+  if (m_Stretch.isEmpty()) ensureImageSize();
   m_CycleDue = false;
   if (m_EraseDue) {
     m_Overlay = QRegion();
@@ -596,10 +598,22 @@ void Surface::Invalidate(const QRegion& pixels, bool erase) {
   update(pixels);
 }
 
+void Surface::ShowStretched(const QSize& drawn) {
+  const QSize part = drawn.isValid() ? drawn : QSize();
+  if (part == m_Stretch) return;
+  m_Stretch = part;
+  update();
+}
+
 QImage Surface::ScreenImage() const {
   QImage shown(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
   shown.fill(Rgb(m_BackColor));
-  CopyRect(shown, m_Image, shown.rect());
+  if (!m_Stretch.isEmpty()) {
+    QPainter p(&shown);
+    p.drawImage(shown.rect(), m_Image, QRect(QPoint(), m_Stretch.boundedTo(m_Image.size())));
+  } else {
+    CopyRect(shown, m_Image, shown.rect());
+  }
   if (!m_Screen.isNull())
     for (const QRect& r : m_Overlay) CopyRect(shown, m_Screen, r);
   return shown;
@@ -607,17 +621,26 @@ QImage Surface::ScreenImage() const {
 
 void Surface::paintEvent(QPaintEvent* event) {
   if (m_CycleDue) DispatchEvent(this, "Paint", [this] { runPaintCycle(); });
-  ensureImageSize();
+  if (m_Stretch.isEmpty()) ensureImageSize();
   QPainter p(this);
   const QRegion region = event->region() & clientRect();
   const QRegion over = region & m_Overlay;
-  for (const QRect& r : region - over) p.drawImage(r.topLeft(), m_Image, r);
+  if (!m_Stretch.isEmpty()) {
+    // Nearest pixels, not smoothed: the picture is a stand-in for a moment,
+    // and smoothing thousands of them would cost what drawing them does.
+    p.setClipRegion(region - over);
+    p.drawImage(clientRect(), m_Image, QRect(QPoint(), m_Stretch.boundedTo(m_Image.size())));
+    p.setClipping(false);
+  } else {
+    for (const QRect& r : region - over) p.drawImage(r.topLeft(), m_Image, r);
+  }
   if (!m_Screen.isNull())
     for (const QRect& r : over) p.drawImage(r.topLeft(), m_Screen, r);
 }
 
 void Surface::resizeEvent(QResizeEvent* event) {
-  ensureImageSize();
+  // A stretched picture needs no larger image until it is drawn again.
+  if (m_Stretch.isEmpty()) ensureImageSize();
   Control::resizeEvent(event);
   Invalidate(true);
 }

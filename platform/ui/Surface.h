@@ -140,6 +140,13 @@ public:
   // of the client area.
   QImage ScreenImage() const;
 
+  // Until the next persistent drawing (or Cls), the screen shows the part
+  // `drawn` (from the top left) of the persistent image stretched over the
+  // whole client area: an interim picture for a surface resized by a scale
+  // change whose drawing at the new size comes later. An empty size ends it.
+  void ShowStretched(const QSize& drawn);
+  bool Stretched() const { return !m_Stretch.isEmpty(); }
+
 signals:
   void Paint();
 
@@ -184,6 +191,7 @@ private:
   QImage m_Image;     // persistent
   QImage m_Screen;    // the screen where it differs from m_Image
   QRegion m_Overlay;  // where the screen shows m_Screen
+  QSize m_Stretch;    // the part of m_Image shown stretched; empty: none
   bool m_CycleDue = false;
   bool m_EraseDue = false;
   bool m_InCycle = false;

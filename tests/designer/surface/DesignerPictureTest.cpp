@@ -102,5 +102,52 @@ TEST(DesignerPicture, EveryElementKindIsDrawnAtItsCoordinates) {
   EXPECT_EQ(shot.pixel(35 + 54, 20 + 21), black);  // the field's frame corner
 }
 
+// A zoom change places every control at once and shows its last picture
+// stretched; the canvas then draws each at the new zoom in the passes that
+// follow, exactly as a redraw there draws it. A control resized meanwhile
+// is drawn at once.
+TEST(DesignerPicture, AZoomShowsStretchedPicturesUntilItHasDrawnThemAtTheZoom) {
+  AllKinds k;
+  layoutor* canvas = CanvasOf(*k.host.designer);
+  const QImage before = k.Picture("lbl");
+  canvas->setZoom(2.0);
+  layoutField* label = k.host.control("lbl");
+  ASSERT_TRUE(label->ZoomPending());
+  EXPECT_TRUE(label->Stretched());
+  EXPECT_EQ(label->size(), QSize(220, 46));
+  EXPECT_EQ(k.Picture("lbl"), before.scaled(220, 46));
+  const QImage shot = k.host.designer->grab().toImage();
+
+  for (int pass = 0; pass < 100 && canvas->ZoomRedrawPending(); ++pass)
+    QCoreApplication::processEvents();
+  EXPECT_FALSE(canvas->ZoomRedrawPending());
+  for (const char* name : {"fld", "lbl", "date", "chk", "opt", "cmb", "bar"}) {
+    layoutField* control = k.host.control(name);
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(control->ZoomPending());
+    EXPECT_FALSE(control->Stretched());
+    const QImage sharp = control->ScreenImage();
+    control->Redraw();
+    EXPECT_EQ(control->ScreenImage(), sharp);
+  }
+  if (const QByteArray dir = qgetenv("LDS_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    shot.save(QString::fromUtf8(dir) + "/designer_zoom_stretched.png");
+    k.host.designer->grab().save(QString::fromUtf8(dir) + "/designer_zoom_sharp.png");
+  }
+
+  // Back to 100 %: a control given another size before its turn is drawn
+  // at once, at the zoom; the rest follow when the canvas is asked to finish.
+  canvas->setZoom(1.0);
+  layoutField* field = k.host.control("fld");
+  ASSERT_TRUE(field->ZoomPending());
+  field->setDragPlacement(field->DragPlacement().adjusted(0, 0, 55, 0));
+  EXPECT_FALSE(field->ZoomPending());
+  EXPECT_EQ(field->width(), 165);
+  canvas->FinishZoomRedraw();
+  EXPECT_FALSE(canvas->ZoomRedrawPending());
+  EXPECT_FALSE(k.host.control("lbl")->ZoomPending());
+  EXPECT_EQ(k.Picture("lbl"), before);
+}
+
 }  // namespace
 }  // namespace tfcanvas

@@ -2,6 +2,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QUndoStack>
+#include <map>
 
 #include "designer/edit/EditModel.h"
 #include "platform/ui/Cursors.h"
@@ -390,6 +391,74 @@ TEST(layoutor, AGroupDragMovesWholeLayersAndSingleControlsAlike) {
       EXPECT_EQ(label->BillElement(k + 1)->Left(), lefts[k]) << k;
     }
   }
+}
+
+// With an edit model, the model writes what a drag step or a re-snap
+// changed, and announces it, before the canvas reports the step: a host
+// listening to the report finds every element holding its new bounds as the
+// model gave them. A drag (of one element or of the selection) and a ruler
+// drag are one step each.
+TEST(layoutor, TheModelWritesEveryDragStepAndReSnapBeforeTheReport) {
+  DesignerHost host;
+  host.Init(MakeLabel({MakeElement("a", betLabel, 54, 21, 56, 23, "A"),
+                       MakeElement("b", betLabel, 109, 43, 56, 23, "B"),
+                       MakeElement("c", betLabel, 164, 65, 56, 23, "C")}));
+  EditModel* edits = host.designer->Edits();
+  std::map<const CEntityElement*, ElementBounds> announced;
+  QObject::connect(edits, &EditModel::ElementsChanged,
+                   [&](const std::vector<CEntityElementPtr>& elements) {
+                     for (const CEntityElementPtr& e : elements)
+                       announced[e.get()] = ElementBounds::Of(*e);
+                   });
+  std::vector<CEntityElementPtr> watched;
+  int reports = 0;
+  const auto check = [&] {
+    ++reports;
+    for (const CEntityElementPtr& e : watched) {
+      ASSERT_TRUE(announced.count(e.get())) << e->Name();
+      EXPECT_EQ(announced[e.get()], ElementBounds::Of(*e)) << e->Name();
+    }
+    announced.clear();
+  };
+  QObject::connect(host.canvas(), &layoutor::OnElementPropertyChange, check);
+  QObject::connect(host.canvas(), &layoutor::OnScaleChanged, [&] {
+    // The re-snap's step is on the stack when the drag is reported.
+    EXPECT_EQ(edits->UndoStack()->count(), 3);
+  });
+  const auto lefts = [&] {
+    std::vector<int32_t> l;
+    for (int32_t i = 1; i <= 3; ++i) l.push_back(host.element(i)->Left());
+    return l;
+  };
+  const std::vector<int32_t> start = lefts();
+
+  // One element, a column to the right.
+  watched = {host.element(1)};
+  Drag(host.page(), {81, 32}, {136, 32});
+  EXPECT_GT(reports, 0);
+  EXPECT_EQ(host.element(1)->Left(), TwX(109));
+  EXPECT_EQ(host.control("a")->GeometryInContainer().topLeft(), QPoint(109, 21));
+
+  // The three of them, grabbed by b, a column to the left.
+  reports = 0;
+  watched = {host.element(1), host.element(2), host.element(3)};
+  edits->setSelection(watched, host.element(2));
+  Drag(host.page(), {136, 54}, {81, 54});
+  EXPECT_GT(reports, 0);
+  EXPECT_EQ(lefts(), (std::vector<int32_t>{TwX(54), TwX(54), TwX(109)}));
+  EXPECT_EQ(edits->UndoStack()->count(), 2);
+
+  // Column B's right border 20 pixels further right: c's column moves too.
+  reports = 0;
+  watched = {host.element(3)};
+  Drag(host.canvas()->picTop(), {109, 5}, {129, 5});
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(host.element(3)->Left(), TwX(129));
+  EXPECT_EQ(host.control("c")->GeometryInContainer().topLeft(), QPoint(129, 65));
+
+  for (int i = 0; i < 3; ++i) edits->UndoStack()->undo();
+  EXPECT_EQ(lefts(), start);
+  EXPECT_EQ(host.control("c")->GeometryInContainer().topLeft(), QPoint(164, 65));
 }
 
 // The first column and row begin at the first border, -1: an arrow takes an

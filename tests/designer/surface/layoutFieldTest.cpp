@@ -60,6 +60,49 @@ TEST(layoutField, ASizeBeyondTheControlsCapIsWrittenBackOnlyOnceResized) {
   EXPECT_EQ(e->Height(), TwipsY(5000));
 }
 
+// What a gesture hands the edit model is what a write-back stores, step by
+// step, the cap included: a re-snap keeps a capped size whatever the control
+// now shows, a size dragged away from the cap is the element's from then on
+// (also back at the cap's size), and the bounds taken write nothing.
+TEST(layoutField, PlacedBoundsAreWhatAWriteBackStoresThroughTheCap) {
+  FieldPage p;
+  const auto big = [] {
+    auto e = MakeElement(betLabel, "big", "", 0, 0, 10, 10);
+    e->setWidth(75000);
+    e->setHeight(TwipsY(5000));
+    return e;
+  };
+  auto written = big(), taken = big();
+  layoutField* writer = p.Add(written);
+  layoutField* taker = p.Add(taken);
+  const struct {
+    QRect placed;
+    bool resnapped;
+  } steps[] = {
+      {{20, 0, 4096, 4096}, false},  // moved: the size stays its own
+      {{20, 0, 4000, 4096}, true},   // re-snapped narrower: still its own
+      {{40, 0, 4000, 4096}, false},  // moved at that size: still its own
+      {{40, 0, 3900, 4096}, false},  // resized: the width the user gave it
+      {{40, 0, 4000, 4096}, false},  // and from then on as shown
+      {{40, 0, 4096, 4096}, true},   // a re-snap no longer keeps one
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.placed.width());
+    for (layoutField* f : {writer, taker}) f->setDragPlacement(step.placed);
+    if (step.resnapped)
+      writer->NotifyResnapped(0, 0);
+    else
+      writer->NotifyMoved(0, 0);
+    const ElementBounds before = ElementBounds::Of(*taken);
+    const ElementBounds b = taker->TakePlacedBounds(0, 0, step.resnapped);
+    EXPECT_EQ(ElementBounds::Of(*taken), before);
+    b.ApplyTo(*taken);
+    EXPECT_EQ(b, ElementBounds::Of(*written));
+  }
+  EXPECT_EQ(written->Width(), TwipsX(4096));
+  EXPECT_EQ(written->Height(), TwipsY(5000));
+}
+
 TEST(layoutField, TheOriginIsTakenOffAtLoadAndAddedBackOnWrite) {
   FieldPage p;
   auto e = MakeElement(betLabel, "a", "", 100, 60, 80, 20);
