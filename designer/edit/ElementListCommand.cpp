@@ -14,11 +14,11 @@ ElementListCommand::ElementListCommand(EditModel& model, std::vector<Placed> ele
             [](const Placed& a, const Placed& b) { return a.first < b.first; });
   // The elements count in full: undone (or done, for a delete) this step is
   // what keeps them.
-  std::size_t held = sizeof(*this) + elements_.capacity() * sizeof(Placed) +
+  heldWithoutKeys_ = sizeof(*this) + elements_.capacity() * sizeof(Placed) +
                      keys_.capacity() * sizeof(std::string);
   for (const Placed& p : elements_)
-    if (p.second) held += ElementState::BytesOf(*p.second);
-  setHeldBytes(held);
+    if (p.second) heldWithoutKeys_ += ElementState::BytesOf(*p.second);
+  setHeldBytes(heldWithoutKeys_);
 }
 
 void ElementListCommand::undo() {
@@ -37,7 +37,12 @@ void ElementListCommand::insertAll() {
 
 // Descending, so that the indices of those still to go stay valid.
 void ElementListCommand::removeAll() {
-  for (std::size_t i = elements_.size(); i-- > 0;) keys_[i] = model_.RemoveAt(elements_[i].first);
+  std::size_t keyBytes = 0;
+  for (std::size_t i = elements_.size(); i-- > 0;) {
+    keys_[i] = model_.RemoveAt(elements_[i].first);
+    keyBytes += keys_[i].size();
+  }
+  setHeldBytes(heldWithoutKeys_ + keyBytes);
 }
 
 }  // namespace tfcanvas

@@ -1,6 +1,7 @@
 // Internal header: not installed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@ private:
   std::vector<Placed> elements_;   // ascending indices
   std::vector<std::string> keys_;  // the entries' keys as they left (empty: none)
   bool insert_;
+  std::size_t heldWithoutKeys_ = 0;
 };
 
 }  // namespace tfcanvas
