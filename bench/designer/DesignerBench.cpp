@@ -356,32 +356,28 @@ void BM_PageRepaint(benchmark::State& state) {
   }
 }
 
-// A change of the zoom (alternately to 125 % and back to 100 %): every
-// element placed again and the page repainted with the elements' pictures
-// stretched; then one pass of drawing them at the new zoom.
-void BM_ZoomChange(benchmark::State& state) {
+// Changes of the zoom, alternately to 125 % and back to 100 %. Each places
+// every element again and repaints the page with the elements' pictures
+// stretched, then one pass draws some of them at the new zoom; with `sharp`,
+// every picture is drawn at it before the repaint.
+void ZoomChanges(benchmark::State& state, bool sharp) {
   Host host;
   const auto label = MakeLabel(static_cast<int>(state.range(0)));
   host.Show(label);
+  tfcanvas::layoutor* canvas = tfcanvas::CanvasOf(host.designer);
   int i = 0;
   for (auto _ : state) {
     host.designer.setZoom((i++ & 1) ? 1.0 : 1.25);
+    if (sharp) canvas->FinishZoomRedraw();
     QCoreApplication::processEvents();
   }
-  tfcanvas::CanvasOf(host.designer)->FinishZoomRedraw();
+  canvas->FinishZoomRedraw();
 }
-
-// The whole of it: the zoom changed and every picture drawn at it.
+void BM_ZoomChange(benchmark::State& state) {
+  ZoomChanges(state, false);
+}
 void BM_ZoomChangeSharp(benchmark::State& state) {
-  Host host;
-  const auto label = MakeLabel(static_cast<int>(state.range(0)));
-  host.Show(label);
-  int i = 0;
-  for (auto _ : state) {
-    host.designer.setZoom((i++ & 1) ? 1.0 : 1.25);
-    tfcanvas::CanvasOf(host.designer)->FinishZoomRedraw();
-    QCoreApplication::processEvents();
-  }
+  ZoomChanges(state, true);
 }
 
 std::size_t HeapInUse() {
