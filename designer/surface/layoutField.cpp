@@ -310,11 +310,9 @@ void layoutField::Rezoom() {
   ShowStretched(drawnSize_);
 }
 
+// Redraw takes the zoom's font while a picture is pending.
 void layoutField::RedrawZoomed() {
-  if (!zoomPending_) return;
-  zoomPending_ = false;
-  applyElementFont();
-  Redraw();
+  if (zoomPending_) Redraw();
 }
 
 // ---- properties ----

@@ -318,8 +318,7 @@ void layoutor::zoomRedrawPass() {
     QMetaObject::invokeMethod(this, &layoutor::zoomRedrawPass, Qt::QueuedConnection);
     return;
   }
-  zoomQueue_.clear();
-  zoomNext_ = 0;
+  FinishZoomRedraw();
 }
 
 void layoutor::FinishZoomRedraw() {
